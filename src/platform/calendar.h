@@ -1,0 +1,8 @@
+#pragma once
+
+// Month lengths with the Gregorian leap-year rule, applied to every integer
+// year the year field can hold (also below 1 and above 65535).
+bool isLeapYear(long long year);
+
+// Days of month 1 to 12 in the given year; 0 for a month outside 1 to 12.
+int daysInMonth(int month, long long year);

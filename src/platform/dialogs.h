@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Every box and dialog the program shows goes through this interface, so that
+// the form does not care whether a person or a test answers.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A plain message with one OK button and the application's title.
+    virtual void message(const QString &text) = 0;
+    // A question of the information kind with the buttons "Ano" and "Ne",
+    // "Ano" the default. True when the answer is "Ano".
+    virtual bool question(const QString &text) = 0;
+    // The error box of a failed handler; the text already carries its full stop.
+    virtual void error(const QString &text) = 0;
+    // The open-file dialog: the chosen path, or nothing when cancelled. The
+    // path need not exist.
+    virtual std::optional<QString> openFile(const QString &filterName, const QString &pattern,
+                                            const QString &directory) = 0;
+};

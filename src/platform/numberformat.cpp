@@ -1,0 +1,48 @@
+#include "platform/numberformat.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+QString formatTwoDigits(int value) {
+    const long long v = value;
+    const QString digits = QString::number(v < 0 ? -v : v).rightJustified(2, u'0');
+    return v < 0 ? u'-' + digits : digits;
+}
+
+QString formatOneDecimal(double value) {
+    if (!std::isfinite(value))
+        return QString::number(value);
+    // glibc prints the exact binary value to any precision asked for; 1100
+    // places after the point hold every digit a finite double can have, so
+    // the digit after the tenths decides the rounding without a second
+    // rounding on the way.
+    static thread_local std::string buffer(1500, '\0');
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.1100f", std::fabs(value));
+    const std::string exact(buffer.data(), static_cast<std::size_t>(length));
+    const std::size_t point = exact.find('.');
+    std::string digits = exact.substr(0, point) + exact.substr(point + 1, 1);
+    if (exact[point + 2] >= '5') {
+        // Add one tenth: carry through the digits from the right.
+        std::size_t i = digits.size();
+        while (i > 0) {
+            --i;
+            if (digits[i] == '9') {
+                digits[i] = '0';
+            } else {
+                ++digits[i];
+                break;
+            }
+            if (i == 0)
+                digits.insert(digits.begin(), '1');
+        }
+    }
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    QString text = QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size() - 1)) +
+                   u',' + QChar::fromLatin1(digits.back());
+    if (value < 0 && !zero)
+        text.prepend(u'-');
+    return text;
+}
+
+QString formatPercent(double value) { return formatOneDecimal(value) + u'%'; }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// The real boxes: QMessageBox with the application's title and Czech buttons,
+// and Qt's own open-file dialog.
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    void message(const QString &text) override;
+    bool question(const QString &text) override;
+    void error(const QString &text) override;
+    std::optional<QString> openFile(const QString &filterName, const QString &pattern,
+                                    const QString &directory) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+class QWidget;
+
+// Presses Tab for the user: the key goes to the control that has the keyboard
+// focus in the given window, which moves the focus on to the next control in
+// tab order as a real Tab press would.
+void synthesizeTab(QWidget *window);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Text to a 32-bit integer, the way every month, year and grid value is read:
+// leading blanks, an optional "+" or "-", then decimal digits or a hexadecimal
+// number after "$" or "0x". Anything else, the empty text and numbers outside
+// the 32-bit signed range throw ProtokolError with
+// "'<text>' is not a valid integer value".
+int textToInt(const QString &text);
+
+// The same rule without the throw, for callers that report the failure in
+// their own words.
+bool tryTextToInt(const QString &text, int &value);
+
+QString invalidIntegerMessage(const QString &text);

@@ -1,0 +1,66 @@
+#include "sheet/gridmodel.h"
+
+const std::array<QString, GridModel::ColumnCount> ColumnCaptions = {
+    QStringLiteral("Den"),    QStringLiteral("U"),      QStringLiteral("T"),
+    QStringLiteral("g"),      QStringLiteral("f"),      QStringLiteral("r"),
+    QStringLiteral("gc"),     QStringLiteral("fc"),     QStringLiteral("rc"),
+    QStringLiteral("F"),      QStringLiteral("r Nor."), QStringLiteral("r Sou."),
+    QStringLiteral("Oc"),     QStringLiteral("Obr."),   QStringLiteral("Q"),
+    QStringLiteral("Č.Poz."), QStringLiteral("Poznámka")};
+
+// In the order they are written: "h" and "rS" first, then "m" and "rJ".
+const std::array<SubCaption, 4> SubCaptions = {SubCaption{1, QStringLiteral("h")},
+                                               SubCaption{10, QStringLiteral("rS")},
+                                               SubCaption{2, QStringLiteral("m")},
+                                               SubCaption{11, QStringLiteral("rJ")}};
+
+GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+const QString &GridModel::text(int column, int row) const {
+    static const QString none;
+    if (column < 0 || column >= ColumnCount || row < 0 || row >= RowCount)
+        return none;
+    return m_cells[column][row];
+}
+
+void GridModel::setText(int column, int row, const QString &text) {
+    if (column < 0 || column >= ColumnCount || row < 0 || row >= RowCount)
+        return;
+    QString &cell = m_cells[column][row];
+    if (cell == text)
+        return;
+    cell = text;
+    const QModelIndex i = index(row, column);
+    Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : RowCount;
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return text(index.column(), index.row());
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || isFixed(index.column(), index.row()))
+        return false;
+    setText(index.column(), index.row(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Fixed cells are neither current nor editable: leaving them disabled
+    // makes the view's cursor movement pass over them.
+    if (isFixed(index.column(), index.row()))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <array>
+
+// The protocol grid's texts: 17 columns by 36 rows, addressed (column, row)
+// from 0. Column 0 and rows 0 and 1 are the fixed captions; rows 2 to 32 are
+// days 1 to 31, row 33 the thin separator, row 34 "Suma" and row 35 "Prům.".
+// The model is the only store of the grid: the view, the summation, the file
+// writer and the page drawing all read the same texts.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int ColumnCount = 17;
+    static constexpr int RowCount = 36;
+    static constexpr int FirstDayRow = 2;
+    static constexpr int LastDayRow = 32;
+    static constexpr int SeparatorRow = 33;
+    static constexpr int SumRow = 34;
+    static constexpr int AverageRow = 35;
+    static constexpr int RemarkColumn = 16;
+
+    explicit GridModel(QObject *parent = nullptr);
+
+    const QString &text(int column, int row) const;
+    void setText(int column, int row, const QString &text);
+    static bool isFixed(int column, int row) { return column == 0 || row < 2; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    std::array<std::array<QString, RowCount>, ColumnCount> m_cells;
+};
+
+// The captions of row 0, columns 0 to 16, and the second captions of row 1.
+extern const std::array<QString, GridModel::ColumnCount> ColumnCaptions;
+struct SubCaption {
+    int column;
+    QString text;
+};
+extern const std::array<SubCaption, 4> SubCaptions;

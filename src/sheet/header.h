@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// The twenty header fields of a protocol, each the text of one control, in the
+// order the protocol file stores them.
+struct ProtocolHeader {
+    enum Field {
+        StationName,    // Edit1
+        StationNumber,  // Edit2
+        StationAddress, // Edit3
+        Contact,        // Edit4
+        Month,          // ComboBox1
+        Year,           // Edit5
+        Instrument,     // ComboBox2
+        Aperture,       // Edit9
+        FocalLength,    // Edit7
+        Eyepiece,       // Edit8
+        Method,         // Edit10
+        Observer1,      // Edit18 ... Observer9: Edit26
+        Observer9 = Observer1 + 8,
+        FieldCount
+    };
+    std::array<QString, FieldCount> values;
+
+    const QString &operator[](Field f) const { return values[f]; }
+    QString &operator[](Field f) { return values[f]; }
+};
+
+// The captions of the labels beside header fields 1 to 11 (Label1, Label2,
+// Label3, Label4, Label5, Label6, Label7, Label13, Label8, Label9, Label10), as
+// the form shows them; the file and the page repeat them.
+using HeaderLabels = std::array<QString, 11>;
+
+// The label captions exactly as the form shows them, blanks included.
+extern const HeaderLabels FormHeaderLabels;
+
+// The header of a form that has just been started: station number "000",
+// month "1", year "2018", instrument "Refraktor", method "Projekcí na".
+ProtocolHeader startHeader();

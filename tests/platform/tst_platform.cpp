@@ -1,0 +1,158 @@
+#include "platform/calendar.h"
+#include "platform/error.h"
+#include "platform/numberformat.h"
+#include "platform/textint.h"
+
+#include <QLocale>
+#include <QTest>
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textToIntAccepts_data();
+    void textToIntAccepts();
+    void textToIntRefuses_data();
+    void textToIntRefuses();
+    void oneDecimal_data();
+    void oneDecimal();
+    void percentAndTwoDigits();
+    void commaWhateverTheLocale();
+    void monthLengths_data();
+    void monthLengths();
+    void errorReportAddsFullStopOnce();
+};
+
+void TestPlatform::textToIntAccepts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << "12" << 12;
+    QTest::newRow("leading zeros") << "007" << 7;
+    QTest::newRow("leading blanks") << "   42" << 42;
+    QTest::newRow("plus") << "+5" << 5;
+    QTest::newRow("minus") << "-5" << -5;
+    QTest::newRow("blanks then sign") << "  -0" << 0;
+    QTest::newRow("dollar hex") << "$1F" << 31;
+    QTest::newRow("0x hex") << "0x10" << 16;
+    QTest::newRow("0X hex") << "0Xff" << 255;
+    QTest::newRow("negative hex") << "-$10" << -16;
+    QTest::newRow("max") << "2147483647" << 2147483647;
+    QTest::newRow("min") << "-2147483648" << (-2147483647 - 1);
+    QTest::newRow("max hex") << "$7FFFFFFF" << 2147483647;
+    QTest::newRow("plain zero is decimal") << "0" << 0;
+}
+
+void TestPlatform::textToIntAccepts() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QCOMPARE(textToInt(text), value);
+}
+
+void TestPlatform::textToIntRefuses_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blank only") << "  ";
+    QTest::newRow("trailing blank") << "12 ";
+    QTest::newRow("full stop") << "1.5";
+    QTest::newRow("decimal comma") << "1,5";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("sign only") << "-";
+    QTest::newRow("two signs") << "+-1";
+    QTest::newRow("dollar only") << "$";
+    QTest::newRow("0x only") << "0x";
+    QTest::newRow("hex digit in decimal") << "1A";
+    QTest::newRow("above max") << "2147483648";
+    QTest::newRow("below min") << "-2147483649";
+    QTest::newRow("hex above max") << "$80000000";
+    QTest::newRow("huge") << "99999999999999999999";
+    QTest::newRow("tab before") << "\t1";
+    QTest::newRow("arabic-indic digit") << QString::fromUtf8("\u0661");
+}
+
+void TestPlatform::textToIntRefuses() {
+    QFETCH(QString, text);
+    try {
+        textToInt(text);
+        QFAIL("accepted");
+    } catch (const ProtokolError &e) {
+        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
+}
+
+void TestPlatform::oneDecimal_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 3.0 << "3,0";
+    QTest::newRow("half up away from zero") << 2.25 << "2,3";
+    QTest::newRow("single 0.35 is below the half")
+        << static_cast<double>(0.35f) << "0,3";
+    QTest::newRow("double 0.35 is below the half too") << 0.35 << "0,3";
+    QTest::newRow("single 0.15 is above the half") << static_cast<double>(0.15f) << "0,2";
+    QTest::newRow("300/31") << 300.0 / 31 << "9,7";
+    QTest::newRow("300/28") << 300.0 / 28 << "10,7";
+    QTest::newRow("3100/28") << 3100.0 / 28 << "110,7";
+    QTest::newRow("carry into a new digit") << 99.96 << "100,0";
+    QTest::newRow("zero") << 0.0 << "0,0";
+    QTest::newRow("negative half away from zero") << -2.25 << "-2,3";
+    QTest::newRow("tiny negative has no sign") << -0.01 << "0,0";
+    QTest::newRow("large") << 123456789.05 << "123456789,0";
+}
+
+void TestPlatform::oneDecimal() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(formatOneDecimal(value), text);
+}
+
+void TestPlatform::percentAndTwoDigits() {
+    QCOMPARE(formatPercent(300.0 / 29), QStringLiteral("10,3%"));
+    QCOMPARE(formatPercent(100.0), QStringLiteral("100,0%"));
+    QCOMPARE(formatTwoDigits(1), QStringLiteral("01"));
+    QCOMPARE(formatTwoDigits(12), QStringLiteral("12"));
+    QCOMPARE(formatTwoDigits(0), QStringLiteral("00"));
+    QCOMPARE(formatTwoDigits(123), QStringLiteral("123"));
+    QCOMPARE(formatTwoDigits(-1), QStringLiteral("-01"));
+    QCOMPARE(formatTwoDigits(-2147483647 - 1), QStringLiteral("-2147483648"));
+}
+
+void TestPlatform::commaWhateverTheLocale() {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString text = formatOneDecimal(2.5);
+    QLocale::setDefault(saved);
+    QCOMPARE(text, QStringLiteral("2,5"));
+}
+
+void TestPlatform::monthLengths_data() {
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("days");
+    const int common[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int m = 1; m <= 12; ++m)
+        QTest::addRow("2023-%d", m) << m << 2023 << common[m - 1];
+    QTest::newRow("feb 2024") << 2 << 2024 << 29;
+    QTest::newRow("feb 1900") << 2 << 1900 << 28;
+    QTest::newRow("feb 2000") << 2 << 2000 << 29;
+    QTest::newRow("feb 2100") << 2 << 2100 << 28;
+    QTest::newRow("feb year 0") << 2 << 0 << 29;
+    QTest::newRow("feb year -4") << 2 << -4 << 29;
+    QTest::newRow("feb year -100") << 2 << -100 << 28;
+    QTest::newRow("feb year 65536") << 2 << 65536 << 29;
+    QTest::newRow("month 0") << 0 << 2023 << 0;
+    QTest::newRow("month 13") << 13 << 2023 << 0;
+}
+
+void TestPlatform::monthLengths() {
+    QFETCH(int, month);
+    QFETCH(int, year);
+    QFETCH(int, days);
+    QCOMPARE(daysInMonth(month, year), days);
+}
+
+void TestPlatform::errorReportAddsFullStopOnce() {
+    QCOMPARE(errorReportText(QStringLiteral("'x' is not a valid integer value")),
+             QStringLiteral("'x' is not a valid integer value."));
+    QCOMPARE(errorReportText(QStringLiteral("Hotovo.")), QStringLiteral("Hotovo."));
+}
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "tst_platform.moc"
