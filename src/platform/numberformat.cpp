@@ -45,4 +45,6 @@ QString formatOneDecimal(double value) {
     return text;
 }
 
-QString formatPercent(double value) { return formatOneDecimal(value) + u'%'; }
+QString formatPercent(double value) {
+    return formatOneDecimal(value) + u'%';
+}

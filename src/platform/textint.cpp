@@ -41,9 +41,9 @@ bool tryTextToInt(const QString &text, int &value) {
     if (i == n)
         return false;
     // One past the largest magnitude: 2^31 is allowed only with a minus sign.
-    const std::int64_t limit =
-        negative ? -static_cast<std::int64_t>(std::numeric_limits<int>::min())
-                 : static_cast<std::int64_t>(std::numeric_limits<int>::max());
+    const std::int64_t limit = negative
+                                   ? -static_cast<std::int64_t>(std::numeric_limits<int>::min())
+                                   : static_cast<std::int64_t>(std::numeric_limits<int>::max());
     std::int64_t magnitude = 0;
     for (; i < n; ++i) {
         const int d = hexDigit(text[i]);

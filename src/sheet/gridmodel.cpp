@@ -1,18 +1,17 @@
 #include "sheet/gridmodel.h"
 
 const std::array<QString, GridModel::ColumnCount> ColumnCaptions = {
-    QStringLiteral("Den"),    QStringLiteral("U"),      QStringLiteral("T"),
-    QStringLiteral("g"),      QStringLiteral("f"),      QStringLiteral("r"),
-    QStringLiteral("gc"),     QStringLiteral("fc"),     QStringLiteral("rc"),
-    QStringLiteral("F"),      QStringLiteral("r Nor."), QStringLiteral("r Sou."),
-    QStringLiteral("Oc"),     QStringLiteral("Obr."),   QStringLiteral("Q"),
+    QStringLiteral("Den"),    QStringLiteral("U"),       QStringLiteral("T"),
+    QStringLiteral("g"),      QStringLiteral("f"),       QStringLiteral("r"),
+    QStringLiteral("gc"),     QStringLiteral("fc"),      QStringLiteral("rc"),
+    QStringLiteral("F"),      QStringLiteral("r Nor."),  QStringLiteral("r Sou."),
+    QStringLiteral("Oc"),     QStringLiteral("Obr."),    QStringLiteral("Q"),
     QStringLiteral("Č.Poz."), QStringLiteral("Poznámka")};
 
 // In the order they are written: "h" and "rS" first, then "m" and "rJ".
-const std::array<SubCaption, 4> SubCaptions = {SubCaption{1, QStringLiteral("h")},
-                                               SubCaption{10, QStringLiteral("rS")},
-                                               SubCaption{2, QStringLiteral("m")},
-                                               SubCaption{11, QStringLiteral("rJ")}};
+const std::array<SubCaption, 4> SubCaptions = {
+    SubCaption{1, QStringLiteral("h")}, SubCaption{10, QStringLiteral("rS")},
+    SubCaption{2, QStringLiteral("m")}, SubCaption{11, QStringLiteral("rJ")}};
 
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 

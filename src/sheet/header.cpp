@@ -1,12 +1,16 @@
 #include "sheet/header.h"
 
-const HeaderLabels FormHeaderLabels = {
-    QStringLiteral("Hvězdárna (stanice)  "), QStringLiteral("číslo (stanice)"),
-    QStringLiteral("Adresa    (stanice)"),   QStringLiteral("tel..   email"),
-    QStringLiteral("Za měsíc:"),             QStringLiteral("Rok:"),
-    QStringLiteral("Přístroj:"),             QStringLiteral("Průměr mm:"),
-    QStringLiteral("Ohnisko v mm:"),         QStringLiteral("Okulár v mm:"),
-    QStringLiteral("Metoda:")};
+const HeaderLabels FormHeaderLabels = {QStringLiteral("Hvězdárna (stanice)  "),
+                                       QStringLiteral("číslo (stanice)"),
+                                       QStringLiteral("Adresa    (stanice)"),
+                                       QStringLiteral("tel..   email"),
+                                       QStringLiteral("Za měsíc:"),
+                                       QStringLiteral("Rok:"),
+                                       QStringLiteral("Přístroj:"),
+                                       QStringLiteral("Průměr mm:"),
+                                       QStringLiteral("Ohnisko v mm:"),
+                                       QStringLiteral("Okulár v mm:"),
+                                       QStringLiteral("Metoda:")};
 
 ProtocolHeader startHeader() {
     ProtocolHeader h;

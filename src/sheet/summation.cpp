@@ -76,8 +76,11 @@ void runSummation(GridModel &grid, int currentRow, const QString &monthText,
     const int year = textToInt(yearText);
     const int days = daysInMonth(month, year);
     if (days == 0)
-        throw ProtokolError(
-            QStringLiteral("Měsíc „%1“ není platný: zadejte číslo 1 až 12").arg(monthText));
+        throw ProtokolError(invalidMonthMessage(monthText));
     const double share = static_cast<double>(observationDays * 100) / days;
     grid.setText(GridModel::RemarkColumn, GridModel::AverageRow, formatPercent(share));
+}
+
+QString invalidMonthMessage(const QString &monthText) {
+    return QStringLiteral("Měsíc „%1“ není platný: zadejte číslo 1 až 12").arg(monthText);
 }

@@ -17,3 +17,6 @@ class GridModel;
 //   12: sums, averages and the day count are written, (16, 35) is not.
 void runSummation(GridModel &grid, int currentRow, const QString &monthText,
                   const QString &yearText);
+
+// The report for a month text that is no month number 1 to 12.
+QString invalidMonthMessage(const QString &monthText);

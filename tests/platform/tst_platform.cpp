@@ -83,8 +83,7 @@ void TestPlatform::oneDecimal_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("whole") << 3.0 << "3,0";
     QTest::newRow("half up away from zero") << 2.25 << "2,3";
-    QTest::newRow("single 0.35 is below the half")
-        << static_cast<double>(0.35f) << "0,3";
+    QTest::newRow("single 0.35 is below the half") << static_cast<double>(0.35f) << "0,3";
     QTest::newRow("double 0.35 is below the half too") << 0.35 << "0,3";
     QTest::newRow("single 0.15 is above the half") << static_cast<double>(0.15f) << "0,2";
     QTest::newRow("300/31") << 300.0 / 31 << "9,7";

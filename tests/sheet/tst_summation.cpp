@@ -56,44 +56,44 @@ void TestSummation::workedResults_data() {
     QTest::addColumn<QString>("year");
     QTest::addColumn<QList<Cell>>("expected");
 
-    const QList<Cell> threeDays = {{1, 2, "8"}, {1, 3, "9"}, {1, 4, "10"}, {3, 2, "2"},
-                                   {3, 4, "4"}};
+    const QList<Cell> threeDays = {
+        {1, 2, "8"}, {1, 3, "9"}, {1, 4, "10"}, {3, 2, "2"}, {3, 4, "4"}};
     QTest::newRow("three days in January 2023")
-        << threeDays << "1" << "2023"
-        << QList<Cell>{{3, 34, "6"}, {3, 35, "3,0"}, {16, 34, "N=3"}, {16, 35, "9,7%"}};
-    QTest::newRow("the same in February 2023")
-        << threeDays << "2" << "2023" << QList<Cell>{{16, 35, "10,7%"}};
-    QTest::newRow("the same in February 2024")
-        << threeDays << "2" << "2024" << QList<Cell>{{16, 35, "10,3%"}};
+        << threeDays << "1"
+        << "2023" << QList<Cell>{{3, 34, "6"}, {3, 35, "3,0"}, {16, 34, "N=3"}, {16, 35, "9,7%"}};
+    QTest::newRow("the same in February 2023") << threeDays << "2"
+                                               << "2023" << QList<Cell>{{16, 35, "10,7%"}};
+    QTest::newRow("the same in February 2024") << threeDays << "2"
+                                               << "2024" << QList<Cell>{{16, 35, "10,3%"}};
     QTest::newRow("empty and zero columns")
-        << QList<Cell>{{1, 2, "8"}, {1, 3, "8"}, {4, 2, "0"}, {4, 3, "0"}} << "1" << "2023"
-        << QList<Cell>{{4, 34, "0"}, {4, 35, "0"}, {5, 34, "0"}, {5, 35, "0"}};
+        << QList<Cell>{{1, 2, "8"}, {1, 3, "8"}, {4, 2, "0"}, {4, 3, "0"}} << "1"
+        << "2023" << QList<Cell>{{4, 34, "0"}, {4, 35, "0"}, {5, 34, "0"}, {5, 35, "0"}};
 
     QList<Cell> nineOverFour;
     for (int day = 1; day <= 4; ++day)
         nineOverFour << Cell{1, day + 1, "7"} << Cell{6, day + 1, day == 1 ? "6" : "1"};
-    QTest::newRow("sum 9 over 4 cells")
-        << nineOverFour << "1" << "2023" << QList<Cell>{{6, 34, "9"}, {6, 35, "2,3"}};
+    QTest::newRow("sum 9 over 4 cells") << nineOverFour << "1"
+                                        << "2023" << QList<Cell>{{6, 34, "9"}, {6, 35, "2,3"}};
 
     QList<Cell> sevenOverTwenty;
     for (int day = 1; day <= 20; ++day)
         sevenOverTwenty << Cell{1, day + 1, "7"} << Cell{14, day + 1, day <= 7 ? "1" : "0"};
     QTest::newRow("sum 7 over 20 cells")
-        << sevenOverTwenty << "1" << "2023"
-        << QList<Cell>{{14, 34, "7"}, {14, 35, "0,3"}, {16, 35, "64,5%"}};
+        << sevenOverTwenty << "1"
+        << "2023" << QList<Cell>{{14, 34, "7"}, {14, 35, "0,3"}, {16, 35, "64,5%"}};
 
     QList<Cell> allRows;
     for (int day = 1; day <= 31; ++day)
         allRows << Cell{1, day + 1, "12"};
     QTest::newRow("all 31 rows in a common February")
-        << allRows << "2" << "2023" << QList<Cell>{{16, 34, "N=31"}, {16, 35, "110,7%"}};
+        << allRows << "2"
+        << "2023" << QList<Cell>{{16, 34, "N=31"}, {16, 35, "110,7%"}};
 
     QTest::newRow("hexadecimal and signed cells")
-        << QList<Cell>{{1, 2, "8"}, {1, 3, "8"}, {7, 2, "$A"}, {7, 3, "+2"}} << "1" << "2023"
-        << QList<Cell>{{7, 34, "12"}, {7, 35, "6,0"}};
-    QTest::newRow("negative sum writes zeros")
-        << QList<Cell>{{1, 2, "8"}, {8, 2, "-3"}} << "1" << "2023"
-        << QList<Cell>{{8, 34, "0"}, {8, 35, "0"}};
+        << QList<Cell>{{1, 2, "8"}, {1, 3, "8"}, {7, 2, "$A"}, {7, 3, "+2"}} << "1"
+        << "2023" << QList<Cell>{{7, 34, "12"}, {7, 35, "6,0"}};
+    QTest::newRow("negative sum writes zeros") << QList<Cell>{{1, 2, "8"}, {8, 2, "-3"}} << "1"
+                                               << "2023" << QList<Cell>{{8, 34, "0"}, {8, 35, "0"}};
 }
 
 void TestSummation::workedResults() {
@@ -127,9 +127,8 @@ void TestSummation::actsOnlyOnResultRows() {
     // Even a bad cell is not read when the summation does not act.
     observe(grid, 2, 4, QStringLiteral("x"));
     if (acts) {
-        QVERIFY_THROWS_EXCEPTION(ProtokolError,
-                                 runSummation(grid, currentRow, QStringLiteral("1"),
-                                              QStringLiteral("2023")));
+        QVERIFY_THROWS_EXCEPTION(ProtokolError, runSummation(grid, currentRow, QStringLiteral("1"),
+                                                             QStringLiteral("2023")));
         grid.setText(4, 3, QString());
         runSummation(grid, currentRow, QStringLiteral("1"), QStringLiteral("2023"));
         QCOMPARE(grid.text(3, GridModel::SumRow), QStringLiteral("5"));
@@ -191,13 +190,21 @@ void TestSummation::badMonthOrYearKeepsSumsButNotPercentage_data() {
     QTest::addColumn<QString>("month");
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("message");
-    QTest::newRow("month text") << "leden" << "2023"
+    QTest::newRow("month text") << "leden"
+                                << "2023"
                                 << "'leden' is not a valid integer value";
-    QTest::newRow("year text") << "1" << "2023a" << "'2023a' is not a valid integer value";
-    QTest::newRow("empty year") << "1" << "" << "'' is not a valid integer value";
-    QTest::newRow("month 13") << "13" << "2023"
+    QTest::newRow("year text") << "1"
+                               << "2023a"
+                               << "'2023a' is not a valid integer value";
+    QTest::newRow("empty year") << "1"
+                                << ""
+                                << "'' is not a valid integer value";
+    QTest::newRow("month 13") << "13"
+                              << "2023"
                               << "Měsíc „13“ není platný: zadejte číslo 1 až 12";
-    QTest::newRow("month 0") << "0" << "2023" << "Měsíc „0“ není platný: zadejte číslo 1 až 12";
+    QTest::newRow("month 0") << "0"
+                             << "2023"
+                             << "Měsíc „0“ není platný: zadejte číslo 1 až 12";
 }
 
 void TestSummation::badMonthOrYearKeepsSumsButNotPercentage() {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// Where start-up puts the main form and the controls it places anew, from the
+// screen's size and the form's client width (its inner width without the
+// vertical scroll bar). Kept apart from the widgets so that the arithmetic can
+// be checked for any screen.
+struct FormLayout {
+    QRect form;          // outer position and size on the screen
+    int staticText1Left; // the title, centred and pulled 100 pixels left
+    QSize grid;          // the whole grid: 1038 x 792 with the usual defaults
+    QPoint panel1;       // the save button's panel, centred under the grid
+    int panel3Top;       // the one-pixel panel that ends the scrolled content
+    int contentHeight;   // how far the scrolled content reaches
+};
+
+namespace DesignedForm {
+constexpr int Width = 1115;
+constexpr int StaticText1Width = 589;
+constexpr int GridLeft = 48;
+constexpr int GridTop = 485;
+constexpr int Panel1Width = 601;
+constexpr int Panel1Height = 81;
+constexpr int Panel3Height = 1;
+constexpr int DefaultRowHeight = 20;
+constexpr int DefaultColumnWidth = 50;
+} // namespace DesignedForm
+
+FormLayout computeFormLayout(QSize screen, int clientWidth,
+                             int staticText1Width = DesignedForm::StaticText1Width,
+                             int defaultRowHeight = DesignedForm::DefaultRowHeight,
+                             int defaultColumnWidth = DesignedForm::DefaultColumnWidth);

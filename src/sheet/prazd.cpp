@@ -1,0 +1,407 @@
+#include "sheet/prazd.h"
+
+#include "platform/calendar.h"
+#include "platform/guard.h"
+#include "platform/qtdialogs.h"
+#include "platform/tabkey.h"
+#include "platform/textint.h"
+#include "sheet/cellstyle.h"
+#include "sheet/formlayout.h"
+#include "sheet/stringgrid.h"
+#include "sheet/summation.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// "MS Sans Serif" is not found on Linux; DejaVu Sans has every Czech letter
+// and stands in for it at the same pixel heights.
+QFont formFont(int pixels) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+void colour(QWidget *w, const QColor &c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+template <typename W> W *named(W *w, const char *name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &caption, int x, int y) {
+    auto *l = named(new QLabel(caption, parent), name);
+    // Labels size themselves to their captions, 20 pixels high.
+    l->setGeometry(x, y, l->sizeHint().width(), 20);
+    return l;
+}
+
+QLineEdit *edit(QWidget *parent, const char *name, QRect geometry, const QString &text = {}) {
+    auto *e = named(new QLineEdit(text, parent), name);
+    e->setGeometry(geometry);
+    return e;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry) {
+    auto *b = named(new QPushButton(caption, parent), name);
+    b->setGeometry(geometry);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QComboBox *combo(QWidget *parent, const char *name, QRect geometry) {
+    auto *c = named(new QComboBox(parent), name);
+    c->setEditable(true);
+    // The list keeps its designed items, and what the user types stays as
+    // typed: no item is added on Enter and nothing is completed.
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    c->setGeometry(geometry);
+    return c;
+}
+
+const QColor FormColour{230, 230, 230};
+const QColor GroupColour{210, 210, 210};
+const QColor Silver{192, 192, 192};
+const QColor AppWorkspace{171, 171, 171};
+
+} // namespace
+
+TForm1::TForm1(std::shared_ptr<Dialogs> dialogs, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint),
+      m_dialogs(std::move(dialogs)) {
+    if (!m_dialogs)
+        m_dialogs = std::make_shared<QtDialogs>(this);
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Protokol"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(formFont(16));
+    buildControls();
+    setTabOrder();
+    FormCreate();
+    connectHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+template <typename Handler> void TForm1::guarded(Handler &&handler) {
+    runGuarded(*m_dialogs, std::forward<Handler>(handler));
+}
+
+void TForm1::buildControls() {
+    m_scroll = named(new QScrollArea(this), "VertScrollBox");
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Created as the form's child, so the controls take the form's font
+    // before they size themselves; the scroll area adopts it below.
+    m_content = named(new QWidget(this), "FormContent");
+    colour(m_content, Qt::white);
+    QWidget *f = m_content;
+
+    // In the designed creation order: later controls lie above earlier ones.
+    StaticText1 = named(new QLabel(QStringLiteral("Protokol o zakreslování slunečních skvrn "), f),
+                        "StaticText1");
+    StaticText1->setFont(formFont(32));
+    // A static text sizes itself to its caption; the stand-in font is wider
+    // than the designed one, so the designed 589 pixels would cut the title.
+    StaticText1->setGeometry(
+        78, 37, std::max(DesignedForm::StaticText1Width, StaticText1->sizeHint().width()), 41);
+    Oprava = button(f, "Oprava", QStringLiteral("Oprava"), {776, -1, 75, 25});
+    Tiskb = button(f, "Tiskb", QStringLiteral("Tisk"), {856, -1, 75, 25});
+    Button4 = button(f, "Button4", QStringLiteral("Legenda"), {936, -1, 137, 25});
+    Label1 = label(f, "Label1", FormHeaderLabels[0], 78, 109);
+    Edit1 = edit(f, "Edit1", {254, 101, 353, 28});
+    Label2 = label(f, "Label2", FormHeaderLabels[1], 646, 109);
+    Edit2 = edit(f, "Edit2", {758, 101, 121, 28}, QStringLiteral("000"));
+    Button2 = button(f, "Button2", QStringLiteral("?"), {902, 101, 33, 28});
+    Button2->setToolTip(QStringLiteral("Výběr stanice ze seznamu "));
+    Button2->hide();
+    Panel2 = named(new QFrame(f), "Panel2");
+    Panel2->setGeometry(606, 101, 297, 305);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    colour(Panel2, Silver);
+    ListBox1 = named(new QListWidget(Panel2), "ListBox1");
+    ListBox1->setGeometry(8, 8, 281, 289);
+    Panel2->hide();
+    Label3 = label(f, "Label3", FormHeaderLabels[2], 78, 141);
+    Edit3 = edit(f, "Edit3", {254, 133, 627, 28});
+    Label4 = label(f, "Label4", FormHeaderLabels[3], 78, 173);
+    Edit4 = edit(f, "Edit4", {254, 165, 361, 28});
+    // Its hint is never shown: hints are off for this field.
+    Edit4->setProperty("hint", QStringLiteral("Oddělovat jednotlivě čárkou"));
+    Label5 = label(f, "Label5", FormHeaderLabels[4], 78, 205);
+    ComboBox1 = combo(f, "ComboBox1", {254, 205, 145, 28});
+    ComboBox1->setMaxVisibleItems(12);
+    Edit6 = edit(f, "Edit6", {432, 961, 1, 28});
+    Label6 = label(f, "Label6", FormHeaderLabels[5], 478, 213);
+    Edit5 = edit(f, "Edit5", {534, 205, 73, 28}, QStringLiteral("2018"));
+    Label7 = label(f, "Label7", FormHeaderLabels[6], 78, 261);
+    ComboBox2 = combo(f, "ComboBox2", {166, 253, 201, 28});
+    ComboBox2->addItems({QStringLiteral("Refraktor"), QStringLiteral("Reflektor - zrcadlový")});
+    ComboBox2->setEditText(QStringLiteral("ComboBox2"));
+    Label13 = label(f, "Label13", FormHeaderLabels[7], 398, 261);
+    Edit9 = edit(f, "Edit9", {502, 253, 73, 28});
+    Label8 = label(f, "Label8", FormHeaderLabels[8], 590, 261);
+    Edit7 = edit(f, "Edit7", {710, 253, 57, 28});
+    Label9 = label(f, "Label9", FormHeaderLabels[9], 782, 261);
+    Edit8 = edit(f, "Edit8", {894, 253, 41, 28});
+    Label10 = label(f, "Label10", FormHeaderLabels[10], 78, 309);
+    Edit10 = edit(f, "Edit10", {166, 301, 329, 28}, QStringLiteral("Projekcí na"));
+    StaticText2 = named(new QLabel(QStringLiteral("(Projekcí na průměr xx   ----   Vizuálně )"), f),
+                        "StaticText2");
+    StaticText2->setGeometry(500, 301, std::max(291, StaticText2->sizeHint().width()), 24);
+    Button3 = button(f, "Button3", QStringLiteral("Button3"), {1006, 221, 75, 25});
+    Button3->hide();
+    Button5 = button(f, "Button5", QStringLiteral("Button5"), {968, 293, 75, 25});
+    Button5->hide();
+
+    GroupBox1 = named(
+        new QGroupBox(
+            QStringLiteral("Pozorovatelé -  Přijmení jméno     číslo  zapsat do tabulky "), f),
+        "GroupBox1");
+    GroupBox1->setGeometry(46, 341, 937, 145);
+    colour(GroupBox1, GroupColour);
+    static const char *const observerLabels[9] = {"Label22", "Label23", "Label24",
+                                                  "Label25", "Label26", "Label11",
+                                                  "Label14", "Label15", "Label16"};
+    static const int labelX[3] = {64, 352, 656};
+    static const int editX[3] = {96, 384, 685};
+    for (int i = 0; i < 9; ++i) {
+        const int column = i / 3;
+        const int line = i % 3;
+        ObserverLabels[i] = label(GroupBox1, observerLabels[i], QStringLiteral("č.%1").arg(i + 1),
+                                  labelX[column], 45 + 32 * line);
+        const QByteArray name = "Edit" + QByteArray::number(18 + i);
+        Observers[i] = edit(GroupBox1, name.constData(), {editX[column], 37 + 32 * line, 180, 28});
+    }
+
+    StringGrid1 = named(new StringGrid(f), "StringGrid1");
+    StringGrid1->setGeometry(DesignedForm::GridLeft, DesignedForm::GridTop, 817, 193);
+    StringGrid1->setFont(formFont(16));
+    StringGrid1->setDrawCell(
+        [this](QPainter &painter, int column, int row, const QRect &rect, bool focused) {
+            StringGrid1DrawCell(painter, column, row, rect, focused);
+        });
+
+    ComboBox3 = combo(f, "ComboBox3", {742, 709, 329, 28});
+    ComboBox3->addItems({QStringLiteral("Projekcí "), QStringLiteral("Vizuálně")});
+    ComboBox3->setEditText(QStringLiteral("Projekcí na 25cm"));
+    ComboBox3->setToolTip(QStringLiteral("Upravit podle potřeby"));
+    ComboBox3->hide();
+
+    Panel1 = named(new QFrame(f), "Panel1");
+    Panel1->setGeometry(190, 741, DesignedForm::Panel1Width, DesignedForm::Panel1Height);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    colour(Panel1, AppWorkspace);
+    Button1 = button(Panel1, "Button1", QStringLiteral("Uložit"), {40, 15, 529, 50});
+    Button1->setFont(formFont(32));
+
+    Panel3 = named(new QFrame(f), "Panel3");
+    Panel3->setGeometry(166, 861, 1, 1);
+
+    m_scroll->setWidget(m_content);
+}
+
+void TForm1::setTabOrder() {
+    // The designed order of the Tab key: the grid first, then the header from
+    // the station down, the observers, the save button, the buttons along the
+    // top, and last the method. Edit6 follows the month box, so the Tab that
+    // a month change presses lands in that one-pixel field.
+    QList<QWidget *> chain = {StringGrid1, Edit1,     Edit2, Edit3, Edit4, ComboBox1, Edit6,
+                              Edit5,       ComboBox2, Edit9, Edit7, Edit8, ComboBox3};
+    for (QLineEdit *e : Observers)
+        chain << e;
+    chain << Button1 << Button2 << ListBox1 << Button3 << Button5 << Tiskb << Button4 << Oprava
+          << Edit10;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TForm1::FormCreate() {
+    // The decimal comma needs no process-wide setting: every number the
+    // program shows is formatted by our own routines, which always use it.
+    const QSize screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->geometry().size()
+                             : QSize(1920, 1080);
+    const FormLayout probe = computeFormLayout(screen, DesignedForm::Width, StaticText1->width());
+    const bool scrolls = probe.contentHeight > probe.form.height();
+    const int clientWidth =
+        DesignedForm::Width - (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
+    const FormLayout layout =
+        computeFormLayout(screen, clientWidth, StaticText1->width(),
+                          StringGrid1->defaultRowHeight(), StringGrid1->defaultColumnWidth());
+
+    StaticText1->move(layout.staticText1Left, StaticText1->y());
+    StringGrid1->resize(layout.grid);
+    Panel1->move(layout.panel1);
+    Panel3->move(Panel3->x(), layout.panel3Top);
+    StringGrid1->setColumnWidthPx(16, 200);
+    StringGrid1->setRowHeightPx(33, 5);
+    StringGrid1->setRowHeightPx(0, 24);
+    StringGrid1->setRowHeightPx(1, 24);
+    m_content->resize(clientWidth, layout.contentHeight);
+    setGeometry(layout.form);
+    m_scroll->setGeometry(rect());
+
+    ComboBox2->setEditText(QStringLiteral("Refraktor"));
+    GridModel &grid = StringGrid1->cells();
+    for (int c = 0; c < GridModel::ColumnCount; ++c)
+        grid.setText(c, 0, ColumnCaptions[c]);
+    for (const SubCaption &sub : SubCaptions)
+        grid.setText(sub.column, 1, sub.text);
+    for (int day = 1; day <= 31; ++day)
+        grid.setText(0, day + 1, QString::number(day));
+    for (int m = 1; m <= 12; ++m)
+        ComboBox1->addItem(QString::number(m));
+    ComboBox1->setEditText(QStringLiteral("1"));
+    grid.setText(0, GridModel::SumRow, QStringLiteral("Suma"));
+    grid.setText(0, GridModel::AverageRow, QStringLiteral("Prům."));
+    colour(m_content, FormColour);
+    colour(GroupBox1, GroupColour);
+    AppDir = QDir::currentPath();
+}
+
+void TForm1::showAndStart() {
+    show();
+    DaysInMonth = 31;
+    StringGrid1->viewport()->update();
+    m_scroll->verticalScrollBar()->setValue(0);
+    StringGrid1->setCurrentCell(1, GridModel::SumRow);
+}
+
+void TForm1::connectHandlers() {
+    // Only the user's changes run the change handlers: choosing an item, or
+    // each character typed. Text set by the program passes unnoticed.
+    // An editable combo box also reports "activated" when its typed text
+    // matches an item as the focus leaves it; when the program's Tab moves the
+    // focus, that is no choice of the user's.
+    const auto monthChanged = [this] {
+        if (!m_pressingTab)
+            ComboBox1Change();
+    };
+    const auto instrumentChanged = [this] {
+        if (!m_pressingTab)
+            ComboBox2Change();
+    };
+    connect(ComboBox1, &QComboBox::activated, this, monthChanged);
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, monthChanged);
+    connect(ComboBox2, &QComboBox::activated, this, instrumentChanged);
+    connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, instrumentChanged);
+    connect(StringGrid1, &StringGrid::cellClicked, this, [this] { StringGrid1Click(); });
+}
+
+ProtocolHeader TForm1::header() const {
+    ProtocolHeader h;
+    const QLineEdit *edits[] = {Edit1, Edit2, Edit3, Edit4};
+    for (int i = 0; i < 4; ++i)
+        h.values[i] = edits[i]->text();
+    h[ProtocolHeader::Month] = ComboBox1->currentText();
+    h[ProtocolHeader::Year] = Edit5->text();
+    h[ProtocolHeader::Instrument] = ComboBox2->currentText();
+    h[ProtocolHeader::Aperture] = Edit9->text();
+    h[ProtocolHeader::FocalLength] = Edit7->text();
+    h[ProtocolHeader::Eyepiece] = Edit8->text();
+    h[ProtocolHeader::Method] = Edit10->text();
+    for (int i = 0; i < 9; ++i)
+        h.values[ProtocolHeader::Observer1 + i] = Observers[i]->text();
+    return h;
+}
+
+HeaderLabels TForm1::headerLabels() const {
+    return {Label1->text(), Label2->text(), Label3->text(), Label4->text(),
+            Label5->text(), Label6->text(), Label7->text(), Label13->text(),
+            Label8->text(), Label9->text(), Label10->text()};
+}
+
+void TForm1::ComboBox1Change() {
+    guarded([this] {
+        // The year is read first, so that a year that is no number leaves the
+        // day numbers as they were.
+        const int year = textToInt(Edit5->text());
+        const QString text = ComboBox1->currentText();
+        int month = 0;
+        const int selected = ComboBox1->currentIndex();
+        if (selected >= 0 && ComboBox1->itemText(selected) == text)
+            month = selected + 1;
+        else if (!tryTextToInt(text, month) || month < 1 || month > 12)
+            throw ProtokolError(invalidMonthMessage(text));
+        const int days = daysInMonth(month, year);
+        GridModel &grid = StringGrid1->cells();
+        for (int day = 28; day <= 31; ++day)
+            grid.setText(0, day + 1, QString());
+        for (int day = 1; day <= days; ++day)
+            grid.setText(0, day + 1, QString::number(day));
+        DaysInMonth = days;
+        StringGrid1->viewport()->update();
+        pressTab();
+    });
+}
+
+void TForm1::ComboBox2Change() {
+    guarded([this] { pressTab(); });
+}
+
+void TForm1::pressTab() {
+    const QScopedValueRollback pressing(m_pressingTab, true);
+    synthesizeTab(this);
+}
+
+void TForm1::StringGrid1Click() {
+    guarded([this] {
+        runSummation(StringGrid1->cells(), StringGrid1->currentRow(), ComboBox1->currentText(),
+                     Edit5->text());
+    });
+}
+
+void TForm1::StringGrid1DrawCell(QPainter &painter, int column, int row, const QRect &rect,
+                                 bool focused) {
+    const CellStyle style = cellStyle(column, row, focused, DaysInMonth);
+    painter.fillRect(rect, style.fill);
+    const QRect textRect = rect.adjusted(2, 2, -2, -2);
+    painter.setFont(StringGrid1->font());
+    painter.setPen(Qt::black);
+    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                     StringGrid1->cells().text(column, row));
+    if (style.raised) {
+        painter.setPen(Qt::white);
+        painter.drawLine(rect.topLeft(), rect.topRight());
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+    }
+}
+
+void TForm1::FormClose() {
+    // Nothing is asked or saved on the way out: the form is freed and the
+    // program ends.
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    FormClose();
+    event->accept();
+}

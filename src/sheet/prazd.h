@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/dialogs.h"
+#include "sheet/header.h"
+
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPainter;
+class QPushButton;
+class QScrollArea;
+class StringGrid;
+
+// The protocol form: the header fields and the protocol grid of one month.
+// The controls are the only store of the protocol being edited.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // The form shows its boxes through the given dialogs (the real ones when
+    // none are given); start-up runs in the constructor, up to showing the
+    // form.
+    explicit TForm1(std::shared_ptr<Dialogs> dialogs = {}, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Start-up's last steps, which need the form on the screen.
+    void showAndStart();
+
+    // The header as the controls hold it now.
+    ProtocolHeader header() const;
+    HeaderLabels headerLabels() const;
+
+    int DaysInMonth = 31;
+    QString AppDir;
+
+    // Handlers, each entered through the error guard.
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void StringGrid1Click();
+    void StringGrid1DrawCell(QPainter &painter, int column, int row, const QRect &rect,
+                             bool focused);
+    void FormClose();
+
+    QScrollArea *scrollArea() const { return m_scroll; }
+    QWidget *content() const { return m_content; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void buildControls();
+    void setTabOrder();
+    void connectHandlers();
+    template <typename Handler> void guarded(Handler &&handler);
+    void pressTab();
+
+    std::shared_ptr<Dialogs> m_dialogs;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
+    // Set while the program's own Tab is on its way: whatever the combo
+    // boxes report as the focus leaves them is not a change by the user.
+    bool m_pressingTab = false;
+
+public:
+    // The controls, under their designer names.
+    QLabel *StaticText1 = nullptr;
+    QLabel *StaticText2 = nullptr;
+    QPushButton *Oprava = nullptr;
+    QPushButton *Tiskb = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QPushButton *Button5 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
+           *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr,
+           *Label9 = nullptr, *Label10 = nullptr, *Label13 = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr,
+              *Edit5 = nullptr, *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr,
+              *Edit9 = nullptr, *Edit10 = nullptr;
+    QLineEdit *Observers[9] = {};   // Edit18 ... Edit26
+    QLabel *ObserverLabels[9] = {}; // Label22 ... Label26, Label11, Label14 ... Label16
+    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QFrame *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    StringGrid *StringGrid1 = nullptr;
+};

@@ -1,0 +1,136 @@
+#include "sheet/stringgrid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+// The lines between the cells.
+const QColor GridLineColour{0, 0, 0};
+} // namespace
+
+StringGrid::StringGrid(QWidget *parent) : QTableView(parent) {
+    setModel(&m_model);
+    setItemDelegate(new StringGridDelegate(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAutoScroll(false);
+    // The lines are the viewport's background showing between the cells,
+    // which the delegate paints inside their sections.
+    setShowGrid(false);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(FrameWidth);
+    QPalette p = viewport()->palette();
+    p.setColor(QPalette::Base, GridLineColour);
+    viewport()->setPalette(p);
+    viewport()->setBackgroundRole(QPalette::Base);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(true);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    for (int c = 0; c < GridModel::ColumnCount; ++c)
+        setColumnWidthPx(c, m_defaultColumnWidth);
+    for (int r = 0; r < GridModel::RowCount; ++r)
+        setRowHeightPx(r, m_defaultRowHeight);
+}
+
+void StringGrid::setColumnWidthPx(int column, int width) {
+    setColumnWidth(column, width + LineWidth);
+}
+
+void StringGrid::setRowHeightPx(int row, int height) {
+    setRowHeight(row, height + LineWidth);
+}
+
+void StringGrid::setCurrentCell(int column, int row) {
+    if (column < 0 || column >= GridModel::ColumnCount || row < 0 || row >= GridModel::RowCount ||
+        GridModel::isFixed(column, row))
+        return;
+    selectionModel()->setCurrentIndex(m_model.index(row, column),
+                                      QItemSelectionModel::ClearAndSelect);
+}
+
+QRect StringGrid::cellRect(int column, int row) const {
+    const QRect section = visualRect(m_model.index(row, column));
+    return section.adjusted(0, 0, -LineWidth, -LineWidth);
+}
+
+bool StringGrid::cellFocused(int column, int row) const {
+    const QModelIndex current = currentIndex();
+    return hasFocus() && current.column() == column && current.row() == row;
+}
+
+void StringGrid::paintCell(QPainter &painter, int column, int row, const QRect &rect) const {
+    if (m_drawCell)
+        m_drawCell(painter, column, row, rect, cellFocused(column, row));
+}
+
+void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+    QTableView::currentChanged(current, previous);
+    // The focus colour follows the current cell.
+    if (previous.isValid())
+        viewport()->update(visualRect(previous));
+    if (current.isValid() && current != previous)
+        Q_EMIT cellClicked();
+}
+
+void StringGrid::mousePressEvent(QMouseEvent *event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !index.isValid() ||
+        GridModel::isFixed(index.column(), index.row())) {
+        // Only the left button acts on cells, and captions never become
+        // current; a press still brings the focus to the grid.
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    if (index == currentIndex()) {
+        // A press on the current cell opens its editor and is a click by
+        // itself, since the current cell does not move.
+        QTableView::mousePressEvent(event);
+        Q_EMIT cellClicked();
+        if (state() != QAbstractItemView::EditingState)
+            edit(index);
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void StringGrid::focusInEvent(QFocusEvent *event) {
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void StringGrid::focusOutEvent(QFocusEvent *event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const {
+    const QRect rect = option.rect.adjusted(0, 0, -StringGrid::LineWidth, -StringGrid::LineWidth);
+    m_grid->paintCell(*painter, index.column(), index.row(), rect);
+}
+
+QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                          const QModelIndex &index) const {
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setFrame(false);
+        line->setObjectName(QStringLiteral("StringGrid1Editor"));
+    }
+    return editor;
+}
+
+void StringGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                              const QModelIndex &) const {
+    editor->setGeometry(option.rect.adjusted(0, 0, -StringGrid::LineWidth, -StringGrid::LineWidth));
+}

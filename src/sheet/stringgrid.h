@@ -1,0 +1,92 @@
+#pragma once
+
+#include "sheet/gridmodel.h"
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <functional>
+
+class QPainter;
+
+// The protocol grid: a table view over the 17 x 36 text model that behaves
+// like the string grid the form was designed with. Column 0 and rows 0 and 1
+// are fixed captions that never become current; every cell is painted by the
+// form's drawing handler; there are no scroll bars (the form scrolls).
+//
+// cellClicked() is the grid's click: raised by a left press on a cell that is
+// not fixed and by every move of the current cell, whether the keyboard, the
+// wheel or the program moves it, but not by a move to the cell that is
+// already current.
+class StringGrid : public QTableView {
+    Q_OBJECT
+public:
+    // Paints one cell: column, row, the cell's rectangle (without its grid
+    // lines), and whether it is the current cell of a focused grid.
+    using DrawCell = std::function<void(QPainter &, int column, int row, const QRect &, bool)>;
+
+    static constexpr int LineWidth = 2;
+    static constexpr int FrameWidth = 2;
+
+    explicit StringGrid(QWidget *parent = nullptr);
+
+    GridModel &cells() { return m_model; }
+    const GridModel &cells() const { return m_model; }
+
+    void setDrawCell(DrawCell draw) { m_drawCell = std::move(draw); }
+
+    int defaultRowHeight() const { return m_defaultRowHeight; }
+    int defaultColumnWidth() const { return m_defaultColumnWidth; }
+    // Sizes without the grid line that follows every cell.
+    void setColumnWidthPx(int column, int width);
+    void setRowHeightPx(int row, int height);
+    int columnWidthPx(int column) const { return columnWidth(column) - LineWidth; }
+    int rowHeightPx(int row) const { return rowHeight(row) - LineWidth; }
+
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    int currentColumn() const { return currentIndex().column(); }
+    int currentRow() const { return currentIndex().row(); }
+    // Makes a data cell current; a fixed cell or one outside the grid is
+    // refused. Moving to another cell raises the click.
+    void setCurrentCell(int column, int row);
+    void setCurrentRow(int row) { setCurrentCell(currentColumn() < 1 ? 1 : currentColumn(), row); }
+    void setCurrentColumn(int column) {
+        setCurrentCell(column, currentRow() < 2 ? 2 : currentRow());
+    }
+
+    // The rectangle of a cell inside the viewport, without its grid lines.
+    QRect cellRect(int column, int row) const;
+    bool cellFocused(int column, int row) const;
+    void paintCell(QPainter &painter, int column, int row, const QRect &rect) const;
+
+Q_SIGNALS:
+    void cellClicked();
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    GridModel m_model;
+    DrawCell m_drawCell;
+    int m_defaultRowHeight = 20;
+    int m_defaultColumnWidth = 50;
+};
+
+// Paints through the grid's drawing handler and places the in-place editor
+// over the cell, inside its grid lines.
+class StringGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit StringGridDelegate(StringGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+private:
+    StringGrid *m_grid;
+};

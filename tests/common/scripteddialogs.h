@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Dialogs answered by the test: every box is recorded as "kind: text", each
+// question takes the next scripted answer (an unscripted question is answered
+// "Ne" and recorded as such), and the open-file dialog returns the next
+// scripted choice (cancel when none is left).
+class ScriptedDialogs : public Dialogs {
+public:
+    QStringList shown;
+    QList<bool> answers;
+    QList<std::optional<QString>> files;
+    int unscriptedQuestions = 0;
+
+    void message(const QString &text) override { shown << QStringLiteral("message: ") + text; }
+    bool question(const QString &text) override {
+        shown << QStringLiteral("question: ") + text;
+        if (answers.isEmpty()) {
+            ++unscriptedQuestions;
+            return false;
+        }
+        return answers.takeFirst();
+    }
+    void error(const QString &text) override { shown << QStringLiteral("error: ") + text; }
+    std::optional<QString> openFile(const QString &filterName, const QString &pattern,
+                                    const QString &directory) override {
+        shown << QStringLiteral("open: %1|%2|%3").arg(filterName, pattern, directory);
+        if (files.isEmpty())
+            return std::nullopt;
+        return files.takeFirst();
+    }
+};

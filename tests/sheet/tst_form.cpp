@@ -1,0 +1,564 @@
+#include "common/scripteddialogs.h"
+#include "sheet/cellstyle.h"
+#include "sheet/formlayout.h"
+#include "sheet/prazd.h"
+#include "sheet/stringgrid.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestForm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void layoutForAScreen_data();
+    void layoutForAScreen();
+    void controlsAtTheirPlaces_data();
+    void controlsAtTheirPlaces();
+    void startHeaderAndGrid();
+    void hiddenControls();
+    void tabOrder();
+
+    void monthChangeRenumbersDays_data();
+    void monthChangeRenumbersDays();
+    void monthChangeKeepsDataAndMovesFocus();
+    void typedMonthCharacterIsAChange();
+    void monthChangeWithBadYearChangesNothing();
+    void monthTextOutsideTheList_data();
+    void monthTextOutsideTheList();
+    void programSetTextRunsNoHandler();
+    void yearAloneDoesNotRenumber();
+    void instrumentChangeMovesFocusToAperture();
+
+    void clickOnResultRowsSums();
+    void clickSemantics();
+    void summationErrorIsShown();
+    void percentageFollowsHeaderMonth();
+
+    void cellStyleRules_data();
+    void cellStyleRules();
+    void paintedColours();
+
+private:
+    void chooseMonth(int month);
+    QColor cellColour(int column, int row);
+    void fill(int column, int row, const QString &text) {
+        form->StringGrid1->cells().setText(column, row, text);
+    }
+    const QString &cell(int column, int row) {
+        return form->StringGrid1->cells().text(column, row);
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString oldDir;
+    std::shared_ptr<ScriptedDialogs> dialogs;
+    QPointer<TForm1> form;
+};
+
+void TestForm::init() {
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    oldDir = QDir::currentPath();
+    QDir::setCurrent(dir->path());
+    dialogs = std::make_shared<ScriptedDialogs>();
+    form = new TForm1(dialogs);
+    form->showAndStart();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+void TestForm::cleanup() {
+    delete form;
+    QDir::setCurrent(oldDir);
+    dir.reset();
+}
+
+void TestForm::chooseMonth(int month) {
+    form->ComboBox1->setFocus();
+    form->ComboBox1->setCurrentIndex(month - 1);
+    Q_EMIT form->ComboBox1->activated(month - 1);
+}
+
+QColor TestForm::cellColour(int column, int row) {
+    const QImage image = form->StringGrid1->viewport()->grab().toImage();
+    const QRect r = form->StringGrid1->cellRect(column, row);
+    // Just inside the bottom-right corner: away from the text and the edge.
+    return image.pixelColor(r.right() - 3, r.bottom() - 1);
+}
+
+void TestForm::layoutForAScreen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("clientWidth");
+    QTest::addColumn<QRect>("formRect");
+    QTest::addColumn<int>("staticText1Left");
+    QTest::addColumn<QPoint>("panel1");
+    QTest::addColumn<int>("panel3Top");
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 1082 << QRect(402, 2, 1115, 1070) << 146
+                                 << QPoint(240, 1287) << 1418;
+    QTest::newRow("odd widths truncate")
+        << QSize(1366, 768) << 1081 << QRect(125, 2, 1115, 758) << 146 << QPoint(240, 1287) << 1418;
+    QTest::newRow("screen narrower than the form")
+        << QSize(1024, 768) << 1082 << QRect(-45, 2, 1115, 758) << 146 << QPoint(240, 1287) << 1418;
+}
+
+void TestForm::layoutForAScreen() {
+    QFETCH(QSize, screen);
+    QFETCH(int, clientWidth);
+    QFETCH(QRect, formRect);
+    QFETCH(int, staticText1Left);
+    QFETCH(QPoint, panel1);
+    QFETCH(int, panel3Top);
+    const FormLayout l = computeFormLayout(screen, clientWidth);
+    QCOMPARE(l.form, formRect);
+    QCOMPARE(l.staticText1Left, staticText1Left);
+    QCOMPARE(l.grid, QSize(1038, 792));
+    QCOMPARE(l.panel1, panel1);
+    QCOMPARE(l.panel3Top, panel3Top);
+    QCOMPARE(l.contentHeight, panel3Top + 1);
+}
+
+void TestForm::controlsAtTheirPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Oprava") << "Oprava" << QRect(776, -1, 75, 25) << "Oprava";
+    QTest::newRow("Tiskb") << "Tiskb" << QRect(856, -1, 75, 25) << "Tisk";
+    QTest::newRow("Button4") << "Button4" << QRect(936, -1, 137, 25) << "Legenda";
+    QTest::newRow("Edit1") << "Edit1" << QRect(254, 101, 353, 28) << "";
+    QTest::newRow("Edit2") << "Edit2" << QRect(758, 101, 121, 28) << "000";
+    QTest::newRow("Button2") << "Button2" << QRect(902, 101, 33, 28) << "?";
+    QTest::newRow("Panel2") << "Panel2" << QRect(606, 101, 297, 305) << "";
+    QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 8, 281, 289) << "";
+    QTest::newRow("Edit3") << "Edit3" << QRect(254, 133, 627, 28) << "";
+    QTest::newRow("Edit4") << "Edit4" << QRect(254, 165, 361, 28) << "";
+    QTest::newRow("ComboBox1") << "ComboBox1" << QRect(254, 205, 145, 28) << "1";
+    QTest::newRow("Edit6") << "Edit6" << QRect(432, 961, 1, 28) << "";
+    QTest::newRow("Edit5") << "Edit5" << QRect(534, 205, 73, 28) << "2018";
+    QTest::newRow("ComboBox2") << "ComboBox2" << QRect(166, 253, 201, 28) << "Refraktor";
+    QTest::newRow("Edit9") << "Edit9" << QRect(502, 253, 73, 28) << "";
+    QTest::newRow("Edit7") << "Edit7" << QRect(710, 253, 57, 28) << "";
+    QTest::newRow("Edit8") << "Edit8" << QRect(894, 253, 41, 28) << "";
+    QTest::newRow("Edit10") << "Edit10" << QRect(166, 301, 329, 28) << "Projekcí na";
+    QTest::newRow("Button3") << "Button3" << QRect(1006, 221, 75, 25) << "Button3";
+    QTest::newRow("Button5") << "Button5" << QRect(968, 293, 75, 25) << "Button5";
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(46, 341, 937, 145)
+                               << "Pozorovatelé -  Přijmení jméno     číslo  zapsat do tabulky ";
+    QTest::newRow("ComboBox3") << "ComboBox3" << QRect(742, 709, 329, 28) << "Projekcí na 25cm";
+    QTest::newRow("Button1") << "Button1" << QRect(40, 15, 529, 50) << "Uložit";
+    QTest::newRow("Edit18") << "Edit18" << QRect(96, 37, 180, 28) << "";
+    QTest::newRow("Edit20") << "Edit20" << QRect(96, 101, 180, 28) << "";
+    QTest::newRow("Edit22") << "Edit22" << QRect(384, 69, 180, 28) << "";
+    QTest::newRow("Edit26") << "Edit26" << QRect(685, 101, 180, 28) << "";
+    QTest::newRow("Label1") << "Label1" << QRect(78, 109, -1, 20) << "Hvězdárna (stanice)  ";
+    QTest::newRow("Label3") << "Label3" << QRect(78, 141, -1, 20) << "Adresa    (stanice)";
+    QTest::newRow("Label4") << "Label4" << QRect(78, 173, -1, 20) << "tel..   email";
+    QTest::newRow("Label13") << "Label13" << QRect(398, 261, -1, 20) << "Průměr mm:";
+    QTest::newRow("Label11") << "Label11" << QRect(352, 109, -1, 20) << "č.6";
+    QTest::newRow("Label16") << "Label16" << QRect(656, 109, -1, 20) << "č.9";
+}
+
+void TestForm::controlsAtTheirPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QWidget *w = form->findChild<QWidget *>(name);
+    QVERIFY2(w, qPrintable(name));
+    if (geometry.width() < 0) {
+        // Labels size themselves to their captions.
+        QCOMPARE(w->pos(), geometry.topLeft());
+        QCOMPARE(w->height(), geometry.height());
+        QVERIFY(w->width() >= w->sizeHint().width());
+    } else {
+        QCOMPARE(w->geometry(), geometry);
+    }
+    QString shown;
+    if (auto *l = qobject_cast<QLabel *>(w))
+        shown = l->text();
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
+        shown = e->text();
+    else if (auto *c = qobject_cast<QComboBox *>(w))
+        shown = c->currentText();
+    else if (auto *b = qobject_cast<QPushButton *>(w))
+        shown = b->text();
+    else if (auto *g = qobject_cast<QGroupBox *>(w))
+        shown = g->title();
+    QCOMPARE(shown, text);
+}
+
+void TestForm::startHeaderAndGrid() {
+    QCOMPARE(form->windowTitle(), QStringLiteral("Protokol"));
+    QCOMPARE(form->width(), 1115);
+    const ProtocolHeader h = form->header();
+    QCOMPARE(h.values, startHeader().values);
+    QCOMPARE(form->ComboBox1->count(), 12);
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(form->ComboBox1->itemText(i), QString::number(i + 1));
+    QCOMPARE(form->ComboBox2->itemText(1), QStringLiteral("Reflektor - zrcadlový"));
+    QCOMPARE(form->AppDir, dir->path());
+    QCOMPARE(form->DaysInMonth, 31);
+
+    QCOMPARE(cell(0, 0), QStringLiteral("Den"));
+    QCOMPARE(cell(15, 0), QStringLiteral("Č.Poz."));
+    QCOMPARE(cell(16, 0), QStringLiteral("Poznámka"));
+    QCOMPARE(cell(10, 0), QStringLiteral("r Nor."));
+    QStringList row1;
+    for (int c = 0; c < 17; ++c)
+        row1 << cell(c, 1);
+    QCOMPARE(row1.join(u'|'), QStringLiteral("|h|m||||||||rS|rJ|||||"));
+    for (int day = 1; day <= 31; ++day)
+        QCOMPARE(cell(0, day + 1), QString::number(day));
+    QCOMPARE(cell(0, 33), QString());
+    QCOMPARE(cell(0, 34), QStringLiteral("Suma"));
+    QCOMPARE(cell(0, 35), QStringLiteral("Prům."));
+
+    StringGrid *g = form->StringGrid1;
+    QCOMPARE(g->currentColumn(), 1);
+    QCOMPARE(g->currentRow(), 34);
+    QCOMPARE(g->geometry(), QRect(48, 485, 1038, 792));
+    QCOMPARE(g->columnWidthPx(16), 200);
+    QCOMPARE(g->columnWidthPx(5), 50);
+    QCOMPARE(g->rowHeightPx(0), 24);
+    QCOMPARE(g->rowHeightPx(1), 24);
+    QCOMPARE(g->rowHeightPx(2), 20);
+    QCOMPARE(g->rowHeightPx(33), 5);
+    // Every row fits: the last one ends inside the grid's frame.
+    QVERIFY(g->cellRect(16, 35).bottom() < g->viewport()->height());
+    QVERIFY(g->cellRect(16, 35).right() < g->viewport()->width());
+    // The content reaches 50 pixels below the save panel, and starts at the top.
+    QCOMPARE(form->Panel1->y(), 1287);
+    QCOMPARE(form->findChild<QWidget *>(QStringLiteral("Panel3"))->y(), 1418);
+    QCOMPARE(form->content()->height(), 1419);
+    QCOMPARE(form->scrollArea()->verticalScrollBar()->value(), 0);
+    QVERIFY(dialogs->shown.isEmpty());
+}
+
+void TestForm::hiddenControls() {
+    for (const char *name : {"Button2", "Button3", "Button5", "ComboBox3", "Panel2"})
+        QVERIFY2(!form->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
+    for (const char *name : {"Edit1", "StringGrid1", "Button1", "Edit26", "StaticText2"})
+        QVERIFY2(form->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
+}
+
+void TestForm::tabOrder() {
+    // Tab from the month box lands in the one-pixel Edit6; from the
+    // instrument box in the aperture field.
+    QWidget *w = form->StringGrid1;
+    QStringList order;
+    for (int i = 0; i < 22; ++i) {
+        order << w->objectName();
+        do
+            w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(form) ||
+               w->objectName().isEmpty());
+    }
+    QCOMPARE(order.join(u' '),
+             QStringLiteral("StringGrid1 Edit1 Edit2 Edit3 Edit4 ComboBox1 Edit6 Edit5 ComboBox2 "
+                            "Edit9 Edit7 Edit8 Edit18 Edit19 Edit20 Edit21 Edit22 Edit23 Edit24 "
+                            "Edit25 Edit26 Button1"));
+}
+
+void TestForm::monthChangeRenumbersDays_data() {
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("days");
+    QTest::newRow("February 2024") << "2024" << 2 << 29;
+    QTest::newRow("February 2023") << "2023" << 2 << 28;
+    QTest::newRow("February 1900") << "1900" << 2 << 28;
+    QTest::newRow("February 2000") << "2000" << 2 << 29;
+    QTest::newRow("April") << "2023" << 4 << 30;
+    QTest::newRow("December") << "2023" << 12 << 31;
+    QTest::newRow("year with blanks and sign") << "  +2024" << 2 << 29;
+}
+
+void TestForm::monthChangeRenumbersDays() {
+    QFETCH(QString, year);
+    QFETCH(int, month);
+    QFETCH(int, days);
+    form->Edit5->setText(year);
+    chooseMonth(month);
+    QCOMPARE(form->DaysInMonth, days);
+    for (int day = 1; day <= 31; ++day)
+        QCOMPARE(cell(0, day + 1), day <= days ? QString::number(day) : QString());
+    QVERIFY(dialogs->shown.isEmpty());
+}
+
+void TestForm::monthChangeKeepsDataAndMovesFocus() {
+    fill(3, 32, QStringLiteral("5"));
+    fill(16, 31, QStringLiteral("poznámka"));
+    chooseMonth(4);
+    QCOMPARE(form->DaysInMonth, 30);
+    QCOMPARE(cell(0, 32), QString());
+    QCOMPARE(cell(3, 32), QStringLiteral("5"));
+    QCOMPARE(QApplication::focusWidget(), form->Edit6);
+    chooseMonth(2);
+    chooseMonth(1);
+    QCOMPARE(form->DaysInMonth, 31);
+    for (int day = 29; day <= 31; ++day)
+        QCOMPARE(cell(0, day + 1), QString::number(day));
+    QCOMPARE(cell(16, 31), QStringLiteral("poznámka"));
+}
+
+void TestForm::typedMonthCharacterIsAChange() {
+    form->Edit5->setText(QStringLiteral("2023"));
+    form->ComboBox1->setFocus();
+    form->ComboBox1->lineEdit()->selectAll();
+    QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_2);
+    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("2"));
+    QCOMPARE(form->DaysInMonth, 28);
+    QCOMPARE(cell(0, 30), QString());
+    // The change pressed Tab: the next character no longer reaches the box.
+    QCOMPARE(QApplication::focusWidget(), form->Edit6);
+}
+
+void TestForm::monthChangeWithBadYearChangesNothing() {
+    form->Edit5->setText(QStringLiteral("20x3"));
+    chooseMonth(2);
+    QCOMPARE(dialogs->shown,
+             QStringList{QStringLiteral("error: '20x3' is not a valid integer value.")});
+    QCOMPARE(form->DaysInMonth, 31);
+    for (int day = 1; day <= 31; ++day)
+        QCOMPARE(cell(0, day + 1), QString::number(day));
+    QCOMPARE(QApplication::focusWidget(), form->ComboBox1);
+}
+
+void TestForm::monthTextOutsideTheList_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("days"); // 0: refused
+    QTest::newRow("leading blank") << " 2" << 28;
+    QTest::newRow("leading zero") << "04" << 30;
+    QTest::newRow("hexadecimal") << "$B" << 30;
+    QTest::newRow("thirteen") << "13" << 0;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("a word") << "únor" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestForm::monthTextOutsideTheList() {
+    QFETCH(QString, text);
+    QFETCH(int, days);
+    form->Edit5->setText(QStringLiteral("2023"));
+    chooseMonth(4);
+    form->ComboBox1->setEditText(text);
+    form->ComboBox1->setFocus();
+    form->ComboBox1Change();
+    if (days > 0) {
+        QVERIFY(dialogs->shown.isEmpty());
+        QCOMPARE(form->DaysInMonth, days);
+        QCOMPARE(cell(0, days + 1), QString::number(days));
+    } else {
+        QCOMPARE(
+            dialogs->shown,
+            QStringList{
+                QStringLiteral("error: Měsíc „%1“ není platný: zadejte číslo 1 až 12.").arg(text)});
+        QCOMPARE(form->DaysInMonth, 30);
+        QCOMPARE(cell(0, 31), QStringLiteral("30"));
+        QCOMPARE(cell(0, 32), QString());
+    }
+}
+
+void TestForm::programSetTextRunsNoHandler() {
+    form->Edit1->setFocus();
+    form->ComboBox1->setEditText(QStringLiteral("2"));
+    form->ComboBox1->setCurrentIndex(1);
+    form->ComboBox2->setEditText(QStringLiteral("Reflektor - zrcadlový"));
+    form->ComboBox2->setCurrentIndex(0);
+    QCOMPARE(form->DaysInMonth, 31);
+    QCOMPARE(cell(0, 32), QStringLiteral("31"));
+    QCOMPARE(QApplication::focusWidget(), form->Edit1);
+}
+
+void TestForm::yearAloneDoesNotRenumber() {
+    form->Edit5->setText(QStringLiteral("2024"));
+    chooseMonth(2);
+    QCOMPARE(form->DaysInMonth, 29);
+    form->Edit5->setFocus();
+    form->Edit5->selectAll();
+    QTest::keyClicks(form->Edit5, QStringLiteral("2023"));
+    QCOMPARE(form->DaysInMonth, 29);
+    QCOMPARE(cell(0, 30), QStringLiteral("29"));
+}
+
+void TestForm::instrumentChangeMovesFocusToAperture() {
+    form->ComboBox2->setFocus();
+    form->ComboBox2->setCurrentIndex(1);
+    Q_EMIT form->ComboBox2->activated(1);
+    QCOMPARE(QApplication::focusWidget(), form->Edit9);
+    // One typed character is a change too.
+    form->ComboBox2->setFocus();
+    form->ComboBox2->lineEdit()->selectAll();
+    QTest::keyClick(form->ComboBox2->lineEdit(), Qt::Key_N);
+    QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("n"));
+    QCOMPARE(QApplication::focusWidget(), form->Edit9);
+    QVERIFY(dialogs->shown.isEmpty());
+}
+
+void TestForm::clickOnResultRowsSums() {
+    form->Edit5->setText(QStringLiteral("2023"));
+    fill(1, 2, QStringLiteral("8"));
+    fill(1, 3, QStringLiteral("9"));
+    fill(1, 4, QStringLiteral("10"));
+    fill(3, 2, QStringLiteral("2"));
+    fill(3, 4, QStringLiteral("4"));
+    StringGrid *g = form->StringGrid1;
+    g->setCurrentCell(5, 20);
+    QCOMPARE(cell(3, 34), QString());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(7, 35).center());
+    QCOMPARE(g->currentRow(), 35);
+    QCOMPARE(cell(3, 34), QStringLiteral("6"));
+    QCOMPARE(cell(3, 35), QStringLiteral("3,0"));
+    QCOMPARE(cell(16, 34), QStringLiteral("N=3"));
+    QCOMPARE(cell(16, 35), QStringLiteral("9,7%"));
+
+    // By keyboard from the last day: through the separator to "Suma".
+    fill(3, 5, QStringLiteral("6"));
+    fill(1, 5, QStringLiteral("7"));
+    g->setCurrentCell(3, 32);
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(g->currentRow(), 33);
+    QCOMPARE(cell(3, 34), QStringLiteral("6"));
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(g->currentRow(), 34);
+    QCOMPARE(cell(3, 34), QStringLiteral("12"));
+    QCOMPARE(cell(16, 34), QStringLiteral("N=4"));
+}
+
+void TestForm::clickSemantics() {
+    StringGrid *g = form->StringGrid1;
+    QSignalSpy clicks(g, &StringGrid::cellClicked);
+    g->setCurrentCell(4, 10);
+    QCOMPARE(clicks.count(), 1);
+    g->setCurrentCell(4, 10); // already current: no click
+    QCOMPARE(clicks.count(), 1);
+    g->setCurrentCell(0, 10); // fixed cells never become current
+    g->setCurrentCell(4, 1);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(g->currentColumn(), 4);
+    QCOMPARE(g->currentRow(), 10);
+
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, g->cellRect(6, 12).center());
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, g->cellRect(6, 12).center());
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(g->currentColumn(), 6);
+    // A press on the current cell is a click of its own and opens the editor.
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, g->cellRect(6, 12).center());
+    QCOMPARE(clicks.count(), 3);
+    QVERIFY(g->isEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // Presses on captions and with other buttons move nothing.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(0, 12).center());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(8, 0).center());
+    QTest::mouseClick(g->viewport(), Qt::RightButton, {}, g->cellRect(8, 14).center());
+    QCOMPARE(clicks.count(), 3);
+    QCOMPARE(g->currentColumn(), 6);
+    QCOMPARE(g->currentRow(), 12);
+    // Keyboard moves raise it too, and stop at the captions.
+    g->setFocus();
+    g->setCurrentCell(1, 2);
+    const qsizetype before = clicks.count();
+    QTest::keyClick(g, Qt::Key_Left);
+    QTest::keyClick(g, Qt::Key_Up);
+    QCOMPARE(g->currentColumn(), 1);
+    QCOMPARE(g->currentRow(), 2);
+    QCOMPARE(clicks.count(), before);
+    QTest::keyClick(g, Qt::Key_Tab);
+    QCOMPARE(g->currentColumn(), 2);
+    QCOMPARE(clicks.count(), before + 1);
+}
+
+void TestForm::summationErrorIsShown() {
+    fill(1, 5, QStringLiteral("8"));
+    fill(4, 5, QStringLiteral("1.5"));
+    fill(4, 34, QStringLiteral("old"));
+    form->StringGrid1->setCurrentCell(4, 35);
+    QCOMPARE(dialogs->shown,
+             QStringList{QStringLiteral("error: '1.5' is not a valid integer value.")});
+    QCOMPARE(cell(4, 34), QStringLiteral("old"));
+    QCOMPARE(form->StringGrid1->currentRow(), 35);
+}
+
+void TestForm::percentageFollowsHeaderMonth() {
+    // The header's month decides the percentage even when the day rows were
+    // never renumbered for it.
+    for (int day = 1; day <= 31; ++day)
+        fill(1, day + 1, QStringLiteral("9"));
+    form->ComboBox1->setEditText(QStringLiteral("2"));
+    form->Edit5->setText(QStringLiteral("2023"));
+    form->StringGrid1->setCurrentCell(2, 35);
+    QCOMPARE(form->DaysInMonth, 31);
+    QCOMPARE(cell(16, 34), QStringLiteral("N=31"));
+    QCOMPARE(cell(16, 35), QStringLiteral("110,7%"));
+}
+
+void TestForm::cellStyleRules_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<bool>("raised");
+    const QColor silver(192, 192, 192), white(255, 255, 255), marked(220, 200, 200);
+    QTest::newRow("caption") << 5 << 0 << false << 31 << silver << true;
+    QTest::newRow("second caption") << 16 << 1 << false << 28 << silver << true;
+    QTest::newRow("day number") << 0 << 29 << false << 28 << silver << true;
+    QTest::newRow("Suma caption") << 0 << 34 << false << 28 << silver << true;
+    QTest::newRow("data") << 3 << 10 << false << 31 << white << false;
+    QTest::newRow("current, grid focused") << 3 << 10 << true << 31 << marked << false;
+    QTest::newRow("separator row") << 8 << 33 << false << 28 << white << false;
+    QTest::newRow("result row focused") << 16 << 35 << true << 28 << marked << false;
+    QTest::newRow("day the month lacks") << 3 << 30 << false << 28 << marked << false;
+    QTest::newRow("current in a lacking day") << 3 << 30 << true << 28 << marked << false;
+    QTest::newRow("day number the month lacks") << 0 << 32 << false << 30 << marked << true;
+    QTest::newRow("last day of a short month") << 3 << 29 << false << 28 << white << false;
+}
+
+void TestForm::cellStyleRules() {
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(bool, focused);
+    QFETCH(int, days);
+    QFETCH(QColor, fill);
+    QFETCH(bool, raised);
+    const CellStyle s = cellStyle(column, row, focused, days);
+    QCOMPARE(s.fill, fill);
+    QCOMPARE(s.raised, raised);
+}
+
+void TestForm::paintedColours() {
+    form->Edit5->setText(QStringLiteral("2023"));
+    chooseMonth(2);
+    StringGrid *g = form->StringGrid1;
+    g->setFocus();
+    g->setCurrentCell(5, 10);
+    QCOMPARE(cellColour(5, 10), QColor(220, 200, 200));
+    QCOMPARE(cellColour(6, 10), QColor(255, 255, 255));
+    QCOMPARE(cellColour(5, 31), QColor(220, 200, 200));
+    QCOMPARE(cellColour(0, 31), QColor(220, 200, 200));
+    QCOMPARE(cellColour(5, 29), QColor(255, 255, 255));
+    QCOMPARE(cellColour(0, 29).red(), 192);
+    QCOMPARE(cellColour(7, 0).red(), 192);
+    // Without the focus the current cell is white like the others; a
+    // selected block does not colour its cells.
+    form->Edit1->setFocus();
+    QCOMPARE(cellColour(5, 10), QColor(255, 255, 255));
+    g->setFocus();
+    g->selectionModel()->select(QItemSelection(g->model()->index(12, 3), g->model()->index(14, 6)),
+                                QItemSelectionModel::Select);
+    QCOMPARE(cellColour(4, 13), QColor(255, 255, 255));
+}
+
+QTEST_MAIN(TestForm)
+#include "tst_form.moc"
