@@ -1,0 +1,98 @@
+#include "stations/stationlist.h"
+
+#include "platform/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QSaveFile>
+
+namespace {
+
+// Pair n is line 2n - 1 (code) and line 2n (label), so nothing after this line
+// can reach the output.
+constexpr int linesUsed = 2 * StationListMaxPairs;
+
+QList<QByteArray> leadingLines(const QByteArray &text, int maxLines) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (start < text.size() && lines.size() < maxLines) {
+        const qsizetype lineFeed = text.indexOf('\n', start);
+        if (lineFeed < 0) {
+            // The last line has no line end; a CR there is part of the text.
+            lines.append(text.mid(start));
+            break;
+        }
+        qsizetype end = lineFeed;
+        if (end > start && text.at(end - 1) == '\r')
+            --end;
+        lines.append(text.mid(start, end - start));
+        start = lineFeed + 1;
+    }
+    return lines;
+}
+
+// The station code of pair n: characters 4 and 5 after a "0" for pairs up to
+// 99, characters 4 to 6 from pair 100 on; a short line gives what it has.
+QByteArray stationCode(const QByteArray &codeLine, int pair) {
+    if (pair <= 99)
+        return '0' + codeLine.mid(3, 2);
+    return codeLine.mid(3, 3);
+}
+
+void appendAssignment(QByteArray &out, int pair, char column, const QByteArray &value) {
+    out += "stanice[";
+    out += QByteArray::number(pair);
+    out += ',';
+    out += column;
+    out += "]:='";
+    out += value;
+    out += "';\r\n";
+}
+
+} // namespace
+
+QByteArray convertStationList(const QByteArray &stationList) {
+    const QList<QByteArray> lines = leadingLines(stationList, linesUsed);
+    const auto line = [&lines](int number) {
+        return number <= lines.size() ? lines.at(number - 1) : QByteArray();
+    };
+
+    QByteArray out;
+    for (int pair = 1; pair <= StationListMaxPairs; ++pair) {
+        const QByteArray label = line(2 * pair);
+        // Only the label decides: a pair without one is left out, and the
+        // pairs after it keep their own numbers.
+        if (label.isEmpty())
+            continue;
+        appendAssignment(out, pair, '1', stationCode(line(2 * pair - 1), pair));
+        appendAssignment(out, pair, '2', label);
+    }
+    return out;
+}
+
+void convertStationListFile(const QString &inputPath, const QString &outputPath) {
+    QFile input(inputPath);
+    if (!input.open(QIODevice::ReadOnly))
+        throw ProtokolError(input.errorString());
+    const QByteArray stationList = input.readAll();
+    if (input.error() != QFileDevice::NoError)
+        throw ProtokolError(input.errorString());
+    input.close();
+
+    const QByteArray assignments = convertStationList(stationList);
+
+    // Written aside and renamed over the old output only when complete, so a
+    // failure part-way never leaves a truncated STAN.txt behind.
+    QSaveFile output(outputPath);
+    if (!output.open(QIODevice::WriteOnly))
+        throw ProtokolError(output.errorString());
+    if (output.write(assignments) != assignments.size() || !output.commit())
+        throw ProtokolError(output.errorString());
+}
+
+void convertStationListInDirectory(const QString &directory) {
+    const QDir dir(directory);
+    convertStationListFile(dir.filePath(QStringLiteral("stanice.txt")),
+                           dir.filePath(QStringLiteral("STAN.txt")));
+}
