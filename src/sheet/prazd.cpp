@@ -1,5 +1,6 @@
 #include "sheet/prazd.h"
 
+#include "legend/Unit2.h"
 #include "platform/calendar.h"
 #include "platform/guard.h"
 #include "platform/qtdialogs.h"
@@ -9,24 +10,29 @@
 #include "sheet/formlayout.h"
 #include "sheet/stringgrid.h"
 #include "sheet/summation.h"
+#include "stations/stationlistbox.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -114,6 +120,7 @@ template <typename Handler> void TForm1::guarded(Handler &&handler) {
 void TForm1::buildControls() {
     m_scroll = named(new QScrollArea(this), "VertScrollBox");
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(false);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Created as the form's child, so the controls take the form's font
@@ -139,12 +146,13 @@ void TForm1::buildControls() {
     Edit2 = edit(f, "Edit2", {758, 101, 121, 28}, QStringLiteral("000"));
     Button2 = button(f, "Button2", QStringLiteral("?"), {902, 101, 33, 28});
     Button2->setToolTip(QStringLiteral("Výběr stanice ze seznamu "));
+    Button2->setProperty("tag", 0);
     Button2->hide();
     Panel2 = named(new QFrame(f), "Panel2");
     Panel2->setGeometry(606, 101, 297, 305);
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     colour(Panel2, Silver);
-    ListBox1 = named(new QListWidget(Panel2), "ListBox1");
+    ListBox1 = named(new StationListBox(Panel2), "ListBox1");
     ListBox1->setGeometry(8, 8, 281, 289);
     Panel2->hide();
     Label3 = label(f, "Label3", FormHeaderLabels[2], 78, 141);
@@ -223,6 +231,12 @@ void TForm1::buildControls() {
     Panel3 = named(new QFrame(f), "Panel3");
     Panel3->setGeometry(166, 861, 1, 1);
 
+    // The picker's panel lies over the header fields around the station
+    // number; of the controls that overlap it only StaticText2 lies above it,
+    // until a press into Edit1 brings the panel to the front.
+    Panel2->raise();
+    StaticText2->raise();
+
     m_scroll->setWidget(m_content);
 }
 
@@ -242,6 +256,8 @@ void TForm1::setTabOrder() {
 }
 
 void TForm1::FormCreate() {
+    FillStationTable();
+    PickerEnabled = true;
     // The decimal comma needs no process-wide setting: every number the
     // program shows is formatted by our own routines, which always use it.
     const QSize screen = QGuiApplication::primaryScreen()
@@ -287,6 +303,9 @@ void TForm1::FormCreate() {
 
 void TForm1::showAndStart() {
     show();
+    // The first control in tab order takes the focus, as when the window
+    // opens; the title cannot.
+    StringGrid1->setFocus(Qt::ActiveWindowFocusReason);
     DaysInMonth = 31;
     StringGrid1->viewport()->update();
     m_scroll->verticalScrollBar()->setValue(0);
@@ -312,6 +331,13 @@ void TForm1::connectHandlers() {
     connect(ComboBox2, &QComboBox::activated, this, instrumentChanged);
     connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, instrumentChanged);
     connect(StringGrid1, &StringGrid::cellClicked, this, [this] { StringGrid1Click(); });
+    connect(ListBox1, &StationListBox::userSelected, this,
+            [this](int item) { ListBox1Click(item); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    // The form sees every key first, whichever control has the focus, and
+    // decides where a wheel step goes.
+    qApp->installEventFilter(this);
 }
 
 ProtocolHeader TForm1::header() const {
@@ -404,4 +430,245 @@ void TForm1::FormClose() {
 void TForm1::closeEvent(QCloseEvent *event) {
     FormClose();
     event->accept();
+}
+
+void TForm1::FillStationTable() {
+    Stations = StationTable::builtIn();
+    for (const QString &item : stationPickerItems(Stations)) {
+        auto *line = new QListWidgetItem(item, ListBox1);
+        line->setSizeHint(QSize(0, 20));
+    }
+}
+
+namespace {
+
+// The character a key press types, as the old keyboard delivered it: control
+// keys and Ctrl with a letter give their control codes; keys that type
+// nothing (arrows, Delete, F-keys) give none.
+std::optional<QChar> typedCharacter(const QKeyEvent *k) {
+    const int key = k->key();
+    if ((k->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QChar(static_cast<char16_t>(key - Qt::Key_A + 1));
+    switch (key) {
+    case Qt::Key_Escape:
+        return QChar(27);
+    case Qt::Key_Backspace:
+        return QChar(8);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return QChar(9);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    default:
+        break;
+    }
+    const QString text = k->text();
+    if (text.isEmpty() || text[0].unicode() < 32 || text[0].unicode() == 127)
+        return std::nullopt;
+    return text[0];
+}
+
+} // namespace
+
+bool TForm1::inGrid(const QWidget *w) const {
+    return w == StringGrid1 || StringGrid1->isAncestorOf(w);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w->window() != this)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // A key ignored by its control travels on to the parents; it is the
+        // control with the focus that counts.
+        if (w != QApplication::focusWidget())
+            return false;
+        auto *k = static_cast<QKeyEvent *>(event);
+        FormKeyDown(k->key());
+        const std::optional<QChar> typed = typedCharacter(k);
+        if (inGrid(w)) {
+            StringGrid1KeyDown(k->key());
+            return typed && !StringGrid1KeyPress(*typed);
+        }
+        if (w == Edit3 && typed)
+            return !Edit3KeyPress(*typed);
+        if (w == Edit4 && typed)
+            return !Edit4KeyPress(*typed);
+        return false;
+    }
+    case QEvent::KeyRelease: {
+        auto *k = static_cast<QKeyEvent *>(event);
+        // Held keys repeat their presses; the release comes once, at the end.
+        if (w == QApplication::focusWidget() && inGrid(w) && !k->isAutoRepeat())
+            StringGrid1KeyUp(k->key());
+        return false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (w == Edit1)
+            Edit1MouseDown();
+        else if (w == Edit2)
+            Edit2MouseDown();
+        return false;
+    case QEvent::Wheel: {
+        // A wheel step belongs to the control with the keyboard focus, not
+        // to the one under the pointer.
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus->window() == this && !inGrid(focus)) {
+            QWidget *own = focus;
+            while (own && !qobject_cast<QComboBox *>(own) && own != ListBox1)
+                own = own->parentWidget();
+            if (own) {
+                if (own != w && !own->isAncestorOf(w))
+                    QApplication::sendEvent(own, event);
+                else
+                    return false;
+                return true;
+            }
+        }
+        m_wheelPending += wheel->angleDelta().y();
+        while (m_wheelPending <= -120 || m_wheelPending >= 120) {
+            const bool down = m_wheelPending < 0;
+            m_wheelPending += down ? 120 : -120;
+            wheelStep(down);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TForm1::StringGrid1KeyPress(QChar key) {
+    if (StringGrid1->currentColumn() >= GridModel::RemarkColumn)
+        return true;
+    const char16_t c = key.unicode();
+    if (c == 0 || c == 8 || c == 9 || c == 13 || c == u'.' || (c >= u'0' && c <= u'9'))
+        return true;
+    m_dialogs->message(QStringLiteral("Nepovolený znak !!!!!  Jen čísla."));
+    return false;
+}
+
+void TForm1::StringGrid1KeyDown(int) {
+    KeyDownColumn = StringGrid1->currentColumn();
+}
+
+void TForm1::StringGrid1KeyUp(int key) {
+    const int c = StringGrid1->currentColumn();
+    if (c <= 1 || c >= GridModel::ColumnCount - 1)
+        return;
+    if (key == Qt::Key_Left)
+        StringGrid1->setCurrentColumn(c - 1);
+    else if (key == Qt::Key_Right)
+        StringGrid1->setCurrentColumn(c + 1);
+    // Without an open editor the grid has already moved one column on the
+    // press; take the second move back.
+    if (StringGrid1->currentColumn() == KeyDownColumn + 2)
+        StringGrid1->setCurrentColumn(KeyDownColumn + 1);
+    if (StringGrid1->currentColumn() == KeyDownColumn - 2)
+        StringGrid1->setCurrentColumn(KeyDownColumn - 1);
+}
+
+bool TForm1::separatorGuard(QChar key) {
+    if (key == u',') {
+        m_dialogs->message(QStringLiteral("Nepovolený znak  ") + QStringLiteral("čárka"));
+        return false;
+    }
+    if (key == u';') {
+        m_dialogs->message(QStringLiteral("Nepovolený znak  ") + QStringLiteral("středník"));
+        return false;
+    }
+    return true;
+}
+
+bool TForm1::Edit3KeyPress(QChar key) {
+    return separatorGuard(key);
+}
+
+bool TForm1::Edit4KeyPress(QChar key) {
+    return separatorGuard(key);
+}
+
+void TForm1::wheelStep(bool down) {
+    if (inGrid(QApplication::focusWidget())) {
+        // The grid takes the step itself: one row, the same column.
+        const int row = StringGrid1->currentRow();
+        if (down && row < GridModel::RowCount - 1)
+            StringGrid1->setCurrentRow(row + 1);
+        else if (!down && row > GridModel::FirstDayRow)
+            StringGrid1->setCurrentRow(row - 1);
+        return;
+    }
+    if (down)
+        FormMouseWheelDown();
+    else
+        FormMouseWheelUp();
+}
+
+void TForm1::FormMouseWheelDown() {
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int p = bar->value();
+    const int range = bar->maximum() + bar->pageStep();
+    if (p >= range - 1)
+        return;
+    bar->setValue(p + std::min(100, range - p));
+}
+
+void TForm1::FormMouseWheelUp() {
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int p = bar->value();
+    bar->setValue(p - std::min(100, p));
+}
+
+void TForm1::FormKeyDown(int key) {
+    if (key == Qt::Key_F12)
+        PickerEnabled = false;
+}
+
+void TForm1::Edit1MouseDown() {
+    if (!PickerEnabled)
+        return;
+    Panel2->show();
+    Edit1->setEnabled(false);
+    Panel2->raise();
+}
+
+void TForm1::Edit2MouseDown() {
+    if (!PickerEnabled)
+        return;
+    Panel2->show();
+    Edit2->setEnabled(false);
+}
+
+void TForm1::ListBox1Click(int item) {
+    const std::optional<StationEntry> station = stationForPickerItem(Stations, item);
+    if (!station)
+        return;
+    Edit1->setText(station->label);
+    Edit2->setText(station->code);
+    Panel2->hide();
+    Button2->setProperty("tag", 0);
+    Button2->setText(QStringLiteral("?"));
+    Edit1->setEnabled(true);
+    Edit2->setEnabled(true);
+}
+
+void TForm1::Button2Click() {
+    if (Button2->property("tag").toInt() == 0) {
+        Button2->setProperty("tag", 1);
+        Button2->setText(QStringLiteral("Z"));
+        Panel2->show();
+    } else {
+        Button2->setProperty("tag", 0);
+        Button2->setText(QStringLiteral("?"));
+        Panel2->hide();
+    }
+}
+
+void TForm1::Button4Click() {
+    auto *legend = new TForm2(this);
+    legend->showCentred();
 }

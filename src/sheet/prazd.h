@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "sheet/header.h"
+#include "stations/stationtable.h"
 
 #include <QWidget>
 #include <memory>
@@ -11,10 +12,11 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QKeyEvent;
 class QPainter;
 class QPushButton;
 class QScrollArea;
+class StationListBox;
 class StringGrid;
 
 // The protocol form: the header fields and the protocol grid of one month.
@@ -37,6 +39,9 @@ public:
 
     int DaysInMonth = 31;
     QString AppDir;
+    int KeyDownColumn = 0;
+    bool PickerEnabled = false;
+    StationTable Stations;
 
     // Handlers, each entered through the error guard.
     void ComboBox1Change();
@@ -45,15 +50,34 @@ public:
     void StringGrid1DrawCell(QPainter &painter, int column, int row, const QRect &rect,
                              bool focused);
     void FormClose();
+    // The typed character reaches the cell only when this returns true.
+    bool StringGrid1KeyPress(QChar key);
+    void StringGrid1KeyDown(int key);
+    void StringGrid1KeyUp(int key);
+    bool Edit3KeyPress(QChar key);
+    bool Edit4KeyPress(QChar key);
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+    void FormKeyDown(int key);
+    void Edit1MouseDown();
+    void Edit2MouseDown();
+    void ListBox1Click(int item);
+    void Button2Click();
+    void Button4Click();
 
     QScrollArea *scrollArea() const { return m_scroll; }
     QWidget *content() const { return m_content; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
+    void FillStationTable();
+    bool separatorGuard(QChar key);
+    bool inGrid(const QWidget *w) const;
+    void wheelStep(bool down);
     void buildControls();
     void setTabOrder();
     void connectHandlers();
@@ -66,6 +90,8 @@ private:
     // Set while the program's own Tab is on its way: whatever the combo
     // boxes report as the focus leaves them is not a change by the user.
     bool m_pressingTab = false;
+    // Wheel movement short of a whole step (120 units) waits for more.
+    int m_wheelPending = 0;
 
 public:
     // The controls, under their designer names.
@@ -89,6 +115,6 @@ public:
     QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QFrame *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr;
-    QListWidget *ListBox1 = nullptr;
+    StationListBox *ListBox1 = nullptr;
     StringGrid *StringGrid1 = nullptr;
 };

@@ -116,6 +116,9 @@ void StringGrid::focusOutEvent(QFocusEvent *event) {
 
 void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const {
+    // The view may have shaded the whole section of a selected cell; the
+    // lines after the cell stay the grid's lines.
+    painter->fillRect(option.rect, GridLineColour);
     const QRect rect = option.rect.adjusted(0, 0, -StringGrid::LineWidth, -StringGrid::LineWidth);
     m_grid->paintCell(*painter, index.column(), index.row(), rect);
 }

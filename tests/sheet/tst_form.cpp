@@ -1,4 +1,4 @@
-#include "common/scripteddialogs.h"
+#include "common/formfixture.h"
 #include "sheet/cellstyle.h"
 #include "sheet/formlayout.h"
 #include "sheet/prazd.h"
@@ -54,36 +54,23 @@ private Q_SLOTS:
 private:
     void chooseMonth(int month);
     QColor cellColour(int column, int row);
-    void fill(int column, int row, const QString &text) {
-        form->StringGrid1->cells().setText(column, row, text);
-    }
-    const QString &cell(int column, int row) {
-        return form->StringGrid1->cells().text(column, row);
-    }
+    void fill(int column, int row, const QString &text) { fx->cells().setText(column, row, text); }
+    const QString &cell(int column, int row) { return fx->cell(column, row); }
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QString oldDir;
-    std::shared_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<FormFixture> fx;
     QPointer<TForm1> form;
+    std::shared_ptr<ScriptedDialogs> dialogs;
 };
 
 void TestForm::init() {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    oldDir = QDir::currentPath();
-    QDir::setCurrent(dir->path());
-    dialogs = std::make_shared<ScriptedDialogs>();
-    form = new TForm1(dialogs);
-    form->showAndStart();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    fx = std::make_unique<FormFixture>();
+    QVERIFY(fx->start());
+    form = fx->form;
+    dialogs = fx->dialogs;
 }
 
 void TestForm::cleanup() {
-    delete form;
-    QDir::setCurrent(oldDir);
-    dir.reset();
+    fx.reset();
 }
 
 void TestForm::chooseMonth(int month) {
@@ -207,7 +194,7 @@ void TestForm::startHeaderAndGrid() {
     for (int i = 0; i < 12; ++i)
         QCOMPARE(form->ComboBox1->itemText(i), QString::number(i + 1));
     QCOMPARE(form->ComboBox2->itemText(1), QStringLiteral("Reflektor - zrcadlový"));
-    QCOMPARE(form->AppDir, dir->path());
+    QCOMPARE(form->AppDir, fx->dir.path());
     QCOMPARE(form->DaysInMonth, 31);
 
     QCOMPARE(cell(0, 0), QStringLiteral("Den"));

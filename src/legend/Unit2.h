@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// The legend: a small window with six lines of help, modeless and on top.
+// Each "Legenda" click opens a new one; closing one destroys it.
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget *owner);
+
+    // The text the label shows, carriage returns and all.
+    const QString &legend() const { return m_legend; }
+    // Shows the window at the centre of the desktop.
+    void showCentred();
+
+    QLabel *Label1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+
+    QString m_legend;
+};

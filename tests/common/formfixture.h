@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/scripteddialogs.h"
+#include "sheet/prazd.h"
+#include "sheet/stringgrid.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+// A started protocol form in a fresh temporary directory, which is the
+// directory the program starts in, answering its boxes through a script.
+class FormFixture {
+public:
+    FormFixture() : m_oldDir(QDir::currentPath()) {
+        QDir::setCurrent(dir.path());
+        dialogs = std::make_shared<ScriptedDialogs>();
+    }
+    ~FormFixture() {
+        delete form;
+        QDir::setCurrent(m_oldDir);
+    }
+    FormFixture(const FormFixture &) = delete;
+    FormFixture &operator=(const FormFixture &) = delete;
+
+    // Creates and starts the form; false when the window never became active.
+    [[nodiscard]] bool start() {
+        form = new TForm1(dialogs);
+        form->showAndStart();
+        if (!QTest::qWaitForWindowExposed(form))
+            return false;
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form);
+    }
+
+    GridModel &cells() { return form->StringGrid1->cells(); }
+    const QString &cell(int column, int row) { return cells().text(column, row); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<ScriptedDialogs> dialogs;
+    QPointer<TForm1> form;
+
+private:
+    QString m_oldDir;
+};
