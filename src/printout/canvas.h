@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// The drawing surface of the protocol page: exactly what the page needs and no
+// more, so that the printer, the page image and a test recorder can stand
+// behind it. Coordinates and widths are device pixels; font sizes are points.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual void setFontName(const QString &name) = 0;
+    virtual void setFontColor(const QColor &color) = 0;
+    virtual void setFontSize(int points) = 0;
+
+    // One line of text with its top-left corner at (x, y), over an opaque
+    // white background; neither clipped nor wrapped.
+    virtual void textOut(int x, int y, const QString &text) = 0;
+    // The width of the text in device pixels in the current font.
+    virtual int textWidth(const QString &text) = 0;
+
+    virtual int penWidth() const = 0;
+    virtual void setPenWidth(int width) = 0;
+    virtual void setPenColor(const QColor &color) = 0;
+    virtual void moveTo(int x, int y) = 0;
+    // A straight line from the current position to (x, y), which becomes the
+    // current position.
+    virtual void lineTo(int x, int y) = 0;
+
+protected:
+    Canvas() = default;
+    Canvas(const Canvas &) = default;
+    Canvas &operator=(const Canvas &) = default;
+};

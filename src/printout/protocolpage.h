@@ -1,0 +1,28 @@
+#pragma once
+
+#include "sheet/gridmodel.h"
+#include "sheet/header.h"
+
+class Canvas;
+class PageScale;
+
+// What the page shows, taken from the form at the moment it is drawn: the
+// captions of its header labels, the twenty header fields and the grid, whose
+// result rows the form has just refreshed.
+struct PageContent {
+    HeaderLabels labels;
+    ProtocolHeader header;
+    const GridModel &grid;
+};
+
+// The printed sheet and the page image are one drawing with a handful of
+// differences: the image measures its fonts at 96 dpi and so takes much larger
+// sizes, pads the instrument line differently, leaves the result rows
+// left-aligned and draws a heavy rule above the "Suma" row.
+enum class PageVariant { PrintedSheet, PageImage };
+
+// Draws the whole page: all texts first, then the rules, so that the rules lie
+// over the texts' white backgrounds. Sets the canvas's font name, colour and
+// size and its pen colour; leaves its pen width as it found it.
+void drawProtocolPage(Canvas &canvas, const PageScale &scale, PageVariant variant,
+                      const PageContent &content);

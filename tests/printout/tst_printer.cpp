@@ -1,0 +1,143 @@
+#include "platform/error.h"
+#include "printout/canvas.h"
+#include "printout/pagescale.h"
+#include "printout/printerservice.h"
+#include "printout/protocolpage.h"
+#include "sheet/gridmodel.h"
+#include "sheet/header.h"
+
+#include <QFile>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray contentsOf(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// The page objects of a PDF, not counting the page tree ("/Type /Pages").
+qsizetype pdfPageCount(const QByteArray &pdf) {
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return QString::fromLatin1(pdf).count(page);
+}
+
+} // namespace
+
+class TestPrinter : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void printsOnePageToPdf();
+    void failedDrawingLeavesNoPdf();
+    void unknownPrinterRefusedBeforeDrawing();
+    void noDefaultPrinterRefusedBeforeDrawing();
+};
+
+void TestPrinter::printsOnePageToPdf() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("protokol.pdf");
+    const PrinterService printer = PrinterService::pdfFile(path);
+    const QSize pageSize = printer.pageSize();
+    // An A4 page less its margins at 600 dpi: about the 4800 units of the
+    // design width, so the page comes out at its designed size.
+    QVERIFY2(pageSize.width() > 4600 && pageSize.width() <= 4961,
+             qPrintable(QString::number(pageSize.width())));
+    QVERIFY2(pageSize.height() > 6375, qPrintable(QString::number(pageSize.height())));
+
+    GridModel grid;
+    grid.setText(0, 0, "Den");
+    grid.setText(0, GridModel::SumRow, "Suma");
+    const ProtocolHeader header = startHeader();
+    int calls = 0;
+    int widthSeen = 0;
+    printer.printPage([&](Canvas &canvas, int pageWidth) {
+        ++calls;
+        widthSeen = pageWidth;
+        drawProtocolPage(canvas, PageScale(pageWidth), PageVariant::PrintedSheet,
+                         {FormHeaderLabels, header, grid});
+    });
+
+    QCOMPARE(calls, 1);
+    QCOMPARE(widthSeen, pageSize.width());
+    const QByteArray pdf = contentsOf(path);
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    QCOMPARE(pdfPageCount(pdf), 1);
+}
+
+void TestPrinter::failedDrawingLeavesNoPdf() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("protokol.pdf");
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("%PDF-1.4 an earlier page");
+    }
+    const PrinterService printer = PrinterService::pdfFile(path);
+
+    bool drew = false;
+    try {
+        printer.printPage([&](Canvas &canvas, int pageWidth) {
+            canvas.setFontName("MS sans serif");
+            canvas.setFontSize(PageScale(pageWidth).scaleToPage(20));
+            canvas.textOut(100, 100, "Protokol");
+            drew = true;
+            throw ProtokolError("'x' is not a valid integer value");
+        });
+        QFAIL("the drawing's error did not reach the caller");
+    } catch (const ProtokolError &e) {
+        QCOMPARE(e.message(), QStringLiteral("'x' is not a valid integer value"));
+    }
+    QVERIFY(drew);
+    QVERIFY(!QFile::exists(path));
+
+    // The failed job is not left open: the next one goes through.
+    printer.printPage([](Canvas &canvas, int) { canvas.textOut(100, 100, "Protokol"); });
+    QCOMPARE(pdfPageCount(contentsOf(path)), 1);
+}
+
+void TestPrinter::unknownPrinterRefusedBeforeDrawing() {
+    const QString name = "Protokol: žádná taková tiskárna";
+    QVERIFY(QPrinterInfo::printerInfo(name).isNull());
+    const PrinterService printer = PrinterService::namedPrinter(name);
+    const QString message = "Tiskárna „" + name + "“ není k dispozici, protokol nelze vytisknout";
+
+    bool called = false;
+    try {
+        printer.printPage([&](Canvas &, int) { called = true; });
+        QFAIL("printing without a printer did not fail");
+    } catch (const ProtokolError &e) {
+        QCOMPARE(e.message(), message);
+    }
+    QVERIFY(!called);
+    try {
+        (void)printer.pageSize();
+        QFAIL("the page size without a printer did not fail");
+    } catch (const ProtokolError &e) {
+        QCOMPARE(e.message(), message);
+    }
+}
+
+void TestPrinter::noDefaultPrinterRefusedBeforeDrawing() {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer, and a test prints nothing on paper");
+    bool called = false;
+    try {
+        PrinterService().printPage([&](Canvas &, int) { called = true; });
+        QFAIL("printing without a default printer did not fail");
+    } catch (const ProtokolError &e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("Není nastavena žádná tiskárna, protokol nelze vytisknout"));
+    }
+    QVERIFY(!called);
+}
+
+QTEST_MAIN(TestPrinter)
+#include "tst_printer.moc"
