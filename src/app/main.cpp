@@ -1,11 +1,34 @@
+#include "platform/cp1250.h"
+#include "platform/error.h"
 #include "sheet/prazd.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Protokol"));
     QApplication::setApplicationDisplayName(QStringLiteral("Protokol"));
+
+    // Qt's own dialogs (the open-file dialog above all) speak Czech like the
+    // rest of the program.
+    QTranslator qtCzech;
+    if (qtCzech.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtCzech);
+
+    // Without the Windows-1250 converter every file would be written wrong:
+    // better not to start at all.
+    try {
+        cp1250::requireAvailable();
+    } catch (const ProtokolError &e) {
+        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
+                              errorReportText(e.message()));
+        return 1;
+    }
+
     auto *form = new TForm1;
     form->showAndStart();
     return QApplication::exec();

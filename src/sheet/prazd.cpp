@@ -10,7 +10,14 @@
 #include "sheet/formlayout.h"
 #include "sheet/stringgrid.h"
 #include "sheet/summation.h"
+#include "printout/pageimage.h"
+#include "printout/pagescale.h"
+#include "printout/protocolpage.h"
+#include "stations/stationlist.h"
 #include "stations/stationlistbox.h"
+#include "storage/lastheader.h"
+#include "storage/protocolformat.h"
+#include "storage/savefile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,6 +39,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <optional>
 
 namespace {
@@ -299,6 +308,13 @@ void TForm1::FormCreate() {
     colour(m_content, FormColour);
     colour(GroupBox1, GroupColour);
     AppDir = QDir::currentPath();
+    LoadLastHeader();
+}
+
+void TForm1::LoadLastHeader() {
+    // Any unusable entry is passed over; start-up always goes on.
+    if (const std::optional<ProtocolHeader> restored = readLastHeader(AppDir))
+        setHeader(*restored);
 }
 
 void TForm1::showAndStart() {
@@ -330,7 +346,24 @@ void TForm1::connectHandlers() {
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, monthChanged);
     connect(ComboBox2, &QComboBox::activated, this, instrumentChanged);
     connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, instrumentChanged);
-    connect(StringGrid1, &StringGrid::cellClicked, this, [this] { StringGrid1Click(); });
+    connect(StringGrid1, &StringGrid::cellClicked, this, [this] {
+        if (!m_programMove) {
+            StringGrid1Click();
+            return;
+        }
+        // Nothing may be thrown through Qt's signal; the error waits for
+        // selectGridCell to pass it on to the handler that moved the cell.
+        try {
+            sumNow();
+        } catch (...) {
+            m_moveError = std::current_exception();
+        }
+    });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Oprava, &QPushButton::clicked, this, [this] { OpravaClick(); });
+    connect(Tiskb, &QPushButton::clicked, this, [this] { TiskbClick(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(ListBox1, &StationListBox::userSelected, this,
             [this](int item) { ListBox1Click(item); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -355,6 +388,21 @@ ProtocolHeader TForm1::header() const {
     for (int i = 0; i < 9; ++i)
         h.values[ProtocolHeader::Observer1 + i] = Observers[i]->text();
     return h;
+}
+
+void TForm1::setHeader(const ProtocolHeader &h) {
+    QLineEdit *edits[] = {Edit1, Edit2, Edit3, Edit4};
+    for (int i = 0; i < 4; ++i)
+        edits[i]->setText(h.values[i]);
+    ComboBox1->setEditText(h[ProtocolHeader::Month]);
+    Edit5->setText(h[ProtocolHeader::Year]);
+    ComboBox2->setEditText(h[ProtocolHeader::Instrument]);
+    Edit9->setText(h[ProtocolHeader::Aperture]);
+    Edit7->setText(h[ProtocolHeader::FocalLength]);
+    Edit8->setText(h[ProtocolHeader::Eyepiece]);
+    Edit10->setText(h[ProtocolHeader::Method]);
+    for (int i = 0; i < 9; ++i)
+        Observers[i]->setText(h.values[ProtocolHeader::Observer1 + i]);
 }
 
 HeaderLabels TForm1::headerLabels() const {
@@ -397,10 +445,22 @@ void TForm1::pressTab() {
 }
 
 void TForm1::StringGrid1Click() {
-    guarded([this] {
-        runSummation(StringGrid1->cells(), StringGrid1->currentRow(), ComboBox1->currentText(),
-                     Edit5->text());
-    });
+    guarded([this] { sumNow(); });
+}
+
+void TForm1::sumNow() {
+    runSummation(StringGrid1->cells(), StringGrid1->currentRow(), ComboBox1->currentText(),
+                 Edit5->text());
+}
+
+void TForm1::selectGridCell(int column, int row) {
+    m_moveError = nullptr;
+    {
+        const QScopedValueRollback moving(m_programMove, true);
+        StringGrid1->setCurrentCell(column, row);
+    }
+    if (m_moveError)
+        std::rethrow_exception(std::exchange(m_moveError, nullptr));
 }
 
 void TForm1::StringGrid1DrawCell(QPainter &painter, int column, int row, const QRect &rect,
@@ -671,4 +731,97 @@ void TForm1::Button2Click() {
 void TForm1::Button4Click() {
     auto *legend = new TForm2(this);
     legend->showCentred();
+}
+
+void TForm1::Button1Click() {
+    guarded([this] {
+        // The sums are computed afresh before every save, so that a file never
+        // carries sums of observations edited since the last click.
+        selectGridCell(StringGrid1->currentColumn(), GridModel::AverageRow);
+        sumNow();
+        const protocolfile::Prepared file =
+            protocolfile::prepare(header(), headerLabels(), StringGrid1->cells());
+        if (!m_dialogs->question(QStringLiteral("Je vše správně zadáno?  Chceš uložit?  ")))
+            return;
+        const QString path = protocolfile::filePath(AppDir, file.fileName);
+        if (fileExists(path) &&
+            !m_dialogs->question(QStringLiteral("Soubor  ") + file.fileName +
+                                 QStringLiteral("  již existuje.   Přepsat ? ")))
+            return;
+        writeFileSafely(path, file.bytes);
+    });
+}
+
+void TForm1::OpravaClick() {
+    guarded([this] {
+        selectGridCell(StringGrid1->currentColumn(), GridModel::SumRow);
+        const std::optional<QString> chosen =
+            m_dialogs->openFile(QStringLiteral("Soubory CSV"), QStringLiteral("*.csv"), AppDir);
+        if (!chosen) {
+            m_dialogs->message(QStringLiteral("Nebyl vybrán soubor !! "));
+            return;
+        }
+        CorrectionData loaded;
+        try {
+            // The whole file is read and checked before the form changes.
+            loaded = m_correctionReader.read(*chosen);
+        } catch (const MissingFileError &missing) {
+            m_dialogs->message(missing.message());
+            return;
+        }
+        loadDayRows(StringGrid1->cells(), loaded);
+        setHeader(loaded.header);
+        DaysInMonth = loaded.daysInMonth;
+        StringGrid1->viewport()->update();
+        selectGridCell(1, GridModel::SumRow);
+        sumNow();
+    });
+}
+
+int TForm1::ScaleToPage(int value) const {
+    // The product of the integer and the single-precision factor is exact
+    // in double; halves go to the even neighbour.
+    return static_cast<int>(std::nearbyint(static_cast<double>(value) * PageScaleFactor));
+}
+
+void TForm1::DrawProtocolSheet(Canvas &canvas, int pageWidth) {
+    const PageScale scale(pageWidth);
+    PageScaleFactor = scale.factor();
+    selectGridCell(StringGrid1->currentColumn(), GridModel::SumRow);
+    sumNow();
+    drawProtocolPage(canvas, scale, PageVariant::PrintedSheet,
+                     PageContent{headerLabels(), header(), StringGrid1->cells()});
+}
+
+QImage TForm1::DrawProtocolImage(const QSize &pageSize) {
+    PageScaleFactor = PageScale(pageSize.width()).factor();
+    selectGridCell(StringGrid1->currentColumn(), GridModel::SumRow);
+    sumNow();
+    return renderPageImage(pageSize, PageContent{headerLabels(), header(), StringGrid1->cells()});
+}
+
+void TForm1::TiskbClick() {
+    guarded([this] {
+        // Without a printer nothing else happens; and the sums are made before
+        // the job begins, so a cell that is no number never leaves a
+        // half-drawn page in the printer.
+        (void)m_printer.pageSize();
+        selectGridCell(StringGrid1->currentColumn(), GridModel::SumRow);
+        sumNow();
+        m_printer.printPage(
+            [this](Canvas &canvas, int pageWidth) { DrawProtocolSheet(canvas, pageWidth); });
+    });
+}
+
+void TForm1::Button5Click() {
+    guarded([this] {
+        const QImage image = DrawProtocolImage(m_printer.pageSize());
+        // A relative name: the picture lands in the process's current
+        // directory, as it always has.
+        savePageImage(image, QStringLiteral(" OBR.bmp"));
+    });
+}
+
+void TForm1::Button3Click() {
+    guarded([this] { convertStationListInDirectory(AppDir); });
 }

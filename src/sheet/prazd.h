@@ -1,10 +1,14 @@
 #pragma once
 
 #include "platform/dialogs.h"
+#include "printout/printerservice.h"
 #include "sheet/header.h"
 #include "stations/stationtable.h"
+#include "storage/correctionreader.h"
 
 #include <QWidget>
+#include <QImage>
+#include <exception>
 #include <memory>
 
 class QComboBox;
@@ -12,6 +16,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class Canvas;
 class QKeyEvent;
 class QPainter;
 class QPushButton;
@@ -33,15 +38,23 @@ public:
     // Start-up's last steps, which need the form on the screen.
     void showAndStart();
 
-    // The header as the controls hold it now.
+    // The header as the controls hold it now, and set by the program (which
+    // runs no change handler).
     ProtocolHeader header() const;
+    void setHeader(const ProtocolHeader &header);
     HeaderLabels headerLabels() const;
+
+    // Where "Tisk" prints and the page image takes its size from: the
+    // system's default printer unless told otherwise.
+    void setPrinter(const PrinterService &printer) { m_printer = printer; }
 
     int DaysInMonth = 31;
     QString AppDir;
     int KeyDownColumn = 0;
     bool PickerEnabled = false;
     StationTable Stations;
+    // The scale of the page drawn last (printable width / 4800).
+    float PageScaleFactor = 0.0f;
 
     // Handlers, each entered through the error guard.
     void ComboBox1Change();
@@ -64,6 +77,14 @@ public:
     void ListBox1Click(int item);
     void Button2Click();
     void Button4Click();
+    void Button1Click();
+    void OpravaClick();
+    void TiskbClick();
+    void Button5Click();
+    void Button3Click();
+    void DrawProtocolSheet(Canvas &canvas, int pageWidth);
+    QImage DrawProtocolImage(const QSize &pageSize);
+    int ScaleToPage(int value) const;
 
     QScrollArea *scrollArea() const { return m_scroll; }
     QWidget *content() const { return m_content; }
@@ -75,6 +96,12 @@ protected:
 private:
     void FormCreate();
     void FillStationTable();
+    void LoadLastHeader();
+    // Moves the grid's current cell as the program does: the click it raises
+    // runs the summation, and a failure there ends the caller too.
+    void selectGridCell(int column, int row);
+    // The summation as a step of another handler: it throws.
+    void sumNow();
     bool separatorGuard(QChar key);
     bool inGrid(const QWidget *w) const;
     void wheelStep(bool down);
@@ -92,6 +119,10 @@ private:
     bool m_pressingTab = false;
     // Wheel movement short of a whole step (120 units) waits for more.
     int m_wheelPending = 0;
+    bool m_programMove = false;
+    std::exception_ptr m_moveError;
+    CorrectionReader m_correctionReader;
+    PrinterService m_printer;
 
 public:
     // The controls, under their designer names.

@@ -1,0 +1,122 @@
+#include "storage/correctionreader.h"
+
+#include "platform/calendar.h"
+#include "platform/cp1250.h"
+#include "platform/textint.h"
+#include "storage/savefile.h"
+#include "storage/textlines.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+constexpr int MonthLine = 5;
+constexpr int YearLine = 6;
+constexpr int HeaderValueField = 20;
+
+QString unreadableFile(const QString &path, const QString &reason) {
+    return QStringLiteral("Soubor „%1“ nelze načíst: %2").arg(QFileInfo(path).fileName(), reason);
+}
+
+QString readWholeFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ProtokolError(unreadableFile(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ProtokolError(unreadableFile(path, file.errorString()));
+    return cp1250::decode(bytes);
+}
+
+} // namespace
+
+QStringList splitFields(const QString &line) {
+    QStringList fields;
+    qsizetype start = 0;
+    for (qsizetype end = line.indexOf(u';'); end >= 0; end = line.indexOf(u';', start)) {
+        fields.append(line.mid(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+void FieldTable::clear() {
+    for (QString &f : m_fields)
+        f.clear();
+}
+
+void FieldTable::load(const QStringList &lines) {
+    clear();
+    const qsizetype lineCount = std::min<qsizetype>(lines.size(), LineCount);
+    for (qsizetype l = 0; l < lineCount; ++l) {
+        const QStringList fields = splitFields(lines[l]);
+        const qsizetype fieldCount = std::min<qsizetype>(fields.size(), FieldCount);
+        for (qsizetype f = 0; f < fieldCount; ++f)
+            m_fields[l * FieldCount + f] = fields[f];
+    }
+}
+
+const QString &FieldTable::field(int field, int line) const {
+    static const QString none;
+    if (field < 1 || field > FieldCount || line < 1 || line > LineCount)
+        return none;
+    return m_fields[(line - 1) * FieldCount + (field - 1)];
+}
+
+const QString &CorrectionData::cell(int column, int day) const {
+    static const QString none;
+    if (column < 1 || column > DayColumnCount || day < 1 || day > static_cast<int>(days.size()))
+        return none;
+    return days[day - 1][column - 1];
+}
+
+CorrectionData CorrectionReader::read(const QString &path) {
+    if (!fileExists(path))
+        throw MissingFileError();
+    const QStringList lines = splitLines(readWholeFile(path));
+    m_table.load(lines);
+
+    CorrectionData data;
+    for (int f = 0; f < ProtocolHeader::FieldCount; ++f)
+        data.header.values[f] = m_table.field(HeaderValueField, f + 1);
+
+    // The month decides how many day rows are taken; a month outside 1 to 12
+    // has no length, and a file giving one is not taken at all rather than
+    // loaded half.
+    const QString &monthText = m_table.field(HeaderValueField, MonthLine);
+    int month = 0;
+    if (!tryTextToInt(monthText, month) || month < 1 || month > 12) {
+        throw ProtokolError(unreadableFile(
+            path, QStringLiteral("měsíc „%1“ není celé číslo od 1 do 12.").arg(monthText)));
+    }
+    const QString &yearText = m_table.field(HeaderValueField, YearLine);
+    int year = 0;
+    if (!tryTextToInt(yearText, year)) {
+        throw ProtokolError(
+            unreadableFile(path, QStringLiteral("rok „%1“ není celé číslo.").arg(yearText)));
+    }
+    data.daysInMonth = daysInMonth(month, year);
+
+    for (int day = 1; day <= data.daysInMonth; ++day) {
+        for (int column = 1; column <= CorrectionData::DayColumnCount; ++column)
+            data.days[day - 1][column - 1] = m_table.field(column + 1, day + 2);
+    }
+    return data;
+}
+
+void loadDayRows(GridModel &grid, const CorrectionData &data) {
+    for (int row = GridModel::FirstDayRow; row <= GridModel::SeparatorRow; ++row)
+        grid.setText(0, row, QString());
+    for (int row = GridModel::FirstDayRow; row <= GridModel::AverageRow; ++row) {
+        for (int column = 1; column < GridModel::ColumnCount; ++column)
+            grid.setText(column, row, QString());
+    }
+    for (int day = 1; day <= data.daysInMonth; ++day) {
+        const int row = GridModel::FirstDayRow + day - 1;
+        grid.setText(0, row, QString::number(day));
+        for (int column = 1; column < GridModel::ColumnCount; ++column)
+            grid.setText(column, row, data.cell(column, day));
+    }
+}

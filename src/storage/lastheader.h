@@ -1,0 +1,33 @@
+#pragma once
+
+#include "sheet/header.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+
+// Start-up restores the header from the protocol file saved last in the
+// program's directory.
+
+// Whether an entry counts as a protocol file: its extension, from the last "."
+// on, is ".csv" in any case of the letters a to z.
+bool hasProtocolExtension(QStringView name);
+
+// The names of the protocol files in the directory, entries of every kind
+// (directories, hidden ones) included, newest first. Times compare at
+// two-second steps; among equal times the entry listed first comes first, and
+// the listing is in name order, letter case ignored and, among names equal
+// that way, upper case first.
+QStringList protocolFilesNewestFirst(const QString &directory);
+
+// The header value of a line as the start-up reader cuts it: 19 times the
+// text up to and including the first ";" is taken off the front, then the
+// first ";" left is taken out. A line without ";" stays whole.
+QString restoredHeaderValue(QString line);
+
+// The 20 header values from the first 20 lines of the newest protocol file
+// that is a readable file (lines missing at its end give empty values).
+// Entries that are no file or cannot be read are passed over for the next
+// newest. Nothing when there is none; it never throws.
+std::optional<ProtocolHeader> readLastHeader(const QString &directory);

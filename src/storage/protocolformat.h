@@ -1,0 +1,57 @@
+#pragma once
+
+#include "sheet/gridmodel.h"
+#include "sheet/header.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The protocol file: 37 lines of ";"-ended fields in Windows-1250, each line
+// ended by CR LF. Line n carries grid row n - 1 (line 37 an empty row the grid
+// does not have); lines 1 to 21 go on with one header item each, so the header
+// value of line n (n = 1 to 20) is its field 20 and the cell of column c is
+// field c + 1.
+namespace protocolfile {
+
+constexpr int LineCount = 37;
+constexpr int HeaderLineCount = 21;
+constexpr int HeaderValueField = 20;
+
+// The name the protocol is saved under: year text + month as two digits +
+// "_" + station number text + ".csv". Year and station number are taken as
+// typed, blanks included. Throws ProtokolError when the month is not a whole
+// number (the conversion error) or when the result is not a plain file name.
+QString fileName(const ProtocolHeader &header);
+
+// Throws ProtokolError when the name would not stay a single entry of the
+// program's directory: empty, "." or "..", or holding "/", "\" or a control
+// character.
+void checkPlainFileName(const QString &name);
+
+// The 37 lines, without line ends, from the texts as the form holds them.
+QStringList lines(const ProtocolHeader &header, const HeaderLabels &labels, const GridModel &grid);
+
+// Throws ProtokolError naming the first value (in file order) that the file
+// could not give back: one holding ";", a line break, or a character that
+// Windows-1250 lacks. Checked are the header values, the label texts and every
+// grid cell.
+void checkValues(const ProtocolHeader &header, const HeaderLabels &labels, const GridModel &grid);
+
+// The file's bytes: every line in Windows-1250 followed by CR LF, no byte
+// order mark.
+QByteArray encodeLines(const QStringList &lines);
+
+// Everything a save needs before it asks the user anything: the name and the
+// bytes. Throws, in this order, the month conversion error, a bad name, a
+// value the file could not hold.
+struct Prepared {
+    QString fileName;
+    QByteArray bytes;
+};
+Prepared prepare(const ProtocolHeader &header, const HeaderLabels &labels, const GridModel &grid);
+
+// The place of a protocol file in the program's directory.
+QString filePath(const QString &directory, const QString &fileName);
+
+} // namespace protocolfile

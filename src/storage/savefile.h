@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whether something other than a directory is at the path: what decides
+// whether saving asks before it replaces a file.
+bool fileExists(const QString &path);
+
+// Writes the bytes to the path through a temporary file in the same directory
+// that takes the path's place only once it is completely written. On a failure
+// the file that was there stays as it was, and ProtokolError carries the
+// system's error text.
+void writeFileSafely(const QString &path, const QByteArray &bytes);

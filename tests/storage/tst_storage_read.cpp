@@ -1,0 +1,772 @@
+#include "platform/error.h"
+#include "sheet/gridmodel.h"
+#include "sheet/header.h"
+#include "storage/correctionreader.h"
+#include "storage/lastheader.h"
+#include "storage/protocolformat.h"
+#include "storage/savefile.h"
+#include "storage/textlines.h"
+#include "storagetestutil.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// A protocol of February 2019 as an earlier version of the program saved it,
+// typed in by hand: Windows-1250, CR LF, day numbers 29 to 31 empty, sums and
+// averages with the decimal comma.
+const QByteArray EarlierFile = QByteArrayLiteral(
+    "Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.;Oc;Obr.;Q;\xc8.Poz.;Pozn\xe1mka;;"
+    "Hv\xeczd\xe1rna (stanice)  ;Lidov\xe1 hv\xeczd\xe1rna \x8e\xef\xe1rek;\r\n"
+    ";h;m;;;;;;;;rS;rJ;;;;;;;\xe8\xedslo (stanice);042;\r\n"
+    "1;8;30;2;5;25;1;2;12;;1;1;;;3;1;Z\xe1voj v oblaku;;Adresa    (stanice);"
+    "Na Kope\xe8ku 7 \x8e\xef\xe1rek;\r\n"
+    "2;;;;;;;;;;;;;;;;;;tel..   email;123 456 789   hvezdarna@example.cz;\r\n"
+    "3;;;;;;;;;;;;;;;;;;Za m\xecs\xed"
+    "c:;2;\r\n"
+    "4;;;;;;;;;;;;;;;;;;Rok:;2019;\r\n"
+    "5;9;5;1;3;13;0;0;0;;1;0;;;2;2;;;P\xf8\xedstroj:;Reflektor - zrcadlov\xfd;\r\n"
+    "6;;;;;;;;;;;;;;;;;;Pr\xf9m\xecr mm:;150;\r\n"
+    "7;;;;;;;;;;;;;;;;;;Ohnisko v mm:;1200;\r\n"
+    "8;;;;;;;;;;;;;;;;;;Okul\xe1r v mm:;25;\r\n"
+    "9;;;;;;;;;;;;;;;;;;Metoda:;Vizu\xe1ln\xec;\r\n"
+    "10;;;;;;;;;;;;;;;;;;Pozorovatel\xe9:;\xd8"
+    "eho\xf8 \x8a\x9d"
+    "astn\xfd;\r\n"
+    "11;;;;;;;;;;;;;;;;;;;Dvo\xf8\xe1kov\xe1 Ji\xf8ina;\r\n"
+    "12;;;;;;;;;;;;;;;;;;;Nov\xe1\xe8"
+    "ek Ond\xf8"
+    "ej;\r\n"
+    "13;;;;;;;;;;;;;;;;;;;;\r\n"
+    "14;;;;;;;;;;;;;;;;;;;;\r\n"
+    "15;;;;;;;;;;;;;;;;;;;;\r\n"
+    "16;;;;;;;;;;;;;;;;;;;;\r\n"
+    "17;;;;;;;;;;;;;;;;;;;;\r\n"
+    "18;;;;;;;;;;;;;;;;;;;;\r\n"
+    "19;;;;;;;;;;;;;;;;;;;\r\n"
+    "20;;;;;;;;;;;;;;;;;\r\n"
+    "21;;;;;;;;;;;;;;;;;\r\n"
+    "22;;;;;;;;;;;;;;;;;\r\n"
+    "23;;;;;;;;;;;;;;;;;\r\n"
+    "24;;;;;;;;;;;;;;;;;\r\n"
+    "25;;;;;;;;;;;;;;;;;\r\n"
+    "26;;;;;;;;;;;;;;;;;\r\n"
+    "27;;;;;;;;;;;;;;;;;\r\n"
+    "28;14;0;0;0;0;0;0;0;;0;0;;;4;3;Opar;\r\n"
+    ";;;;;;;;;;;;;;;;;\r\n"
+    ";;;;;;;;;;;;;;;;;\r\n"
+    ";;;;;;;;;;;;;;;;;\r\n"
+    ";;;;;;;;;;;;;;;;;\r\n"
+    "Suma;;;3;8;38;1;2;12;;2;1;;;9;;;\r\n"
+    "Pr\xf9m.;;;1,0;2,7;12,7;0,3;0,7;4,0;;0,7;0,3;;;3,0;;10,7%;\r\n"
+    ";;;;;;;;;;;;;;;;;\r\n");
+
+ProtocolHeader earlierHeader() {
+    ProtocolHeader h;
+    h.values = {QString::fromUtf8("Lidová hvězdárna Žďárek"),
+                QStringLiteral("042"),
+                QString::fromUtf8("Na Kopečku 7 Žďárek"),
+                QStringLiteral("123 456 789   hvezdarna@example.cz"),
+                QStringLiteral("2"),
+                QStringLiteral("2019"),
+                QString::fromUtf8("Reflektor - zrcadlový"),
+                QStringLiteral("150"),
+                QStringLiteral("1200"),
+                QStringLiteral("25"),
+                QString::fromUtf8("Vizuálně"),
+                QString::fromUtf8("Řehoř Šťastný"),
+                QString::fromUtf8("Dvořáková Jiřina"),
+                QString::fromUtf8("Nováček Ondřej"),
+                {},
+                {},
+                {},
+                {},
+                {},
+                {}};
+    return h;
+}
+
+// Columns 1 to 16 of the three observed days of the earlier file.
+QStringList earlierDay(int day) {
+    switch (day) {
+    case 1:
+        return QString::fromUtf8("8;30;2;5;25;1;2;12;;1;1;;;3;1;Závoj v oblaku").split(u';');
+    case 5:
+        return QStringLiteral("9;5;1;3;13;0;0;0;;1;0;;;2;2;").split(u';');
+    case 28:
+        return QStringLiteral("14;0;0;0;0;0;0;0;;0;0;;;4;3;Opar").split(u';');
+    default:
+        return QStringList(16, QString());
+    }
+}
+
+QString errorOf(const std::function<void()> &action) {
+    try {
+        action();
+    } catch (const ProtokolError &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+// The lines a save writes, including values the save now refuses: that is how
+// an earlier version wrote a ";" inside a value.
+QByteArray unguardedFile(const ProtocolHeader &header, const GridModel &grid) {
+    return protocolfile::encodeLines(protocolfile::lines(header, FormHeaderLabels, grid));
+}
+
+// A file whose first line restores as the given text.
+QByteArray markedFile(const QString &mark) {
+    return QByteArray(19, ';') + mark.toUtf8() + ";\r\n";
+}
+
+} // namespace
+
+class TestStorageRead : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void lineSplitting_data();
+    void lineSplitting();
+    void fieldSplitting_data();
+    void fieldSplitting();
+
+    void earlierFileForCorrection_data();
+    void earlierFileForCorrection();
+    void earlierFileAtStartUp_data();
+    void earlierFileAtStartUp();
+    void roundTrip();
+    void loadDayRowsReplacesTheSheet();
+
+    void semicolonForCorrection_data();
+    void semicolonForCorrection();
+    void monthLength_data();
+    void monthLength();
+    void badMonthOrYearRefused_data();
+    void badMonthOrYearRefused();
+    void beyondTheTableIgnored();
+    void tableEmptiedBetweenReads();
+    void missingFileAndReadErrorDiffer();
+
+    void restoredValue_data();
+    void restoredValue();
+    void protocolExtension_data();
+    void protocolExtension();
+    void startUpChoice_data();
+    void startUpChoice();
+    void startUpPassesOverNamedPipe();
+    void startUpShortFile();
+    void startUpSemicolonValue();
+};
+
+void TestStorageRead::lineSplitting_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("CR LF") << "a;\r\nb;\r\n" << QStringList{"a;", "b;"};
+    QTest::newRow("LF") << "a;\nb;\n" << QStringList{"a;", "b;"};
+    QTest::newRow("last line unended") << "a;\r\nb;" << QStringList{"a;", "b;"};
+    QTest::newRow("lone CR stays") << "a\rb;\r\r\n" << QStringList{"a\rb;\r"};
+    QTest::newRow("CR at the very end stays") << "a;\r" << QStringList{"a;\r"};
+    QTest::newRow("empty lines") << "\r\n\n;\n" << QStringList{"", "", ";"};
+    QTest::newRow("empty file") << "" << QStringList{};
+}
+
+void TestStorageRead::lineSplitting() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(splitLines(text), lines);
+    // The start-up reader's line by line view gives the same for the ended
+    // lines.
+    const QByteArray bytes = text.toLatin1();
+    qsizetype start = 0;
+    for (const QString &line : lines) {
+        const qsizetype lf = bytes.indexOf('\n', start);
+        const qsizetype end = lf < 0 ? bytes.size() : lf + 1;
+        QCOMPARE(decodeLine(QByteArrayView(bytes).sliced(start, end - start)), line);
+        start = end;
+    }
+}
+
+void TestStorageRead::fieldSplitting_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("ended") << "a;b;" << QStringList{"a", "b"};
+    QTest::newRow("text after the last ; dropped") << "a;b;rest" << QStringList{"a", "b"};
+    QTest::newRow("empty fields") << ";;x;" << QStringList{"", "", "x"};
+    QTest::newRow("no ;") << "whole" << QStringList{};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void TestStorageRead::fieldSplitting() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, fields);
+    QCOMPARE(splitFields(line), fields);
+}
+
+void TestStorageRead::earlierFileForCorrection_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CR LF") << EarlierFile;
+    QTest::newRow("LF only") << QByteArray(EarlierFile).replace("\r\n", "\n");
+    QTest::newRow("last line unended") << EarlierFile.chopped(2);
+}
+
+void TestStorageRead::earlierFileForCorrection() {
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("stary.csv"));
+    QVERIFY(writeBytes(path, bytes));
+
+    CorrectionReader reader;
+    const CorrectionData data = reader.read(path);
+    QCOMPARE(data.header.values, earlierHeader().values);
+    QCOMPARE(data.daysInMonth, 28);
+    for (int day = 1; day <= 31; ++day) {
+        const QStringList expected = earlierDay(day);
+        for (int column = 1; column <= 16; ++column)
+            QCOMPARE(data.cell(column, day), expected[column - 1]);
+    }
+    // The sums of the file are in the table but not in what is handed back.
+    QCOMPARE(reader.fieldTable().field(4, 35), QStringLiteral("3"));
+    QCOMPARE(reader.fieldTable().field(17, 36), QStringLiteral("10,7%"));
+}
+
+void TestStorageRead::earlierFileAtStartUp_data() {
+    earlierFileForCorrection_data();
+}
+
+void TestStorageRead::earlierFileAtStartUp() {
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("201902_042.csv")), bytes));
+    const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
+    QVERIFY(header.has_value());
+    QCOMPARE(header->values, earlierHeader().values);
+}
+
+void TestStorageRead::roundTrip() {
+    ProtocolHeader header;
+    header.values = {QString::fromUtf8("Hvězdárna Ďáblice „Ústí“"),
+                     QString::fromUtf8("Č01"),
+                     QString::fromUtf8("Žižkova 3 Šumperk"),
+                     QString::fromUtf8("ťuk@example.cz   +420 555"),
+                     QStringLiteral("2"),
+                     QStringLiteral("2020"),
+                     QString::fromUtf8("Reflektor - zrcadlový"),
+                     QString::fromUtf8("150 ů"),
+                     QString::fromUtf8("1200 ř"),
+                     QString::fromUtf8("25 é"),
+                     QString::fromUtf8("Projekcí na průměr 25 cm"),
+                     QString::fromUtf8("Řehoř Šťastný"),
+                     QString::fromUtf8("Ňuňková Ěva"),
+                     QString::fromUtf8("Ýpsilon Íra"),
+                     QString::fromUtf8("Ďurech Óndra"),
+                     QString::fromUtf8("Ťápal Úlehla"),
+                     QString::fromUtf8("Ůžasný Ž"),
+                     QString::fromUtf8("Čermák Č"),
+                     QString::fromUtf8("Łukasz € §"),
+                     QString::fromUtf8("  mezery  ")};
+    GridModel grid;
+    fillStartGrid(grid);
+    for (int day = 1; day <= 31; ++day) {
+        for (int column = 1; column <= 15; ++column)
+            grid.setText(column, day + 1, QString::number(day * 100 + column));
+        grid.setText(16, day + 1, QString::fromUtf8("den %1: žluťoučký kůň, „úpěl“").arg(day));
+    }
+
+    const protocolfile::Prepared prepared = protocolfile::prepare(header, FormHeaderLabels, grid);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = protocolfile::filePath(dir.path(), prepared.fileName);
+    writeFileSafely(path, prepared.bytes);
+    QCOMPARE(QFileInfo(path).fileName(), QString::fromUtf8("202002_Č01.csv"));
+
+    CorrectionReader reader;
+    const CorrectionData data = reader.read(path);
+    QCOMPARE(data.header.values, header.values);
+    QCOMPARE(data.daysInMonth, 29);
+    for (int day = 1; day <= 31; ++day) {
+        for (int column = 1; column <= 16; ++column) {
+            const QString expected = day <= 29 ? grid.text(column, day + 1) : QString();
+            QCOMPARE(data.cell(column, day), expected);
+        }
+    }
+    const std::optional<ProtocolHeader> restored = readLastHeader(dir.path());
+    QVERIFY(restored.has_value());
+    QCOMPARE(restored->values, header.values);
+}
+
+void TestStorageRead::loadDayRowsReplacesTheSheet() {
+    // A 31-day sheet full of values, then a 28-day protocol loaded over it.
+    GridModel grid;
+    fillStartGrid(grid);
+    for (int row = 2; row <= 35; ++row) {
+        for (int column = 1; column <= 16; ++column)
+            grid.setText(column, row, QStringLiteral("x"));
+    }
+    grid.setText(0, GridModel::SeparatorRow, QStringLiteral("x"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("stary.csv"));
+    QVERIFY(writeBytes(path, EarlierFile));
+    CorrectionReader reader;
+    loadDayRows(grid, reader.read(path));
+
+    for (int column = 0; column <= 16; ++column) {
+        QCOMPARE(grid.text(column, 0), ColumnCaptions[column]);
+        QCOMPARE(grid.text(column, 33), QString());
+    }
+    QCOMPARE(grid.text(1, 1), QStringLiteral("h"));
+    QCOMPARE(grid.text(11, 1), QStringLiteral("rJ"));
+    for (int day = 1; day <= 31; ++day) {
+        const QStringList expected = earlierDay(day);
+        QCOMPARE(grid.text(0, day + 1), day <= 28 ? QString::number(day) : QString());
+        for (int column = 1; column <= 16; ++column)
+            QCOMPARE(grid.text(column, day + 1), expected[column - 1]);
+    }
+    QCOMPARE(grid.text(0, 34), QStringLiteral("Suma"));
+    QCOMPARE(grid.text(0, 35), QString::fromUtf8("Prům."));
+    for (int column = 1; column <= 16; ++column) {
+        QCOMPARE(grid.text(column, 34), QString());
+        QCOMPARE(grid.text(column, 35), QString());
+    }
+}
+
+void TestStorageRead::semicolonForCorrection_data() {
+    QTest::addColumn<int>("field"); // header field holding the value, or -1
+    QTest::addColumn<int>("day");   // day whose remark holds it, or 0
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("changedField");
+    QTest::addColumn<QString>("changedTo");
+    QTest::addColumn<QString>("remark"); // remark of that day as read
+    QTest::newRow("station name") << int(ProtocolHeader::StationName) << 0 << "A;B"
+                                  << int(ProtocolHeader::StationName) << "A"
+                                  << "";
+    QTest::newRow("observer 9") << int(ProtocolHeader::Observer9) << 0 << "X;Y;Z"
+                                << int(ProtocolHeader::Observer9) << "X"
+                                << "";
+    // A remark pushes its line's header value out: lines 3 to 12 then give
+    // the label, lines 13 to 20 an empty text.
+    QTest::newRow("remark of day 1")
+        << -1 << 1 << "mlha;opar" << int(ProtocolHeader::StationAddress) << "Adresa    (stanice)"
+        << "mlha";
+    QTest::newRow("remark of day 9")
+        << -1 << 9 << "mlha;opar" << int(ProtocolHeader::Method) << "Metoda:"
+        << "mlha";
+    QTest::newRow("remark of day 15")
+        << -1 << 15 << "mlha;opar" << int(ProtocolHeader::Observer1 + 5) << ""
+        << "mlha";
+    QTest::newRow("remark of day 25") << -1 << 25 << "mlha;opar" << -1 << ""
+                                      << "mlha";
+}
+
+void TestStorageRead::semicolonForCorrection() {
+    QFETCH(int, field);
+    QFETCH(int, day);
+    QFETCH(QString, value);
+    QFETCH(int, changedField);
+    QFETCH(QString, changedTo);
+    QFETCH(QString, remark);
+    ProtocolHeader header = startHeader();
+    for (int f = 0; f < ProtocolHeader::FieldCount; ++f) {
+        if (header.values[f].isEmpty())
+            header.values[f] = QStringLiteral("hodnota %1").arg(f + 1);
+    }
+    GridModel grid;
+    fillStartGrid(grid);
+    for (int d = 1; d <= 31; ++d)
+        grid.setText(16, d + 1, QStringLiteral("pozn %1").arg(d));
+    if (field >= 0)
+        header.values[field] = value;
+    else
+        grid.setText(16, day + 1, value);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("p.csv"));
+    QVERIFY(writeBytes(path, unguardedFile(header, grid)));
+    CorrectionReader reader;
+    const CorrectionData data = reader.read(path);
+
+    ProtocolHeader expected = header;
+    if (changedField >= 0)
+        expected.values[changedField] = changedTo;
+    QCOMPARE(data.header.values, expected.values);
+    for (int d = 1; d <= 31; ++d) {
+        const QString expectedRemark = d == day ? remark : QStringLiteral("pozn %1").arg(d);
+        QCOMPARE(data.cell(16, d), expectedRemark);
+    }
+}
+
+void TestStorageRead::monthLength_data() {
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("days");
+    QTest::newRow("February 2019") << "2"
+                                   << "2019" << 28;
+    QTest::newRow("February 2020") << "2"
+                                   << "2020" << 29;
+    QTest::newRow("February 2100") << "2"
+                                   << "2100" << 28;
+    QTest::newRow("February 2000") << "2"
+                                   << "2000" << 29;
+    QTest::newRow("April, leading blank") << " 4"
+                                          << "2018" << 30;
+    QTest::newRow("hex December") << "$C"
+                                  << "2018" << 31;
+    QTest::newRow("January, hex year") << "1"
+                                       << "0x7E2" << 31;
+}
+
+void TestStorageRead::monthLength() {
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    QFETCH(int, days);
+    ProtocolHeader header = startHeader();
+    header[ProtocolHeader::Month] = month;
+    header[ProtocolHeader::Year] = year;
+    GridModel grid;
+    fillStartGrid(grid);
+    for (int d = 1; d <= 31; ++d)
+        grid.setText(3, d + 1, QString::number(d));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("p.csv"));
+    QVERIFY(writeBytes(path, unguardedFile(header, grid)));
+    CorrectionReader reader;
+    const CorrectionData data = reader.read(path);
+    QCOMPARE(data.daysInMonth, days);
+    QCOMPARE(data.header[ProtocolHeader::Month], month);
+    for (int d = 1; d <= 31; ++d)
+        QCOMPARE(data.cell(3, d), d <= days ? QString::number(d) : QString());
+}
+
+void TestStorageRead::badMonthOrYearRefused_data() {
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("message");
+    const QString badMonth =
+        QString::fromUtf8("Soubor „p.csv“ nelze načíst: měsíc „%1“ není celé číslo od 1 do 12.");
+    const QString badYear =
+        QString::fromUtf8("Soubor „p.csv“ nelze načíst: rok „%1“ není celé číslo.");
+    QTest::newRow("month 0") << "0"
+                             << "2018" << badMonth.arg("0");
+    QTest::newRow("month 13") << "13"
+                              << "2018" << badMonth.arg("13");
+    QTest::newRow("month x") << "x"
+                             << "2018" << badMonth.arg("x");
+    QTest::newRow("month empty") << ""
+                                 << "2018" << badMonth.arg("");
+    QTest::newRow("month trailing blank") << "2 "
+                                          << "2018" << badMonth.arg("2 ");
+    QTest::newRow("year with letter") << "2"
+                                      << "20x8" << badYear.arg("20x8");
+    QTest::newRow("year empty") << "2"
+                                << "" << badYear.arg("");
+    QTest::newRow("year too big") << "2"
+                                  << "99999999999" << badYear.arg("99999999999");
+}
+
+void TestStorageRead::badMonthOrYearRefused() {
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    QFETCH(QString, message);
+    ProtocolHeader header = startHeader();
+    header[ProtocolHeader::Month] = month;
+    header[ProtocolHeader::Year] = year;
+    GridModel grid;
+    fillStartGrid(grid);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("p.csv"));
+    QVERIFY(writeBytes(path, unguardedFile(header, grid)));
+    CorrectionReader reader;
+    QCOMPARE(errorOf([&] { reader.read(path); }), message);
+}
+
+void TestStorageRead::beyondTheTableIgnored() {
+    // Line 3 carries 25 fields before its header value would be; lines 41 to
+    // 45 follow the 37 lines (and 38 to 40 are empty).
+    QByteArray bytes = EarlierFile;
+    bytes.replace("1;8;30;", "1;8;30;a;b;c;d;e;f;g;h;i;j;k;l;m;n;o;p;q;r;s;t;u;v;");
+    bytes += "\r\n\r\n\r\n";
+    for (int line = 41; line <= 45; ++line)
+        bytes += "x;y;z;\r\n";
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("p.csv"));
+    QVERIFY(writeBytes(path, bytes));
+    CorrectionReader reader;
+    const CorrectionData data = reader.read(path);
+    const FieldTable &table = reader.fieldTable();
+    QCOMPARE(table.field(3, 3), QStringLiteral("30"));
+    QCOMPARE(table.field(22, 3), QStringLiteral("s"));
+    QCOMPARE(table.field(23, 3), QString());
+    QCOMPARE(table.field(1, 40), QString());
+    QCOMPARE(table.field(1, 41), QString());
+    // Everything else reads as from the plain file; day 1 is shifted.
+    ProtocolHeader header = earlierHeader();
+    header[ProtocolHeader::StationAddress] = QStringLiteral("q");
+    QCOMPARE(data.header.values, header.values);
+    QCOMPARE(data.cell(1, 1), QStringLiteral("8"));
+    QCOMPARE(data.cell(16, 1), QStringLiteral("n"));
+    QCOMPARE(data.cell(16, 28), QStringLiteral("Opar"));
+}
+
+void TestStorageRead::tableEmptiedBetweenReads() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString full = dir.filePath(QStringLiteral("full.csv"));
+    QVERIFY(writeBytes(full, EarlierFile));
+    // Only the first six lines: the header up to the year and days 1 to 4.
+    const QString shortFile = dir.filePath(QStringLiteral("short.csv"));
+    qsizetype cut = 0;
+    for (int line = 0; line < 6; ++line)
+        cut = EarlierFile.indexOf('\n', cut) + 1;
+    QVERIFY(writeBytes(shortFile, EarlierFile.left(cut)));
+
+    CorrectionReader reader;
+    reader.read(full);
+    QCOMPARE(reader.fieldTable().field(17, 30), QStringLiteral("Opar"));
+    const CorrectionData data = reader.read(shortFile);
+    ProtocolHeader expected = earlierHeader();
+    for (int f = ProtocolHeader::Instrument; f < ProtocolHeader::FieldCount; ++f)
+        expected.values[f].clear();
+    QCOMPARE(data.header.values, expected.values);
+    QCOMPARE(data.cell(16, 1), QString::fromUtf8("Závoj v oblaku"));
+    QCOMPARE(data.cell(1, 5), QString());
+    QCOMPARE(data.cell(16, 28), QString());
+    QCOMPARE(reader.fieldTable().field(17, 30), QString());
+    QCOMPARE(reader.fieldTable().field(4, 35), QString());
+}
+
+void TestStorageRead::missingFileAndReadErrorDiffer() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("adresar.csv")));
+    CorrectionReader reader;
+    for (const QString &name : {QStringLiteral("neni.csv"), QStringLiteral("adresar.csv")}) {
+        bool missing = false;
+        try {
+            reader.read(dir.filePath(name));
+        } catch (const MissingFileError &e) {
+            missing = true;
+            QCOMPARE(e.message(), QStringLiteral("Soubor neexistuje"));
+        }
+        QVERIFY2(missing, qPrintable(name));
+    }
+#ifdef Q_OS_LINUX
+    // A file that opens but whose first read fails.
+    bool readError = false;
+    try {
+        reader.read(QStringLiteral("/proc/self/mem"));
+    } catch (const MissingFileError &) {
+        QFAIL("a read error reported as a missing file");
+    } catch (const ProtokolError &e) {
+        readError = true;
+        const QString lead = QString::fromUtf8("Soubor „mem“ nelze načíst: ");
+        QVERIFY2(e.message().startsWith(lead), qPrintable(e.message()));
+        QVERIFY(e.message().size() > lead.size());
+    }
+    QVERIFY(readError);
+#endif
+}
+
+void TestStorageRead::restoredValue_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("value");
+    const QString line1 =
+        QString::fromUtf8("Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.;Oc;Obr.;Q;Č.Poz.;Poznámka;;"
+                          "Hvězdárna (stanice)  ;");
+    QTest::newRow("station name") << line1 + QString::fromUtf8("Ondřejov;")
+                                  << QString::fromUtf8("Ondřejov");
+    QTest::newRow("empty value") << line1 + ";"
+                                 << "";
+    QTest::newRow("semicolon inside") << line1 + "A;B;"
+                                      << "AB;";
+    QTest::newRow("observer line") << QStringLiteral("11") + QString(19, u';') + "Novák;"
+                                   << "Novák";
+    QTest::newRow("line 21") << QStringLiteral("19") + QString(19, u';') << "";
+    QTest::newRow("day line") << QStringLiteral("20") + QString(17, u';') << "";
+    QTest::newRow("few fields") << "a;b;c"
+                                << "c";
+    QTest::newRow("no semicolon") << "jen text"
+                                  << "jen text";
+    QTest::newRow("empty line") << ""
+                                << "";
+    QTest::newRow("remark pushed the value")
+        << QStringLiteral("1") + QString(16, u';') + "mlha;opar;;Adresa    (stanice);Praha;"
+        << "Adresa    (stanice)Praha;";
+}
+
+void TestStorageRead::restoredValue() {
+    QFETCH(QString, line);
+    QFETCH(QString, value);
+    QCOMPARE(restoredHeaderValue(line), value);
+}
+
+void TestStorageRead::protocolExtension_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("counts");
+    QTest::newRow("lower") << "201801_000.csv" << true;
+    QTest::newRow("upper") << "201801_000.CSV" << true;
+    QTest::newRow("mixed") << "a.CsV" << true;
+    QTest::newRow("only extension") << ".csv" << true;
+    QTest::newRow("two dots") << "a.b.csv" << true;
+    QTest::newRow("backup") << "201801_000.csv.bak" << false;
+    QTest::newRow("no extension") << "201801_000" << false;
+    QTest::newRow("no dot") << "csv" << false;
+    QTest::newRow("longer") << "a.csvx" << false;
+    QTest::newRow("shorter") << "a.cs" << false;
+    QTest::newRow("trailing blank") << "a.csv " << false;
+    // Its capital is "S", yet it is not one of the letters a to z.
+    QTest::newRow("long s") << QString::fromUtf8("a.cſv") << false;
+}
+
+void TestStorageRead::protocolExtension() {
+    QFETCH(QString, name);
+    QFETCH(bool, counts);
+    QCOMPARE(hasProtocolExtension(name), counts);
+}
+
+void TestStorageRead::startUpChoice_data() {
+    // Entries with their last-write time in seconds after an even base time;
+    // a name ending in "/" is a directory, made now and so newer than all.
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QList<int>>("seconds");
+    QTest::addColumn<QString>("chosen"); // empty: no header
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("empty directory") << QStringList{} << QList<int>{} << "" << QStringList{};
+    QTest::newRow("no protocol file")
+        << QStringList{"notes.txt", "201801_000.csv.bak", "201801_000"} << QList<int>{0, 10, 20}
+        << "" << QStringList{};
+    QTest::newRow("newest wins, whatever its month")
+        << QStringList{"201803_000.csv", "201801_000.csv", "201802_000.csv"}
+        << QList<int>{100, 300, 200} << "201801_000.csv"
+        << QStringList{"201801_000.csv", "201802_000.csv", "201803_000.csv"};
+    QTest::newRow("upper-case extension counts")
+        << QStringList{"a.csv", "b.CSV"} << QList<int>{0, 10} << "b.CSV"
+        << QStringList{"b.CSV", "a.csv"};
+    QTest::newRow("backup and bare name do not count")
+        << QStringList{"a.csv", "a.csv.bak", "a"} << QList<int>{0, 10, 20} << "a.csv"
+        << QStringList{"a.csv"};
+    QTest::newRow("hidden file counts") << QStringList{"a.csv", ".b.csv"} << QList<int>{0, 10}
+                                        << ".b.csv" << QStringList{".b.csv", "a.csv"};
+    QTest::newRow("directory passed over")
+        << QStringList{"a.csv", "b.csv", "c.csv/"} << QList<int>{20, 10, 0} << "a.csv"
+        << QStringList{"c.csv", "a.csv", "b.csv"};
+    QTest::newRow("only a directory")
+        << QStringList{"c.csv/"} << QList<int>{0} << "" << QStringList{"c.csv"};
+    QTest::newRow("tie: first listed") << QStringList{"b.csv", "a.csv"} << QList<int>{10, 10}
+                                       << "a.csv" << QStringList{"a.csv", "b.csv"};
+    QTest::newRow("tie: listing ignores case")
+        << QStringList{"B.csv", "a.csv", "C.csv"} << QList<int>{10, 10, 10} << "a.csv"
+        << QStringList{"a.csv", "B.csv", "C.csv"};
+    QTest::newRow("tie: capital before small")
+        << QStringList{"a.csv", "A.csv"} << QList<int>{10, 10} << "A.csv"
+        << QStringList{"A.csv", "a.csv"};
+    QTest::newRow("same two-second step") << QStringList{"a.csv", "b.csv"} << QList<int>{0, 1}
+                                          << "a.csv" << QStringList{"a.csv", "b.csv"};
+    QTest::newRow("next two-second step") << QStringList{"a.csv", "b.csv"} << QList<int>{1, 2}
+                                          << "b.csv" << QStringList{"b.csv", "a.csv"};
+}
+
+void TestStorageRead::startUpChoice() {
+    QFETCH(QStringList, entries);
+    QFETCH(QList<int>, seconds);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, order);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDateTime base = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QString name = entries[i];
+        if (name.endsWith(u'/')) {
+            name.chop(1);
+            QVERIFY(QDir(dir.path()).mkdir(name));
+            QVERIFY(QFileInfo(dir.filePath(name)).lastModified() > base.addSecs(1000));
+            continue;
+        }
+        const QString path = dir.filePath(name);
+        QVERIFY(writeBytes(path, markedFile(name)));
+        QVERIFY(setModified(path, base.addSecs(seconds[i])));
+    }
+    QCOMPARE(protocolFilesNewestFirst(dir.path()), order);
+    const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
+    if (chosen.isEmpty()) {
+        QVERIFY(!header.has_value());
+        return;
+    }
+    QVERIFY(header.has_value());
+    QCOMPARE((*header)[ProtocolHeader::StationName], chosen);
+}
+
+void TestStorageRead::startUpPassesOverNamedPipe() {
+#ifdef Q_OS_UNIX
+    // Opening a named pipe for reading would wait for a writer forever.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString older = dir.filePath(QStringLiteral("a.csv"));
+    QVERIFY(writeBytes(older, markedFile(QStringLiteral("a.csv"))));
+    QVERIFY(setModified(older, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("z.csv"))).constData(), 0600),
+             0);
+    QCOMPARE(protocolFilesNewestFirst(dir.path()),
+             (QStringList{QStringLiteral("z.csv"), QStringLiteral("a.csv")}));
+    const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
+    QVERIFY(header.has_value());
+    QCOMPARE((*header)[ProtocolHeader::StationName], QStringLiteral("a.csv"));
+#else
+    QSKIP("named pipes are a Unix matter");
+#endif
+}
+
+void TestStorageRead::startUpShortFile() {
+    // The first ten lines of the earlier file, and line 3 without any ";".
+    qsizetype cut = 0;
+    for (int line = 0; line < 10; ++line)
+        cut = EarlierFile.indexOf('\n', cut) + 1;
+    QByteArray bytes = EarlierFile.left(cut);
+    const qsizetype line3 = bytes.indexOf("1;8;30;");
+    bytes.replace(line3, bytes.indexOf('\n', line3) - line3, "Adresa bez \xb9");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("kratky.csv")), bytes));
+
+    ProtocolHeader expected = earlierHeader();
+    expected[ProtocolHeader::StationAddress] = QString::fromUtf8("Adresa bez ą");
+    for (int f = ProtocolHeader::Method; f < ProtocolHeader::FieldCount; ++f)
+        expected.values[f].clear();
+    const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
+    QVERIFY(header.has_value());
+    QCOMPARE(header->values, expected.values);
+}
+
+void TestStorageRead::startUpSemicolonValue() {
+    ProtocolHeader header = startHeader();
+    header[ProtocolHeader::StationName] = QStringLiteral("A;B");
+    header[ProtocolHeader::Observer1] = QString::fromUtf8("Novák;Jan");
+    GridModel grid;
+    fillStartGrid(grid);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(
+        writeBytes(dir.filePath(QStringLiteral("201801_000.csv")), unguardedFile(header, grid)));
+    ProtocolHeader expected = header;
+    expected[ProtocolHeader::StationName] = QStringLiteral("AB;");
+    expected[ProtocolHeader::Observer1] = QString::fromUtf8("NovákJan;");
+    const std::optional<ProtocolHeader> restored = readLastHeader(dir.path());
+    QVERIFY(restored.has_value());
+    QCOMPARE(restored->values, expected.values);
+}
+
+QTEST_GUILESS_MAIN(TestStorageRead)
+#include "tst_storage_read.moc"

@@ -1,0 +1,538 @@
+#include "platform/cp1250.h"
+#include "platform/error.h"
+#include "sheet/gridmodel.h"
+#include "sheet/header.h"
+#include "storage/protocolformat.h"
+#include "storage/savefile.h"
+#include "storagetestutil.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The file a freshly started form saves: written out here byte by byte in
+// Windows-1250, not built by the code under test.
+const QByteArray StartSheetFile =
+    QByteArrayLiteral("Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.;Oc;Obr.;Q;\xc8.Poz.;Pozn\xe1mka;;"
+                      "Hv\xeczd\xe1rna (stanice)  ;;\r\n"
+                      ";h;m;;;;;;;;rS;rJ;;;;;;;\xe8\xedslo (stanice);000;\r\n"
+                      "1;;;;;;;;;;;;;;;;;;Adresa    (stanice);;\r\n"
+                      "2;;;;;;;;;;;;;;;;;;tel..   email;;\r\n"
+                      "3;;;;;;;;;;;;;;;;;;Za m\xecs\xed"
+                      "c:;1;\r\n"
+                      "4;;;;;;;;;;;;;;;;;;Rok:;2018;\r\n"
+                      "5;;;;;;;;;;;;;;;;;;P\xf8\xedstroj:;Refraktor;\r\n"
+                      "6;;;;;;;;;;;;;;;;;;Pr\xf9m\xecr mm:;;\r\n"
+                      "7;;;;;;;;;;;;;;;;;;Ohnisko v mm:;;\r\n"
+                      "8;;;;;;;;;;;;;;;;;;Okul\xe1r v mm:;;\r\n"
+                      "9;;;;;;;;;;;;;;;;;;Metoda:;Projekc\xed na;\r\n"
+                      "10;;;;;;;;;;;;;;;;;;Pozorovatel\xe9:;;\r\n"
+                      "11;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "12;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "13;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "14;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "15;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "16;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "17;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "18;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "19;;;;;;;;;;;;;;;;;;;\r\n"
+                      "20;;;;;;;;;;;;;;;;;\r\n"
+                      "21;;;;;;;;;;;;;;;;;\r\n"
+                      "22;;;;;;;;;;;;;;;;;\r\n"
+                      "23;;;;;;;;;;;;;;;;;\r\n"
+                      "24;;;;;;;;;;;;;;;;;\r\n"
+                      "25;;;;;;;;;;;;;;;;;\r\n"
+                      "26;;;;;;;;;;;;;;;;;\r\n"
+                      "27;;;;;;;;;;;;;;;;;\r\n"
+                      "28;;;;;;;;;;;;;;;;;\r\n"
+                      "29;;;;;;;;;;;;;;;;;\r\n"
+                      "30;;;;;;;;;;;;;;;;;\r\n"
+                      "31;;;;;;;;;;;;;;;;;\r\n"
+                      ";;;;;;;;;;;;;;;;;\r\n"
+                      "Suma;;;;;;;;;;;;;;;;;\r\n"
+                      "Pr\xf9m.;;;;;;;;;;;;;;;;;\r\n"
+                      ";;;;;;;;;;;;;;;;;\r\n");
+
+ProtocolHeader headerWith(const QString &year, const QString &month, const QString &station) {
+    ProtocolHeader h = startHeader();
+    h[ProtocolHeader::Year] = year;
+    h[ProtocolHeader::Month] = month;
+    h[ProtocolHeader::StationNumber] = station;
+    return h;
+}
+
+QString errorOf(const std::function<void()> &action) {
+    try {
+        action();
+    } catch (const ProtokolError &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+} // namespace
+
+class TestStorageWrite : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void codecIsAvailable();
+    void codecConverts_data();
+    void codecConverts();
+    void codecKnowsItsCharacters_data();
+    void codecKnowsItsCharacters();
+    void codecRefusesRatherThanSubstitutes();
+
+    void fileName_data();
+    void fileName();
+    void badFileNameRefused_data();
+    void badFileNameRefused();
+    void plainFileNameCheck_data();
+    void plainFileNameCheck();
+
+    void startSheetBytes();
+    void shortMonthStillWritesAllRows();
+    void valueRefused_data();
+    void valueRefused();
+    void firstBadValueInFileOrderIsNamed();
+    void windows1250ValuesAccepted();
+
+    void writeCreatesAndReplaces();
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
+    void fileExistsTest_data();
+    void fileExistsTest();
+};
+
+void TestStorageWrite::codecIsAvailable() {
+    QVERIFY(cp1250::isAvailable());
+    cp1250::requireAvailable(); // throws when it is not
+}
+
+void TestStorageWrite::codecConverts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << "Den;U;T" << QByteArray("Den;U;T");
+    QTest::newRow("czech small") << QString::fromUtf8("ěščřžýáíéúůďťň")
+                                 << QByteArray("\xec\x9a\xe8\xf8\x9e\xfd\xe1\xed\xe9\xfa\xf9\xef"
+                                               "\x9d\xf2");
+    QTest::newRow("czech capital") << QString::fromUtf8("ĚŠČŘŽÝÁÍÉÚŮĎŤŇ")
+                                   << QByteArray("\xcc\x8a\xc8\xd8\x8e\xdd\xc1\xcd\xc9\xda\xd9\xcf"
+                                                 "\x8d\xd2");
+    QTest::newRow("euro quotes") << QString::fromUtf8("€„“ł§")
+                                 << QByteArray("\x80\x84\x93\xb3\xa7");
+    QTest::newRow("empty") << QString() << QByteArray();
+}
+
+void TestStorageWrite::codecConverts() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(cp1250::encode(text), bytes);
+    QCOMPARE(cp1250::decode(bytes), text);
+}
+
+void TestStorageWrite::codecKnowsItsCharacters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("encodable");
+    QTest::addColumn<int>("firstBad");
+    QTest::newRow("czech") << QString::fromUtf8("Žluťoučký kůň") << true << -1;
+    QTest::newRow("euro") << QString::fromUtf8("5 €") << true << -1;
+    QTest::newRow("polish l") << QString::fromUtf8("ł") << true << -1;
+    QTest::newRow("no-break space") << QString(QChar(0x00a0)) << true << -1;
+    QTest::newRow("omega") << QString::fromUtf8("abΩ") << false << 2;
+    QTest::newRow("han") << QString::fromUtf8("中x") << false << 0;
+    QTest::newRow("a grave") << QString::fromUtf8("xà") << false << 1;
+    QTest::newRow("emoji pair") << QString::fromUtf8("a😀") << false << 1;
+    QTest::newRow("lone surrogate") << QString(QChar(0xd800)) << false << 0;
+}
+
+void TestStorageWrite::codecKnowsItsCharacters() {
+    QFETCH(QString, text);
+    QFETCH(bool, encodable);
+    QFETCH(int, firstBad);
+    QCOMPARE(cp1250::canEncode(QStringView(text)), encodable);
+    QCOMPARE(cp1250::firstUnencodable(text), qsizetype(firstBad));
+    if (firstBad >= 0)
+        QCOMPARE(cp1250::canEncode(text[firstBad]), false);
+}
+
+void TestStorageWrite::codecRefusesRatherThanSubstitutes() {
+    // Every byte has a character and comes back as itself.
+    QByteArray all(256, '\0');
+    for (int b = 0; b < 256; ++b)
+        all[b] = static_cast<char>(b);
+    QCOMPARE(cp1250::encode(cp1250::decode(all)), all);
+
+    QCOMPARE(errorOf([] { cp1250::encode(QString::fromUtf8("aΩb")); }),
+             QString::fromUtf8("Znak „Ω“ nelze zapsat v kódování Windows-1250."));
+    QCOMPARE(errorOf([] { cp1250::encode(QString::fromUtf8("x😀")); }),
+             QString::fromUtf8("Znak „😀“ nelze zapsat v kódování Windows-1250."));
+    // A lone surrogate is what Qt's converter drops without any error.
+    QCOMPARE(errorOf([] { cp1250::encode(QString(QChar(0xdc00))); }),
+             QString::fromUtf8("Znak „") + QChar(0xdc00) +
+                 QString::fromUtf8("“ nelze zapsat v kódování Windows-1250."));
+}
+
+void TestStorageWrite::fileName_data() {
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("start sheet") << "2018"
+                                 << "1"
+                                 << "000"
+                                 << "201801_000.csv";
+    QTest::newRow("two-digit month") << "2018"
+                                     << "12"
+                                     << "000"
+                                     << "201812_000.csv";
+    QTest::newRow("short year") << "18"
+                                << "3"
+                                << "000"
+                                << "1803_000.csv";
+    QTest::newRow("month 13 not tested") << "2018"
+                                         << "13"
+                                         << "000"
+                                         << "201813_000.csv";
+    QTest::newRow("blanks stay") << " 2018"
+                                 << " 7"
+                                 << "0 1 "
+                                 << " 201807_0 1 .csv";
+    QTest::newRow("hex month") << "2018"
+                               << "$A"
+                               << "042"
+                               << "201810_042.csv";
+    QTest::newRow("negative month") << "2018"
+                                    << "-1"
+                                    << "000"
+                                    << "2018-01_000.csv";
+    QTest::newRow("czech station")
+        << "2019"
+        << "2" << QString::fromUtf8("Žďár") << QString::fromUtf8("201902_Žďár.csv");
+    QTest::newRow("leading dots are a name") << ".."
+                                             << "1"
+                                             << "000"
+                                             << "..01_000.csv";
+}
+
+void TestStorageWrite::fileName() {
+    QFETCH(QString, year);
+    QFETCH(QString, month);
+    QFETCH(QString, station);
+    QFETCH(QString, name);
+    QCOMPARE(protocolfile::fileName(headerWith(year, month, station)), name);
+}
+
+void TestStorageWrite::badFileNameRefused_data() {
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("month not a number") << "2018"
+                                        << "x"
+                                        << "000"
+                                        << "'x' is not a valid integer value";
+    QTest::newRow("month empty") << "2018"
+                                 << ""
+                                 << "000"
+                                 << "'' is not a valid integer value";
+    QTest::newRow("slash in year")
+        << "../2018"
+        << "1"
+        << "000"
+        << QString::fromUtf8("Protokol nelze uložit: název souboru „../201801_000.csv“ obsahuje "
+                             "znak „/“, který odděluje složky.");
+    QTest::newRow("backslash in station")
+        << "2018"
+        << "1"
+        << "..\\000"
+        << QString::fromUtf8("Protokol nelze uložit: název souboru „201801_..\\000.csv“ obsahuje "
+                             "znak „\\“, který odděluje složky.");
+    QTest::newRow("tab in station")
+        << "2018"
+        << "1"
+        << "0\t0"
+        << QString::fromUtf8("Protokol nelze uložit: název souboru „201801_0\t0.csv“ obsahuje "
+                             "řídicí znak (kód U+0009).");
+}
+
+void TestStorageWrite::badFileNameRefused() {
+    QFETCH(QString, year);
+    QFETCH(QString, month);
+    QFETCH(QString, station);
+    QFETCH(QString, message);
+    const ProtocolHeader header = headerWith(year, month, station);
+    QCOMPARE(errorOf([&] { protocolfile::fileName(header); }), message);
+    GridModel grid;
+    QCOMPARE(errorOf([&] { protocolfile::prepare(header, FormHeaderLabels, grid); }), message);
+}
+
+void TestStorageWrite::plainFileNameCheck_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::newRow("empty") << ""
+                           << QString::fromUtf8("Protokol nelze uložit: název souboru je prázdný.");
+    QTest::newRow("dot") << "."
+                         << QString::fromUtf8("Protokol nelze uložit: název souboru „.“ neoznačuje "
+                                              "soubor, ale složku.");
+    QTest::newRow("dot dot") << ".."
+                             << QString::fromUtf8("Protokol nelze uložit: název souboru „..“ "
+                                                  "neoznačuje soubor, ale složku.");
+    QTest::newRow("slash") << "a/b.csv"
+                           << QString::fromUtf8("Protokol nelze uložit: název souboru „a/b.csv“ "
+                                                "obsahuje znak „/“, který odděluje složky.");
+    QTest::newRow("delete") << QString::fromUtf8("a\x7f.csv")
+                            << QString::fromUtf8("Protokol nelze uložit: název souboru „a\x7f.csv“ "
+                                                 "obsahuje řídicí znak (kód U+007F).");
+    QTest::newRow("c1 control") << QString(QChar(0x85))
+                                << QString::fromUtf8("Protokol nelze uložit: název souboru „") +
+                                       QChar(0x85) +
+                                       QString::fromUtf8("“ obsahuje řídicí znak (kód U+0085).");
+    QTest::newRow("blanks") << " a b .csv" << QString();
+    QTest::newRow("three dots") << "..." << QString();
+    QTest::newRow("hidden") << ".csv" << QString();
+}
+
+void TestStorageWrite::plainFileNameCheck() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    const QString expected = message.isEmpty() ? QStringLiteral("<no error>") : message;
+    QCOMPARE(errorOf([&] { protocolfile::checkPlainFileName(name); }), expected);
+}
+
+void TestStorageWrite::startSheetBytes() {
+    GridModel grid;
+    fillStartGrid(grid);
+    const protocolfile::Prepared prepared =
+        protocolfile::prepare(startHeader(), FormHeaderLabels, grid);
+    QCOMPARE(prepared.fileName, QStringLiteral("201801_000.csv"));
+    QCOMPARE(prepared.bytes, StartSheetFile);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = protocolfile::filePath(dir.path(), prepared.fileName);
+    QCOMPARE(path, dir.path() + QStringLiteral("/201801_000.csv"));
+    writeFileSafely(path, prepared.bytes);
+    QCOMPARE(readBytes(path), StartSheetFile);
+}
+
+void TestStorageWrite::shortMonthStillWritesAllRows() {
+    // February 2019 as the grid shows it: day numbers 29 to 31 empty, but a
+    // value left in day 30 is still written as the grid holds it.
+    GridModel grid;
+    fillStartGrid(grid);
+    for (int day = 29; day <= 31; ++day)
+        grid.setText(0, day + 1, QString());
+    grid.setText(3, 31, QStringLiteral("7"));
+    grid.setText(3, GridModel::SumRow, QStringLiteral("7"));
+    grid.setText(3, GridModel::AverageRow, QStringLiteral("7,0"));
+    ProtocolHeader header = startHeader();
+    header[ProtocolHeader::Month] = QStringLiteral("2");
+    header[ProtocolHeader::Year] = QStringLiteral("2019");
+
+    const QStringList lines = protocolfile::lines(header, FormHeaderLabels, grid);
+    QCOMPARE(lines.size(), 37);
+    QCOMPARE(lines[4], QString::fromUtf8("3;;;;;;;;;;;;;;;;;;Za měsíc:;2;"));
+    QCOMPARE(lines[5], QStringLiteral("4;;;;;;;;;;;;;;;;;;Rok:;2019;"));
+    QCOMPARE(lines[29], QStringLiteral("28;;;;;;;;;;;;;;;;;"));
+    QCOMPARE(lines[30], QStringLiteral(";;;;;;;;;;;;;;;;;"));
+    QCOMPARE(lines[31], QStringLiteral(";;;7;;;;;;;;;;;;;;"));
+    QCOMPARE(lines[32], QStringLiteral(";;;;;;;;;;;;;;;;;"));
+    QCOMPARE(lines[34], QStringLiteral("Suma;;;7;;;;;;;;;;;;;;"));
+    QCOMPARE(lines[35], QString::fromUtf8("Prům.;;;7,0;;;;;;;;;;;;;;"));
+    QCOMPARE(protocolfile::fileName(header), QStringLiteral("201902_000.csv"));
+}
+
+void TestStorageWrite::valueRefused_data() {
+    // field >= 0: that header field; -1: the cell (column, row); -2: the label
+    // of line column + 1.
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    const QString semicolon = QString::fromUtf8(
+        "Protokol nelze uložit: %1 obsahuje znak „;“, který v souboru odděluje pole.");
+    const QString foreign = QString::fromUtf8("Protokol nelze uložit: %1 obsahuje znak „%2“, "
+                                              "který nelze zapsat v kódování Windows-1250.");
+    const QString lineBreak = QString::fromUtf8("Protokol nelze uložit: %1 obsahuje konec řádku.");
+
+    QTest::newRow("station name ;")
+        << int(ProtocolHeader::StationName) << 0 << 0 << "A;B"
+        << semicolon.arg(QString::fromUtf8("pole „Hvězdárna (stanice)“"));
+    QTest::newRow("contact omega")
+        << int(ProtocolHeader::Contact) << 0 << 0 << QString::fromUtf8("tel Ω")
+        << foreign.arg(QString::fromUtf8("pole „tel..   email“"), QString::fromUtf8("Ω"));
+    QTest::newRow("instrument ;") << int(ProtocolHeader::Instrument) << 0 << 0 << "Refraktor;"
+                                  << semicolon.arg(QString::fromUtf8("pole „Přístroj:“"));
+    QTest::newRow("method line break") << int(ProtocolHeader::Method) << 0 << 0 << "a\nb"
+                                       << lineBreak.arg(QString::fromUtf8("pole „Metoda:“"));
+    QTest::newRow("aperture carriage return")
+        << int(ProtocolHeader::Aperture) << 0 << 0 << "150\r"
+        << lineBreak.arg(QString::fromUtf8("pole „Průměr mm:“"));
+    QTest::newRow("observer 3 ;") << int(ProtocolHeader::Observer1 + 2) << 0 << 0
+                                  << QString::fromUtf8("Novák;Jan")
+                                  << semicolon.arg(QString::fromUtf8("pole „pozorovatel č.3“"));
+    QTest::newRow("observer 9 han")
+        << int(ProtocolHeader::Observer9) << 0 << 0 << QString::fromUtf8("王")
+        << foreign.arg(QString::fromUtf8("pole „pozorovatel č.9“"), QString::fromUtf8("王"));
+    QTest::newRow("remark day 5 ;")
+        << -1 << 16 << 6 << "mraky; opar"
+        << semicolon.arg(QString::fromUtf8("buňka dne 5 ve sloupci „Poznámka“"));
+    QTest::newRow("day 31 emoji") << -1 << 3 << 32 << QString::fromUtf8("1😀")
+                                  << foreign.arg(QString::fromUtf8("buňka dne 31 ve sloupci „g“"),
+                                                 QString::fromUtf8("😀"));
+    QTest::newRow("lone surrogate in remark")
+        << -1 << 16 << 2 << QString(QChar(0xd83d))
+        << foreign.arg(QString::fromUtf8("buňka dne 1 ve sloupci „Poznámka“"),
+                       QString(QChar(0xd83d)));
+    QTest::newRow("sum row omega")
+        << -1 << 5 << int(GridModel::SumRow) << QString::fromUtf8("Ω")
+        << foreign.arg(QString::fromUtf8("buňka řádku „Suma“ ve sloupci „r“"),
+                       QString::fromUtf8("Ω"));
+    QTest::newRow("average row ;")
+        << -1 << 16 << int(GridModel::AverageRow) << "50,0%;"
+        << semicolon.arg(QString::fromUtf8("buňka řádku „Prům.“ ve sloupci „Poznámka“"));
+    QTest::newRow("separator row ;")
+        << -1 << 0 << int(GridModel::SeparatorRow) << ";"
+        << semicolon.arg(QString::fromUtf8("buňka oddělovacího řádku ve sloupci „Den“"));
+    QTest::newRow("caption ;") << -1 << 1 << 0 << "U;"
+                               << semicolon.arg(
+                                      QString::fromUtf8("buňka záhlaví tabulky ve sloupci „U“"));
+    QTest::newRow("label ;") << -2 << 6 << 0 << QString::fromUtf8("Přístroj;")
+                             << semicolon.arg(QString::fromUtf8("popisek „Přístroj;“"));
+}
+
+void TestStorageWrite::valueRefused() {
+    QFETCH(int, field);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    ProtocolHeader header = startHeader();
+    HeaderLabels labels = FormHeaderLabels;
+    GridModel grid;
+    fillStartGrid(grid);
+    if (field >= 0)
+        header.values[field] = value;
+    else if (field == -1)
+        grid.setText(column, row, value);
+    else
+        labels[column] = value;
+    QCOMPARE(errorOf([&] { protocolfile::checkValues(header, labels, grid); }), message);
+    QCOMPARE(errorOf([&] { protocolfile::prepare(header, labels, grid); }), message);
+}
+
+void TestStorageWrite::firstBadValueInFileOrderIsNamed() {
+    // The remark of day 1 is on line 3, observer 1 on line 12: the remark
+    // comes first although the header is checked field by field too.
+    ProtocolHeader header = startHeader();
+    header[ProtocolHeader::Observer1] = QStringLiteral("a;b");
+    GridModel grid;
+    fillStartGrid(grid);
+    grid.setText(16, 2, QString::fromUtf8("Ω"));
+    QCOMPARE(errorOf([&] { protocolfile::checkValues(header, FormHeaderLabels, grid); }),
+             QString::fromUtf8("Protokol nelze uložit: buňka dne 1 ve sloupci „Poznámka“ obsahuje "
+                               "znak „Ω“, který nelze zapsat v kódování Windows-1250."));
+}
+
+void TestStorageWrite::windows1250ValuesAccepted() {
+    ProtocolHeader header = startHeader();
+    header[ProtocolHeader::StationName] = QString::fromUtf8("Hvězdárna „Łomża“ €");
+    GridModel grid;
+    fillStartGrid(grid);
+    grid.setText(16, 2, QString::fromUtf8("slabý opar, ß"));
+    const protocolfile::Prepared prepared = protocolfile::prepare(header, FormHeaderLabels, grid);
+    const QList<QByteArray> lines = prepared.bytes.split('\n');
+    QCOMPARE(lines[0], QByteArray("Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.;Oc;Obr.;Q;\xc8.Poz.;"
+                                  "Pozn\xe1mka;;Hv\xeczd\xe1rna (stanice)  ;Hv\xeczd\xe1rna "
+                                  "\x84\xa3om\xbf"
+                                  "a\x93 \x80;\r"));
+    QCOMPARE(lines[2], QByteArray("1;;;;;;;;;;;;;;;;slab\xfd opar, \xdf;;Adresa    (stanice);;\r"));
+}
+
+void TestStorageWrite::writeCreatesAndReplaces() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("201801_000.csv"));
+    const QByteArray longer = QByteArray("first;\r\n").repeated(50);
+    writeFileSafely(path, longer);
+    QCOMPARE(readBytes(path), longer);
+    // Replacing leaves nothing of the longer content behind.
+    const QByteArray shorter("second;\r\n");
+    writeFileSafely(path, shorter);
+    QCOMPARE(readBytes(path), shorter);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("201801_000.csv")});
+}
+
+void TestStorageWrite::failedWriteKeepsOldFile_data() {
+    QTest::addColumn<QString>("target"); // relative to the temporary directory
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("oldFile"); // empty: none
+    QTest::newRow("directory missing") << "none/201801_000.csv"
+                                       << ""
+                                       << "201801_000.csv";
+    QTest::newRow("target is a directory") << "201801_000.csv"
+                                           << "201801_000.csv"
+                                           << "";
+    QTest::newRow("path through a file") << "201801_000.csv/x.csv"
+                                         << ""
+                                         << "201801_000.csv";
+    // The old file's name is as long as names may be; the temporary file that
+    // would take its place needs a longer one, so the replacement fails after
+    // the new content was written.
+    QTest::newRow("replacement fails") << QString(250, u'a') + QStringLiteral(".csv") << ""
+                                       << QString(250, u'a') + QStringLiteral(".csv");
+}
+
+void TestStorageWrite::failedWriteKeepsOldFile() {
+    QFETCH(QString, target);
+    QFETCH(QString, directory);
+    QFETCH(QString, oldFile);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray old("old;\xe8;\r\nsecond;\r\n");
+    if (!directory.isEmpty())
+        QVERIFY(QDir(dir.path()).mkdir(directory));
+    if (!oldFile.isEmpty())
+        QVERIFY(writeBytes(dir.filePath(oldFile), old));
+    const QStringList before =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const QString path = dir.filePath(target);
+    const QString message = errorOf([&] { writeFileSafely(path, QByteArray("new;\r\n")); });
+    const QString lead = QString::fromUtf8("Soubor „%1“ nelze zapsat: ").arg(path);
+    QVERIFY2(message.startsWith(lead), qPrintable(message));
+    QVERIFY2(message.size() > lead.size(), "the system's error text is missing");
+
+    if (!oldFile.isEmpty())
+        QCOMPARE(readBytes(dir.filePath(oldFile)), old);
+    // No temporary file is left behind either.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             before);
+}
+
+void TestStorageWrite::fileExistsTest_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("file") << "201801_000.csv" << true;
+    QTest::newRow("empty file") << "empty.csv" << true;
+    QTest::newRow("directory") << "dir.csv" << false;
+    QTest::newRow("nothing") << "none.csv" << false;
+}
+
+void TestStorageWrite::fileExistsTest() {
+    QFETCH(QString, entry);
+    QFETCH(bool, exists);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("201801_000.csv")), "x;\r\n"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("empty.csv")), QByteArray()));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dir.csv")));
+    QCOMPARE(fileExists(dir.filePath(entry)), exists);
+}
+
+QTEST_GUILESS_MAIN(TestStorageWrite)
+#include "tst_storage_write.moc"
