@@ -1,5 +1,6 @@
 #include "platform/numberformat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,12 +14,15 @@ QString formatTwoDigits(int value) {
 QString formatOneDecimal(double value) {
     if (!std::isfinite(value))
         return QString::number(value);
-    // glibc prints the exact binary value to any precision asked for; 1100
-    // places after the point hold every digit a finite double can have, so
-    // the digit after the tenths decides the rounding without a second
-    // rounding on the way.
+    // glibc prints the exact binary value to any precision asked for. A
+    // double with binary exponent e has at most 52 - e binary places, and as
+    // many decimal ones, so printing that many shows every digit: the digit
+    // after the tenths then decides the rounding without a second rounding
+    // on the way.
+    const double magnitude = std::fabs(value);
+    const int places = magnitude == 0.0 ? 2 : std::clamp(52 - std::ilogb(magnitude), 2, 1100);
     static thread_local std::string buffer(1500, '\0');
-    const int length = std::snprintf(buffer.data(), buffer.size(), "%.1100f", std::fabs(value));
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", places, magnitude);
     const std::string exact(buffer.data(), static_cast<std::size_t>(length));
     const std::size_t point = exact.find('.');
     std::string digits = exact.substr(0, point) + exact.substr(point + 1, 1);

@@ -94,6 +94,12 @@ void TestPlatform::oneDecimal_data() {
     QTest::newRow("negative half away from zero") << -2.25 << "-2,3";
     QTest::newRow("tiny negative has no sign") << -0.01 << "0,0";
     QTest::newRow("large") << 123456789.05 << "123456789,0";
+    QTest::newRow("double 0.05 is just above the half") << 0.05 << "0,1";
+    QTest::newRow("single 0.05 is just above the half") << static_cast<double>(0.05f) << "0,1";
+    QTest::newRow("double 0.15 is just below the half") << 0.15 << "0,1";
+    QTest::newRow("tiny") << 1e-300 << "0,0";
+    QTest::newRow("subnormal") << 5e-324 << "0,0";
+    QTest::newRow("huge") << 1e20 << "100000000000000000000,0";
 }
 
 void TestPlatform::oneDecimal() {

@@ -1,0 +1,23 @@
+// A bare window of the protocol form's size, shown and ended after its first
+// paint: what any Qt program pays to put such a window on the screen.
+#include "firstpaint.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    const QSize screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->geometry().size()
+                             : QSize(1920, 1080);
+    auto *window = new QWidget;
+    window->resize(1115, screen.height() - 10);
+    new QuitAfterFirstPaint(window);
+    failIfNeverPainted();
+    window->show();
+    const int code = QApplication::exec();
+    delete window;
+    return code;
+}
