@@ -9,7 +9,6 @@
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Protokol"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Protokol"));
     auto *form = new TForm1;
     // The grid is the form's largest part; the header controls and the save
     // button are painted in the same pass, which ends before the quit.

@@ -9,8 +9,9 @@
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    // The name is the boxes' title. No display name: Qt would append it to
+    // every window's title ("Legenda — Protokol").
     QApplication::setApplicationName(QStringLiteral("Protokol"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Protokol"));
 
     // Qt's own dialogs (the open-file dialog above all) speak Czech like the
     // rest of the program.

@@ -6,13 +6,13 @@
 #include "platform/qtdialogs.h"
 #include "platform/tabkey.h"
 #include "platform/textint.h"
+#include "printout/pageimage.h"
+#include "printout/pagescale.h"
+#include "printout/protocolpage.h"
 #include "sheet/cellstyle.h"
 #include "sheet/formlayout.h"
 #include "sheet/stringgrid.h"
 #include "sheet/summation.h"
-#include "printout/pageimage.h"
-#include "printout/pagescale.h"
-#include "printout/protocolpage.h"
 #include "stations/stationlist.h"
 #include "stations/stationlistbox.h"
 #include "storage/lastheader.h"
@@ -40,8 +40,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -191,6 +191,9 @@ void TForm1::buildControls() {
     StaticText2 = named(new QLabel(QStringLiteral("(Projekcí na průměr xx   ----   Vizuálně )"), f),
                         "StaticText2");
     StaticText2->setGeometry(500, 301, std::max(291, StaticText2->sizeHint().width()), 24);
+    // A static text paints its own background, so where it lies over the
+    // picker's list it hides that strip.
+    StaticText2->setAutoFillBackground(true);
     Button3 = button(f, "Button3", QStringLiteral("Button3"), {1006, 221, 75, 25});
     Button3->hide();
     Button5 = button(f, "Button5", QStringLiteral("Button5"), {968, 293, 75, 25});
@@ -694,6 +697,9 @@ void TForm1::Edit1MouseDown() {
     Panel2->show();
     Edit1->setEnabled(false);
     Panel2->raise();
+    // The disabled field gives up the focus; the list takes it rather than
+    // a field the panel hides.
+    ListBox1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::Edit2MouseDown() {
@@ -701,6 +707,7 @@ void TForm1::Edit2MouseDown() {
         return;
     Panel2->show();
     Edit2->setEnabled(false);
+    ListBox1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::ListBox1Click(int item) {
