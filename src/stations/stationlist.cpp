@@ -75,9 +75,15 @@ void convertStationListFile(const QString &inputPath, const QString &outputPath)
     QFile input(inputPath);
     if (!input.open(QIODevice::ReadOnly))
         throw ProtokolError(input.errorString());
-    const QByteArray stationList = input.readAll();
-    if (input.error() != QFileDevice::NoError)
-        throw ProtokolError(input.errorString());
+    // The list is read into a buffer of 510 lines; reading stops there, as
+    // no line after line 300 can change the output anyway.
+    constexpr int ReadLimit = 510;
+    QByteArray stationList;
+    for (int n = 0; n < ReadLimit && !input.atEnd(); ++n) {
+        stationList += input.readLine();
+        if (input.error() != QFileDevice::NoError)
+            throw ProtokolError(input.errorString());
+    }
     input.close();
 
     const QByteArray assignments = convertStationList(stationList);
