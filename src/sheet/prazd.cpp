@@ -376,36 +376,33 @@ void TForm1::connectHandlers() {
     qApp->installEventFilter(this);
 }
 
+std::array<QWidget *, ProtocolHeader::FieldCount> TForm1::headerControls() const {
+    return {Edit1,        Edit2,        Edit3,        Edit4,        ComboBox1,
+            Edit5,        ComboBox2,    Edit9,        Edit7,        Edit8,
+            Edit10,       Observers[0], Observers[1], Observers[2], Observers[3],
+            Observers[4], Observers[5], Observers[6], Observers[7], Observers[8]};
+}
+
 ProtocolHeader TForm1::header() const {
     ProtocolHeader h;
-    const QLineEdit *edits[] = {Edit1, Edit2, Edit3, Edit4};
-    for (int i = 0; i < 4; ++i)
-        h.values[i] = edits[i]->text();
-    h[ProtocolHeader::Month] = ComboBox1->currentText();
-    h[ProtocolHeader::Year] = Edit5->text();
-    h[ProtocolHeader::Instrument] = ComboBox2->currentText();
-    h[ProtocolHeader::Aperture] = Edit9->text();
-    h[ProtocolHeader::FocalLength] = Edit7->text();
-    h[ProtocolHeader::Eyepiece] = Edit8->text();
-    h[ProtocolHeader::Method] = Edit10->text();
-    for (int i = 0; i < 9; ++i)
-        h.values[ProtocolHeader::Observer1 + i] = Observers[i]->text();
+    const auto controls = headerControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (const auto *combo = qobject_cast<const QComboBox *>(controls[i]))
+            h.values[i] = combo->currentText();
+        else
+            h.values[i] = static_cast<const QLineEdit *>(controls[i])->text();
+    }
     return h;
 }
 
 void TForm1::setHeader(const ProtocolHeader &h) {
-    QLineEdit *edits[] = {Edit1, Edit2, Edit3, Edit4};
-    for (int i = 0; i < 4; ++i)
-        edits[i]->setText(h.values[i]);
-    ComboBox1->setEditText(h[ProtocolHeader::Month]);
-    Edit5->setText(h[ProtocolHeader::Year]);
-    ComboBox2->setEditText(h[ProtocolHeader::Instrument]);
-    Edit9->setText(h[ProtocolHeader::Aperture]);
-    Edit7->setText(h[ProtocolHeader::FocalLength]);
-    Edit8->setText(h[ProtocolHeader::Eyepiece]);
-    Edit10->setText(h[ProtocolHeader::Method]);
-    for (int i = 0; i < 9; ++i)
-        Observers[i]->setText(h.values[ProtocolHeader::Observer1 + i]);
+    const auto controls = headerControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (auto *combo = qobject_cast<QComboBox *>(controls[i]))
+            combo->setEditText(h.values[i]);
+        else
+            static_cast<QLineEdit *>(controls[i])->setText(h.values[i]);
+    }
 }
 
 HeaderLabels TForm1::headerLabels() const {

@@ -6,8 +6,9 @@
 #include "stations/stationtable.h"
 #include "storage/correctionreader.h"
 
-#include <QWidget>
 #include <QImage>
+#include <QWidget>
+#include <array>
 #include <exception>
 #include <memory>
 
@@ -96,6 +97,8 @@ protected:
 private:
     void FormCreate();
     void FillStationTable();
+    // The controls of the twenty header fields, in the file's order.
+    std::array<QWidget *, ProtocolHeader::FieldCount> headerControls() const;
     void LoadLastHeader();
     // Moves the grid's current cell as the program does: the click it raises
     // runs the summation, and a failure there ends the caller too.
