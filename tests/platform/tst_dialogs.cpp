@@ -1,0 +1,140 @@
+#include "common/scripteddialogs.h"
+#include "platform/guard.h"
+#include "platform/qtdialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// Looks at the box the dialogs open, then presses one of its buttons by its
+// text, from inside the box's own event loop.
+struct BoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+};
+
+BoxSeen answerNextBox(const QString &press, const std::function<void()> &open) {
+    BoxSeen seen;
+    QTimer::singleShot(0, [&seen, press] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton *b : box->buttons())
+            seen.buttons << b->text();
+        if (box->defaultButton())
+            seen.defaultButton = box->defaultButton()->text();
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == press)
+                b->click();
+    });
+    open();
+    return seen;
+}
+
+} // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Protokol")); }
+    void messageHasOneOkButtonAndTheTitle();
+    void questionAsksAnoOrNe_data();
+    void questionAsksAnoOrNe();
+    void errorBox();
+    void guardReportsEveryFailure_data();
+    void guardReportsEveryFailure();
+};
+
+void TestDialogs::messageHasOneOkButtonAndTheTitle() {
+    QtDialogs dialogs;
+    const BoxSeen seen = answerNextBox(
+        QStringLiteral("OK"), [&] { dialogs.message(QStringLiteral("Soubor neexistuje")); });
+    QCOMPARE(seen.title, QStringLiteral("Protokol"));
+    QCOMPARE(seen.text, QStringLiteral("Soubor neexistuje"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons.size(), 1);
+}
+
+void TestDialogs::questionAsksAnoOrNe_data() {
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Ano") << "Ano" << true;
+    QTest::newRow("Ne") << "Ne" << false;
+}
+
+void TestDialogs::questionAsksAnoOrNe() {
+    QFETCH(QString, press);
+    QFETCH(bool, answer);
+    QtDialogs dialogs;
+    bool result = !answer;
+    const BoxSeen seen = answerNextBox(press, [&] {
+        result = dialogs.question(QStringLiteral("Je vše správně zadáno?  Chceš uložit?  "));
+    });
+    QCOMPARE(result, answer);
+    QCOMPARE(seen.title, QStringLiteral("Protokol"));
+    QCOMPARE(seen.text, QStringLiteral("Je vše správně zadáno?  Chceš uložit?  "));
+    QCOMPARE(seen.icon, QMessageBox::Information);
+    QCOMPARE(seen.buttons, (QStringList{QStringLiteral("Ano"), QStringLiteral("Ne")}));
+    QCOMPARE(seen.defaultButton, QStringLiteral("Ano"));
+}
+
+void TestDialogs::errorBox() {
+    QtDialogs dialogs;
+    const BoxSeen seen = answerNextBox(QStringLiteral("OK"), [&] {
+        dialogs.error(QStringLiteral("'x' is not a valid integer value."));
+    });
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.text, QStringLiteral("'x' is not a valid integer value."));
+    QCOMPARE(seen.buttons.size(), 1);
+}
+
+void TestDialogs::guardReportsEveryFailure_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("our error, full stop added") << 0 << "error: 'ab' is not a valid integer value.";
+    QTest::newRow("our error ending in a full stop") << 1 << "error: Hotovo.";
+    QTest::newRow("any other exception") << 2 << "error: bad.";
+    QTest::newRow("not even an exception") << 3 << "error: Neznámá chyba.";
+    QTest::newRow("no failure") << 4 << "";
+}
+
+void TestDialogs::guardReportsEveryFailure() {
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    ScriptedDialogs dialogs;
+    bool after = false;
+    runGuarded(dialogs, [&] {
+        switch (kind) {
+        case 0:
+            throw ProtokolError(QStringLiteral("'ab' is not a valid integer value"));
+        case 1:
+            throw ProtokolError(QStringLiteral("Hotovo."));
+        case 2:
+            throw std::runtime_error("bad");
+        case 3:
+            throw 42;
+        default:
+            break;
+        }
+        after = true;
+    });
+    QCOMPARE(dialogs.shown, shown.isEmpty() ? QStringList{} : QStringList{shown});
+    // A failure ends the handler: nothing after it runs.
+    QCOMPARE(after, shown.isEmpty());
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
