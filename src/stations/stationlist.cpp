@@ -4,10 +4,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 
 namespace {
+
+ProtokolError cannotRead(const QString &path, const QString &reason) {
+    return ProtokolError(
+        QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(QFileInfo(path).fileName(), reason));
+}
+
+ProtokolError cannotWrite(const QString &path, const QString &reason) {
+    return ProtokolError(
+        QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(QFileInfo(path).fileName(), reason));
+}
 
 // Pair n is line 2n - 1 (code) and line 2n (label), so nothing after this line
 // can reach the output.
@@ -74,7 +85,7 @@ QByteArray convertStationList(const QByteArray &stationList) {
 void convertStationListFile(const QString &inputPath, const QString &outputPath) {
     QFile input(inputPath);
     if (!input.open(QIODevice::ReadOnly))
-        throw ProtokolError(input.errorString());
+        throw cannotRead(inputPath, input.errorString());
     // The list is read into a buffer of 510 lines; reading stops there, as
     // no line after line 300 can change the output anyway.
     constexpr int ReadLimit = 510;
@@ -82,7 +93,7 @@ void convertStationListFile(const QString &inputPath, const QString &outputPath)
     for (int n = 0; n < ReadLimit && !input.atEnd(); ++n) {
         stationList += input.readLine();
         if (input.error() != QFileDevice::NoError)
-            throw ProtokolError(input.errorString());
+            throw cannotRead(inputPath, input.errorString());
     }
     input.close();
 
@@ -92,9 +103,9 @@ void convertStationListFile(const QString &inputPath, const QString &outputPath)
     // failure part-way never leaves a truncated STAN.txt behind.
     QSaveFile output(outputPath);
     if (!output.open(QIODevice::WriteOnly))
-        throw ProtokolError(output.errorString());
+        throw cannotWrite(outputPath, output.errorString());
     if (output.write(assignments) != assignments.size() || !output.commit())
-        throw ProtokolError(output.errorString());
+        throw cannotWrite(outputPath, output.errorString());
 }
 
 void convertStationListInDirectory(const QString &directory) {

@@ -336,9 +336,10 @@ void TestStations::unreadableInputLeavesOutputAlone() {
 
     QVERIFY(error.has_value());
     if (inputIsDirectory)
-        QVERIFY(!error->isEmpty());
+        QVERIFY(error->startsWith(QStringLiteral("Soubor „stanice.txt“ nelze přečíst: ")));
     else
-        QCOMPARE(*error, QString::fromLocal8Bit(std::strerror(ENOENT)));
+        QCOMPARE(*error, QStringLiteral("Soubor „stanice.txt“ nelze přečíst: ") +
+                             QString::fromLocal8Bit(std::strerror(ENOENT)));
     QCOMPARE(readFile(output), QByteArray("old output\r\n"));
     QStringList entries{QStringLiteral("STAN.txt")};
     if (inputIsDirectory)
