@@ -2,7 +2,10 @@
 # Runs the benchmarks of a build configured with -DPROTOKOL_BENCH=ON:
 #   bench/run.sh build-bench
 # Start-up of the form against a bare window of the same size (hyperfine), the
-# peak memory of both (/usr/bin/time -v), then the summation (Google Benchmark).
+# peak memory of both (/usr/bin/time -v), the summation and the protocol files
+# (Google Benchmark), one page drawn into a PDF and into the page image as whole
+# processes (hyperfine, /usr/bin/time -v) and, where LibreOffice is installed,
+# its PDF conversion of the same month's protocol file for comparison.
 # Results are also written into the build directory.
 set -euo pipefail
 
@@ -14,7 +17,9 @@ build=$(cd "$1" && pwd)
 startup=$build/bench/bench_startup
 bare=$build/bench/bench_bare_window
 summation=$build/bench/bench_summation
-for exe in "$startup" "$bare" "$summation"; do
+files=$build/bench/bench_files
+page=$build/bench/bench_page
+for exe in "$startup" "$bare" "$summation" "$files" "$page"; do
     if [ ! -x "$exe" ]; then
         echo "$exe is missing: configure with -DPROTOKOL_BENCH=ON and build first" >&2
         exit 1
@@ -41,11 +46,12 @@ awk -F, '
                form * 1000, bare * 1000, form / bare
     }' "$build/bench_startup.csv"
 
-# Maximum resident set size in KiB of each run; prints "median max".
+# Maximum resident set size in KiB of each of $memory_runs runs of the command
+# (a program and its arguments); prints "median max".
 peak_rss() {
-    local exe=$1 log=$build/bench_time.txt out=$build/bench_time_output.txt sizes=()
+    local log=$build/bench_time.txt out=$build/bench_time_output.txt sizes=()
     for _ in $(seq "$memory_runs"); do
-        if ! /usr/bin/time -v -o "$log" "$exe" >"$out" 2>&1; then
+        if ! /usr/bin/time -v -o "$log" "$@" >"$out" 2>&1; then
             cat "$out" "$log" >&2
             return 1
         fi
@@ -69,3 +75,83 @@ awk -v fm="$form_median" -v fx="$form_max" -v bm="$bare_median" -v bx="$bare_max
 echo
 echo "== Summation"
 "$summation" --benchmark_out="$build/bench_summation.json" --benchmark_out_format=json
+
+echo
+echo "== Save and reopen a full month"
+"$files" --benchmark_out="$build/bench_files.json" --benchmark_out_format=json
+
+# Scratch space for the pages, the protocol file and the spreadsheet's profile.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+echo
+echo "== One page as a whole process: start, fill the month, draw, save, end"
+hyperfine --style basic -N --warmup 3 --runs 10 \
+    --export-json "$build/bench_page.json" \
+    --export-markdown "$build/bench_page.md" \
+    --export-csv "$build/bench_page.csv" \
+    -n page-pdf "$page pdf $scratch/page.pdf" \
+    -n page-image "$page image $scratch/page.bmp" \
+    -n month-only "$page month"
+
+echo
+echo "== Peak memory of the page processes ($memory_runs runs each)"
+{
+    for what in pdf image month; do
+        case $what in
+            pdf) rss=$(peak_rss "$page" pdf "$scratch/page.pdf") ;;
+            image) rss=$(peak_rss "$page" image "$scratch/page.bmp") ;;
+            month) rss=$(peak_rss "$page" month) ;;
+        esac
+        read -r median max <<<"$rss"
+        awk -v w="$what" -v m="$median" -v x="$max" 'BEGIN {
+            printf "page %-5s median %.1f MiB, max %.1f MiB\n", w, m / 1024, x / 1024
+        }'
+    done
+} | tee "$build/bench_page_memory.txt"
+
+# LibreOffice is no dependency of ours: it is only the yardstick, used when it
+# happens to be installed (Debian: libreoffice-calc-nogui).
+echo
+office=$(command -v soffice || command -v libreoffice || true)
+if [ -z "$office" ]; then
+    echo "== Spreadsheet comparison skipped: LibreOffice (soffice) is not installed"
+    exit 0
+fi
+echo "== Spreadsheet comparison: $("$office" --version 2>/dev/null | head -n 1)"
+protocol=$scratch/protocol.csv
+"$page" csv "$protocol"
+# A private profile, so that no user's settings are read or changed. The file
+# is Windows-1250 with ";" between the fields: CSV filter options 59 (";"),
+# 34 ('"' around texts) and 33, LibreOffice's number for Windows-1250 (76
+# would be UTF-8).
+convert="$office -env:UserInstallation=file://$scratch/office-profile --headless \
+--infilter=CSV:59,34,33 --convert-to pdf --outdir $scratch/office $protocol"
+# The warm-up also creates the profile, which only a first start has to do.
+hyperfine --style basic -N --warmup 1 --runs 3 \
+    --export-json "$build/bench_office.json" \
+    --export-markdown "$build/bench_office.md" \
+    --export-csv "$build/bench_office.csv" \
+    -n spreadsheet-pdf "$convert"
+
+# Against the mean of our page into a PDF from above.
+awk -F, '
+    $1 == "spreadsheet-pdf" { office = $2 }
+    $1 == "page-pdf"        { ours = $2 }
+    END {
+        printf "spreadsheet %.0f ms, our page into a PDF %.1f ms: the spreadsheet takes %.0f x as long\n",
+               office * 1000, ours * 1000, office / ours
+    }' "$build/bench_office.csv" "$build/bench_page.csv"
+
+memory_runs=3
+# /usr/bin/time reports the largest process of the tree it waited for, which
+# is the office's own process behind its start script.
+# shellcheck disable=SC2086 # the command is split into its words on purpose
+rss=$(peak_rss $convert)
+read -r median max <<<"$rss"
+awk -v m="$median" -v x="$max" -v runs="$memory_runs" 'BEGIN {
+    printf "spreadsheet peak memory median %.1f MiB, max %.1f MiB (%d runs)\n",
+           m / 1024, x / 1024, runs
+}' | tee "$build/bench_office_memory.txt"
+pages=$(grep -ao '/Type */Page[^s]' "$scratch/office/protocol.pdf" | wc -l)
+echo "the spreadsheet's PDF has $pages page(s), ours 1"

@@ -1,0 +1,135 @@
+// Saving a full month's protocol file, opening it again for correction, and
+// the start-up's search for the newest protocol among two years of them.
+#include "fullmonth.h"
+#include "platform/calendar.h"
+#include "storage/correctionreader.h"
+#include "storage/lastheader.h"
+#include "storage/protocolformat.h"
+#include "storage/savefile.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTime>
+#include <benchmark/benchmark.h>
+
+#include <exception>
+#include <optional>
+
+namespace {
+
+// What "Uložit" does once both questions are answered yes: the name and the
+// bytes, then the file replaced as a whole. Every round replaces the file of
+// the round before, as saving the same month again does.
+void BM_SaveFullMonth(benchmark::State &state) {
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    GridModel grid;
+    const ProtocolHeader header = fullmonth::header();
+    fullmonth::fill(grid, header);
+    try {
+        for (auto _ : state) {
+            const protocolfile::Prepared file =
+                protocolfile::prepare(header, FormHeaderLabels, grid);
+            writeFileSafely(protocolfile::filePath(dir.path(), file.fileName), file.bytes);
+            benchmark::DoNotOptimize(file.bytes.constData());
+            benchmark::ClobberMemory();
+        }
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+BENCHMARK(BM_SaveFullMonth)->Unit(benchmark::kMicrosecond);
+
+// What "Oprava" does before the summation: the whole file read and checked,
+// then the day rows put into the grid.
+void BM_ReopenFullMonth(benchmark::State &state) {
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    GridModel saved;
+    const ProtocolHeader header = fullmonth::header();
+    fullmonth::fill(saved, header);
+    GridModel grid;
+    fullmonth::setCaptions(grid);
+    CorrectionReader reader;
+    try {
+        const protocolfile::Prepared file = protocolfile::prepare(header, FormHeaderLabels, saved);
+        const QString path = protocolfile::filePath(dir.path(), file.fileName);
+        writeFileSafely(path, file.bytes);
+        // A file that does not come back as saved would time the wrong work.
+        const CorrectionData check = reader.read(path);
+        if (check.header.values != header.values ||
+            check.cell(GridModel::RemarkColumn, 31) !=
+                saved.text(GridModel::RemarkColumn, GridModel::LastDayRow)) {
+            state.SkipWithError("the file did not read back as it was saved");
+            return;
+        }
+        for (auto _ : state) {
+            const CorrectionData data = reader.read(path);
+            loadDayRows(grid, data);
+            benchmark::DoNotOptimize(data.days.data());
+            benchmark::DoNotOptimize(grid);
+            benchmark::ClobberMemory();
+        }
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+BENCHMARK(BM_ReopenFullMonth)->Unit(benchmark::kMicrosecond);
+
+// The start-up's header: a station's directory after two years of protocols,
+// each month saved at its end, so that the times decide which one is newest.
+void BM_LastHeaderOfTwoYears(benchmark::State &state) {
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    constexpr int FirstYear = 2022;
+    constexpr int Years = 2;
+    try {
+        for (int year = FirstYear; year < FirstYear + Years; ++year) {
+            for (int month = 1; month <= 12; ++month) {
+                GridModel grid;
+                const ProtocolHeader header = fullmonth::header(month, year);
+                fullmonth::fill(grid, header);
+                const protocolfile::Prepared file =
+                    protocolfile::prepare(header, FormHeaderLabels, grid);
+                const QString path = protocolfile::filePath(dir.path(), file.fileName);
+                writeFileSafely(path, file.bytes);
+                QFile saved(path);
+                const QDateTime savedAt(QDate(year, month, daysInMonth(month, year)), QTime(20, 0));
+                if (!saved.open(QIODevice::ReadWrite) ||
+                    !saved.setFileTime(savedAt, QFileDevice::FileModificationTime)) {
+                    state.SkipWithError("cannot set a file's time");
+                    return;
+                }
+            }
+        }
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    const std::optional<ProtocolHeader> check = readLastHeader(dir.path());
+    if (!check || (*check)[ProtocolHeader::Month] != QStringLiteral("12") ||
+        (*check)[ProtocolHeader::Year] != QString::number(FirstYear + Years - 1)) {
+        state.SkipWithError("the newest protocol was not the one found");
+        return;
+    }
+    for (auto _ : state) {
+        std::optional<ProtocolHeader> header = readLastHeader(dir.path());
+        benchmark::DoNotOptimize(header);
+        benchmark::ClobberMemory();
+    }
+    state.counters["files"] = Years * 12;
+}
+BENCHMARK(BM_LastHeaderOfTwoYears)->Unit(benchmark::kMicrosecond);
+
+} // namespace
