@@ -8,14 +8,16 @@ JOBS        ?= $(shell nproc)
 SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PACKAGES       := build-essential cmake qt6-base-dev qt6-translations-l10n fonts-dejavu-core
+# The real-printer test starts a print server of its own and reads the page back.
+TEST_PACKAGES  := cups-daemon cups-client cups-filters poppler-utils
 BENCH_PACKAGES := libbenchmark-dev hyperfine time
 
-.PHONY: run test bench build deps bench-deps clean
+.PHONY: run test bench build deps test-deps bench-deps clean
 
 run: build
 	./$(BUILD)/src/app/protokol
 
-test: deps
+test: deps test-deps
 	cmake -S . -B $(BUILD) -DPROTOKOL_WERROR=ON
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
@@ -36,6 +38,9 @@ deps:
 	  echo "Installing:" $$missing; \
 	  $(SUDO) apt-get update && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	fi
+
+test-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(TEST_PACKAGES)"
 
 bench-deps:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"

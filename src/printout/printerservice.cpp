@@ -49,6 +49,10 @@ void PrinterService::setUp(QPrinter &printer) const {
     if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
         throw ProtokolError(QStringLiteral("Tiskárna „%1“ není dostupná, protokol nelze vytisknout")
                                 .arg(info.printerName()));
+    // Qt hands a CUPS queue a PDF as well, made at 1200 dpi whatever the
+    // printer's own resolution: the page would come out twice as large and
+    // run off the paper. It is drawn at the resolution it was made for.
+    printer.setResolution(PdfDotsPerInch);
 }
 
 QSize PrinterService::pageSize() const {

@@ -20,8 +20,11 @@ public:
     PrinterService() = default;
     // The printer of that name.
     static PrinterService namedPrinter(const QString &printerName);
-    // A PDF file instead of a printer, at PdfDotsPerInch.
+    // The resolution every page is made at, on a printer as in a PDF file:
+    // Qt hands printers a PDF too, at 1200 dpi unless told otherwise, and the
+    // page scales its fonts with its width in pixels.
     static constexpr int PdfDotsPerInch = 600;
+    // A PDF file instead of a printer.
     static PrinterService pdfFile(const QString &path);
 
     // The printable width and height in device pixels. Throws ProtokolError

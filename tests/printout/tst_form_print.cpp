@@ -1,0 +1,243 @@
+#include "common/formfixture.h"
+#include "printout/printerservice.h"
+#include "sheet/gridmodel.h"
+#include "sheet/prazd.h"
+#include "sheet/stringgrid.h"
+#include "storage/storagetestutil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+QStringList entries(const QString &directory) {
+    return QDir(directory).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The page objects of a PDF, not counting the page tree ("/Type /Pages").
+qsizetype pdfPageCount(const QByteArray &pdf) {
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return QString::fromLatin1(pdf).count(page);
+}
+
+// Three observed days of January 2018 (the month a fresh form starts with).
+void fillThreeDays(GridModel &grid) {
+    grid.setText(1, 2, QStringLiteral("8"));
+    grid.setText(3, 2, QStringLiteral("2"));
+    grid.setText(1, 3, QStringLiteral("9"));
+    grid.setText(1, 4, QStringLiteral("10"));
+    grid.setText(3, 4, QStringLiteral("4"));
+    grid.setText(16, 4, QStringLiteral("slabý opar"));
+}
+
+// Rows 34 and 35 as the grid holds them.
+QStringList resultRows(FormFixture &fx) {
+    QStringList rows;
+    for (int row = GridModel::SumRow; row <= GridModel::AverageRow; ++row) {
+        for (int column = 0; column < GridModel::ColumnCount; ++column)
+            rows << fx.cell(column, row);
+    }
+    return rows;
+}
+
+// Marks in the result rows that any summation would overwrite.
+void markResultRows(FormFixture &fx) {
+    for (int column = 3; column <= 16; ++column) {
+        fx.cells().setText(column, GridModel::SumRow, QStringLiteral("s%1").arg(column));
+        fx.cells().setText(column, GridModel::AverageRow, QStringLiteral("p%1").arg(column));
+    }
+}
+
+const QString NoPrinterError = QStringLiteral(
+    "error: Tiskárna „no such printer“ není k dispozici, protokol nelze vytisknout.");
+
+} // namespace
+
+class TestFormPrint : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void printsFreshSumsToPdf();
+    void noPrinterChangesNothing();
+    void summationFailurePrintsNothing_data();
+    void summationFailurePrintsNothing();
+    void pageImageInCurrentDirectory();
+    void pageImageWithoutPrinter();
+    void stationListConverted();
+    void stationListMissing();
+};
+
+void TestFormPrint::printsFreshSumsToPdf() {
+    FormFixture fx;
+    QVERIFY(fx.start());
+    fillThreeDays(fx.cells());
+    // Never summed: the current cell is in the day rows.
+    fx.form->StringGrid1->setCurrentCell(3, 10);
+    QCOMPARE(fx.cell(3, 34), QString());
+    const QString pdf = fx.path(QStringLiteral("protokol.pdf"));
+    fx.form->setPrinter(PrinterService::pdfFile(pdf));
+    fx.form->Tiskb->click();
+    QVERIFY(fx.dialogs->shown.isEmpty());
+
+    const QByteArray bytes = readBytes(pdf);
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+    QCOMPARE(pdfPageCount(bytes), 1);
+    QCOMPARE(fx.form->StringGrid1->currentRow(), int(GridModel::SumRow));
+    QCOMPARE(fx.cell(3, 34), QStringLiteral("6"));
+    QCOMPARE(fx.cell(3, 35), QStringLiteral("3,0"));
+    QCOMPARE(fx.cell(4, 34), QStringLiteral("0"));
+    QCOMPARE(fx.cell(16, 34), QStringLiteral("N=3"));
+    QCOMPARE(fx.cell(16, 35), QStringLiteral("9,7%"));
+}
+
+void TestFormPrint::noPrinterChangesNothing() {
+    FormFixture fx;
+    QVERIFY(fx.start());
+    fillThreeDays(fx.cells());
+    markResultRows(fx);
+    fx.form->StringGrid1->setCurrentCell(3, 10);
+    const QStringList before = resultRows(fx);
+    fx.form->setPrinter(PrinterService::namedPrinter(QStringLiteral("no such printer")));
+    fx.form->Tiskb->click();
+    QCOMPARE(fx.dialogs->shown, QStringList{NoPrinterError});
+    QCOMPARE(resultRows(fx), before);
+    QCOMPARE(fx.form->StringGrid1->currentRow(), 10);
+    QCOMPARE(entries(fx.dir.path()), QStringList{});
+}
+
+void TestFormPrint::summationFailurePrintsNothing_data() {
+    QTest::addColumn<QByteArray>("earlier"); // empty: no file at the path before
+    QTest::newRow("no earlier file") << QByteArray();
+    // The job never begins, so not even an earlier file there is touched.
+    QTest::newRow("earlier file stays") << QByteArray("%PDF-1.4 earlier page\n%%EOF\n");
+}
+
+void TestFormPrint::summationFailurePrintsNothing() {
+    QFETCH(QByteArray, earlier);
+    FormFixture fx;
+    QVERIFY(fx.start());
+    fillThreeDays(fx.cells());
+    fx.cells().setText(7, 3, QStringLiteral("2.5"));
+    markResultRows(fx);
+    fx.form->StringGrid1->setCurrentCell(3, 10);
+    const QStringList before = resultRows(fx);
+    const QString pdf = fx.path(QStringLiteral("protokol.pdf"));
+    if (!earlier.isEmpty())
+        QVERIFY(writeBytes(pdf, earlier));
+    fx.form->setPrinter(PrinterService::pdfFile(pdf));
+    fx.form->Tiskb->click();
+    QCOMPARE(fx.dialogs->shown,
+             QStringList{QStringLiteral("error: '2.5' is not a valid integer value.")});
+    QCOMPARE(resultRows(fx), before);
+    if (earlier.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(pdf));
+        QCOMPARE(entries(fx.dir.path()), QStringList{});
+    } else {
+        QCOMPARE(readBytes(pdf), earlier);
+    }
+}
+
+void TestFormPrint::pageImageInCurrentDirectory() {
+    FormFixture fx;
+    QVERIFY(fx.start());
+    fillThreeDays(fx.cells());
+    fx.form->StringGrid1->setCurrentCell(3, 10);
+    const PrinterService printer = PrinterService::pdfFile(fx.path(QStringLiteral("p.pdf")));
+    const QSize page = printer.pageSize();
+    fx.form->setPrinter(printer);
+    QVERIFY(!fx.form->Button5->isVisible());
+    fx.form->Button5->click();
+    QVERIFY(fx.dialogs->shown.isEmpty());
+    // Only the picture is written: no print job ran for it.
+    QCOMPARE(entries(fx.dir.path()), QStringList{QStringLiteral(" OBR.bmp")});
+
+    const QByteArray bmp = readBytes(fx.path(QStringLiteral(" OBR.bmp")));
+    QVERIFY(bmp.size() > 54);
+    QCOMPARE(bmp.left(2), QByteArray("BM"));
+    const auto *header = reinterpret_cast<const uchar *>(bmp.constData());
+    QCOMPARE(qFromLittleEndian<qint32>(header + 18), page.width());
+    QCOMPARE(qAbs(qFromLittleEndian<qint32>(header + 22)), page.height());
+    QCOMPARE(qFromLittleEndian<quint16>(header + 28), quint16(8));
+    const QImage image(fx.path(QStringLiteral(" OBR.bmp")));
+    QCOMPARE(image.size(), page);
+    QCOMPARE(fx.form->StringGrid1->currentRow(), int(GridModel::SumRow));
+    QCOMPARE(fx.cell(3, 34), QStringLiteral("6"));
+
+    // Once the current directory has moved (as the open dialog may do), the
+    // picture follows it; the protocol files stay where the program started.
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QVERIFY(QFile::remove(fx.path(QStringLiteral(" OBR.bmp"))));
+    QVERIFY(QDir::setCurrent(other.path()));
+    fx.form->Button5->click();
+    QVERIFY(fx.dialogs->shown.isEmpty());
+    QCOMPARE(entries(other.path()), QStringList{QStringLiteral(" OBR.bmp")});
+    QCOMPARE(entries(fx.dir.path()), QStringList{});
+    QCOMPARE(fx.form->AppDir, fx.dir.path());
+    QCOMPARE(QImage(other.filePath(QStringLiteral(" OBR.bmp"))).size(), page);
+}
+
+void TestFormPrint::pageImageWithoutPrinter() {
+    FormFixture fx;
+    QVERIFY(fx.start());
+    fx.form->setPrinter(PrinterService::namedPrinter(QStringLiteral("no such printer")));
+    fx.form->Button5->click();
+    QCOMPARE(fx.dialogs->shown, QStringList{NoPrinterError});
+    QCOMPARE(entries(fx.dir.path()), QStringList{});
+}
+
+void TestFormPrint::stationListConverted() {
+    // Pair 1 with a code, pair 2 with a code line too short for one, pair 3
+    // without a label, pair 4 with blanks around its label; the last line
+    // has no line end.
+    const QByteArray stationList("   07xyz\r\n"
+                                 "Hv\xeczd\xe1rna Ond\xf8"
+                                 "ejov\r\n"
+                                 "ab\r\n"
+                                 "Praha 'Pet\xf8\xedn'\r\n"
+                                 "   05\r\n"
+                                 "\r\n"
+                                 "---12x\r\n"
+                                 "  Brno  ");
+    const QByteArray expected("stanice[1,1]:='007';\r\n"
+                              "stanice[1,2]:='Hv\xeczd\xe1rna Ond\xf8"
+                              "ejov';\r\n"
+                              "stanice[2,1]:='0';\r\n"
+                              "stanice[2,2]:='Praha 'Pet\xf8\xedn'';\r\n"
+                              "stanice[4,1]:='012';\r\n"
+                              "stanice[4,2]:='  Brno  ';\r\n");
+    FormFixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(writeBytes(fx.path(QStringLiteral("stanice.txt")), stationList));
+    // The tool works in the program's directory, wherever the current one is.
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QVERIFY(QDir::setCurrent(other.path()));
+    QVERIFY(!fx.form->Button3->isVisible());
+    fx.form->Button3->click();
+    QVERIFY(fx.dialogs->shown.isEmpty());
+    QCOMPARE(readBytes(fx.path(QStringLiteral("STAN.txt"))), expected);
+    QCOMPARE(entries(other.path()), QStringList{});
+}
+
+void TestFormPrint::stationListMissing() {
+    FormFixture fx;
+    QVERIFY(fx.start());
+    fx.form->Button3->click();
+    QCOMPARE(fx.dialogs->shown.size(), 1);
+    // The system's text of the failed open, behind the error box's prefix.
+    const QString &shown = fx.dialogs->shown[0];
+    QVERIFY2(shown.startsWith(QStringLiteral("error: ")) && shown.size() > 9, qPrintable(shown));
+    QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("STAN.txt"))));
+    QCOMPARE(entries(fx.dir.path()), QStringList{});
+}
+
+QTEST_MAIN(TestFormPrint)
+#include "tst_form_print.moc"
