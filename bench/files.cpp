@@ -57,7 +57,7 @@ void BM_ReopenFullMonth(benchmark::State &state) {
     const ProtocolHeader header = fullmonth::header();
     fullmonth::fill(saved, header);
     GridModel grid;
-    fullmonth::setCaptions(grid);
+    fillStartTexts(grid);
     CorrectionReader reader;
     try {
         const protocolfile::Prepared file = protocolfile::prepare(header, FormHeaderLabels, saved);

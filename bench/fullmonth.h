@@ -41,19 +41,6 @@ inline ProtocolHeader header(int month = 7, int year = 2023) {
     return h;
 }
 
-// The captions, day numbers and result row names the form puts into the grid
-// at its start.
-inline void setCaptions(GridModel &grid) {
-    for (int c = 0; c < GridModel::ColumnCount; ++c)
-        grid.setText(c, 0, ColumnCaptions[c]);
-    for (const SubCaption &sub : SubCaptions)
-        grid.setText(sub.column, 1, sub.text);
-    for (int day = 1; day <= 31; ++day)
-        grid.setText(0, day + 1, QString::number(day));
-    grid.setText(0, GridModel::SumRow, QStringLiteral("Suma"));
-    grid.setText(0, GridModel::AverageRow, QStringLiteral("Prům."));
-}
-
 // Every day of the header's month observed, columns 1 to 16, then summed.
 inline void fill(GridModel &grid, const ProtocolHeader &h) {
     static const std::array<QString, 6> remarks = {
@@ -63,7 +50,7 @@ inline void fill(GridModel &grid, const ProtocolHeader &h) {
         QStringLiteral("Výborný klid obrazu, četná fakulová pole"),
         QStringLiteral("Průchod cirrů, skvrny přečteny dvakrát"),
         QStringLiteral("Vítr třese stínítkem, odhad ±1 skvrna")};
-    setCaptions(grid);
+    fillStartTexts(grid);
     const int days = daysInMonth(h[ProtocolHeader::Month].toInt(), h[ProtocolHeader::Year].toInt());
     for (int day = 1; day <= days; ++day) {
         const int row = GridModel::FirstDayRow + day - 1;

@@ -296,18 +296,10 @@ void TForm1::FormCreate() {
     m_scroll->setGeometry(rect());
 
     ComboBox2->setEditText(QStringLiteral("Refraktor"));
-    GridModel &grid = StringGrid1->cells();
-    for (int c = 0; c < GridModel::ColumnCount; ++c)
-        grid.setText(c, 0, ColumnCaptions[c]);
-    for (const SubCaption &sub : SubCaptions)
-        grid.setText(sub.column, 1, sub.text);
-    for (int day = 1; day <= 31; ++day)
-        grid.setText(0, day + 1, QString::number(day));
+    fillStartTexts(StringGrid1->cells());
     for (int m = 1; m <= 12; ++m)
         ComboBox1->addItem(QString::number(m));
     ComboBox1->setEditText(QStringLiteral("1"));
-    grid.setText(0, GridModel::SumRow, QStringLiteral("Suma"));
-    grid.setText(0, GridModel::AverageRow, QStringLiteral("Prům."));
     colour(m_content, FormColour);
     colour(GroupBox1, GroupColour);
     AppDir = QDir::currentPath();

@@ -8,18 +8,48 @@
 #include <QString>
 #include <QTest>
 
-// The grid of a freshly started form: captions, day numbers 1 to 31, "Suma"
-// and "Prům.", no observations.
-inline void fillStartGrid(GridModel &grid) {
-    for (int column = 0; column < GridModel::ColumnCount; ++column)
-        grid.setText(column, 0, ColumnCaptions[column]);
-    for (const SubCaption &sub : SubCaptions)
-        grid.setText(sub.column, 1, sub.text);
-    for (int day = 1; day <= 31; ++day)
-        grid.setText(0, day + 1, QString::number(day));
-    grid.setText(0, GridModel::SumRow, QStringLiteral("Suma"));
-    grid.setText(0, GridModel::AverageRow, QStringLiteral("Prům."));
-}
+// The file a freshly started form saves: written out here byte by byte in
+// Windows-1250, not built by the code under test.
+inline const QByteArray StartSheetFile =
+    QByteArrayLiteral("Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.;Oc;Obr.;Q;\xc8.Poz.;Pozn\xe1mka;;"
+                      "Hv\xeczd\xe1rna (stanice)  ;;\r\n"
+                      ";h;m;;;;;;;;rS;rJ;;;;;;;\xe8\xedslo (stanice);000;\r\n"
+                      "1;;;;;;;;;;;;;;;;;;Adresa    (stanice);;\r\n"
+                      "2;;;;;;;;;;;;;;;;;;tel..   email;;\r\n"
+                      "3;;;;;;;;;;;;;;;;;;Za m\xecs\xed"
+                      "c:;1;\r\n"
+                      "4;;;;;;;;;;;;;;;;;;Rok:;2018;\r\n"
+                      "5;;;;;;;;;;;;;;;;;;P\xf8\xedstroj:;Refraktor;\r\n"
+                      "6;;;;;;;;;;;;;;;;;;Pr\xf9m\xecr mm:;;\r\n"
+                      "7;;;;;;;;;;;;;;;;;;Ohnisko v mm:;;\r\n"
+                      "8;;;;;;;;;;;;;;;;;;Okul\xe1r v mm:;;\r\n"
+                      "9;;;;;;;;;;;;;;;;;;Metoda:;Projekc\xed na;\r\n"
+                      "10;;;;;;;;;;;;;;;;;;Pozorovatel\xe9:;;\r\n"
+                      "11;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "12;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "13;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "14;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "15;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "16;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "17;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "18;;;;;;;;;;;;;;;;;;;;\r\n"
+                      "19;;;;;;;;;;;;;;;;;;;\r\n"
+                      "20;;;;;;;;;;;;;;;;;\r\n"
+                      "21;;;;;;;;;;;;;;;;;\r\n"
+                      "22;;;;;;;;;;;;;;;;;\r\n"
+                      "23;;;;;;;;;;;;;;;;;\r\n"
+                      "24;;;;;;;;;;;;;;;;;\r\n"
+                      "25;;;;;;;;;;;;;;;;;\r\n"
+                      "26;;;;;;;;;;;;;;;;;\r\n"
+                      "27;;;;;;;;;;;;;;;;;\r\n"
+                      "28;;;;;;;;;;;;;;;;;\r\n"
+                      "29;;;;;;;;;;;;;;;;;\r\n"
+                      "30;;;;;;;;;;;;;;;;;\r\n"
+                      "31;;;;;;;;;;;;;;;;;\r\n"
+                      ";;;;;;;;;;;;;;;;;\r\n"
+                      "Suma;;;;;;;;;;;;;;;;;\r\n"
+                      "Pr\xf9m.;;;;;;;;;;;;;;;;;\r\n"
+                      ";;;;;;;;;;;;;;;;;\r\n");
 
 [[nodiscard]] inline bool writeBytes(const QString &path, const QByteArray &bytes) {
     QFile file(path);

@@ -20,49 +20,6 @@
 
 namespace {
 
-// What a freshly started form saves, line by line as the user would find it
-// in the file: Windows-1250, CR LF.
-const QByteArray StartSheetFile =
-    QByteArrayLiteral("Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.;Oc;Obr.;Q;\xc8.Poz.;Pozn\xe1mka;;"
-                      "Hv\xeczd\xe1rna (stanice)  ;;\r\n"
-                      ";h;m;;;;;;;;rS;rJ;;;;;;;\xe8\xedslo (stanice);000;\r\n"
-                      "1;;;;;;;;;;;;;;;;;;Adresa    (stanice);;\r\n"
-                      "2;;;;;;;;;;;;;;;;;;tel..   email;;\r\n"
-                      "3;;;;;;;;;;;;;;;;;;Za m\xecs\xed"
-                      "c:;1;\r\n"
-                      "4;;;;;;;;;;;;;;;;;;Rok:;2018;\r\n"
-                      "5;;;;;;;;;;;;;;;;;;P\xf8\xedstroj:;Refraktor;\r\n"
-                      "6;;;;;;;;;;;;;;;;;;Pr\xf9m\xecr mm:;;\r\n"
-                      "7;;;;;;;;;;;;;;;;;;Ohnisko v mm:;;\r\n"
-                      "8;;;;;;;;;;;;;;;;;;Okul\xe1r v mm:;;\r\n"
-                      "9;;;;;;;;;;;;;;;;;;Metoda:;Projekc\xed na;\r\n"
-                      "10;;;;;;;;;;;;;;;;;;Pozorovatel\xe9:;;\r\n"
-                      "11;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "12;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "13;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "14;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "15;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "16;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "17;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "18;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "19;;;;;;;;;;;;;;;;;;;\r\n"
-                      "20;;;;;;;;;;;;;;;;;\r\n"
-                      "21;;;;;;;;;;;;;;;;;\r\n"
-                      "22;;;;;;;;;;;;;;;;;\r\n"
-                      "23;;;;;;;;;;;;;;;;;\r\n"
-                      "24;;;;;;;;;;;;;;;;;\r\n"
-                      "25;;;;;;;;;;;;;;;;;\r\n"
-                      "26;;;;;;;;;;;;;;;;;\r\n"
-                      "27;;;;;;;;;;;;;;;;;\r\n"
-                      "28;;;;;;;;;;;;;;;;;\r\n"
-                      "29;;;;;;;;;;;;;;;;;\r\n"
-                      "30;;;;;;;;;;;;;;;;;\r\n"
-                      "31;;;;;;;;;;;;;;;;;\r\n"
-                      ";;;;;;;;;;;;;;;;;\r\n"
-                      "Suma;;;;;;;;;;;;;;;;;\r\n"
-                      "Pr\xf9m.;;;;;;;;;;;;;;;;;\r\n"
-                      ";;;;;;;;;;;;;;;;;\r\n");
-
 // Columns 1 to 16 of a grid row as the file holds them, each followed by
 // ";": the given texts first, the rest empty.
 QByteArray rowCells(const QList<QByteArray> &texts) {

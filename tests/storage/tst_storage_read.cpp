@@ -274,7 +274,7 @@ void TestStorageRead::roundTrip() {
                      QString::fromUtf8("Łukasz € §"),
                      QString::fromUtf8("  mezery  ")};
     GridModel grid;
-    fillStartGrid(grid);
+    fillStartTexts(grid);
     for (int day = 1; day <= 31; ++day) {
         for (int column = 1; column <= 15; ++column)
             grid.setText(column, day + 1, QString::number(day * 100 + column));
@@ -306,7 +306,7 @@ void TestStorageRead::roundTrip() {
 void TestStorageRead::loadDayRowsReplacesTheSheet() {
     // A 31-day sheet full of values, then a 28-day protocol loaded over it.
     GridModel grid;
-    fillStartGrid(grid);
+    fillStartTexts(grid);
     for (int row = 2; row <= 35; ++row) {
         for (int column = 1; column <= 16; ++column)
             grid.setText(column, row, QStringLiteral("x"));
@@ -380,7 +380,7 @@ void TestStorageRead::semicolonForCorrection() {
             header.values[f] = QStringLiteral("hodnota %1").arg(f + 1);
     }
     GridModel grid;
-    fillStartGrid(grid);
+    fillStartTexts(grid);
     for (int d = 1; d <= 31; ++d)
         grid.setText(16, d + 1, QStringLiteral("pozn %1").arg(d));
     if (field >= 0)
@@ -433,7 +433,7 @@ void TestStorageRead::monthLength() {
     header[ProtocolHeader::Month] = month;
     header[ProtocolHeader::Year] = year;
     GridModel grid;
-    fillStartGrid(grid);
+    fillStartTexts(grid);
     for (int d = 1; d <= 31; ++d)
         grid.setText(3, d + 1, QString::number(d));
     QTemporaryDir dir;
@@ -482,7 +482,7 @@ void TestStorageRead::badMonthOrYearRefused() {
     header[ProtocolHeader::Month] = month;
     header[ProtocolHeader::Year] = year;
     GridModel grid;
-    fillStartGrid(grid);
+    fillStartTexts(grid);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("p.csv"));
@@ -755,7 +755,7 @@ void TestStorageRead::startUpSemicolonValue() {
     header[ProtocolHeader::StationName] = QStringLiteral("A;B");
     header[ProtocolHeader::Observer1] = QString::fromUtf8("Novák;Jan");
     GridModel grid;
-    fillStartGrid(grid);
+    fillStartTexts(grid);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(

@@ -12,49 +12,6 @@
 
 namespace {
 
-// The file a freshly started form saves: written out here byte by byte in
-// Windows-1250, not built by the code under test.
-const QByteArray StartSheetFile =
-    QByteArrayLiteral("Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.;Oc;Obr.;Q;\xc8.Poz.;Pozn\xe1mka;;"
-                      "Hv\xeczd\xe1rna (stanice)  ;;\r\n"
-                      ";h;m;;;;;;;;rS;rJ;;;;;;;\xe8\xedslo (stanice);000;\r\n"
-                      "1;;;;;;;;;;;;;;;;;;Adresa    (stanice);;\r\n"
-                      "2;;;;;;;;;;;;;;;;;;tel..   email;;\r\n"
-                      "3;;;;;;;;;;;;;;;;;;Za m\xecs\xed"
-                      "c:;1;\r\n"
-                      "4;;;;;;;;;;;;;;;;;;Rok:;2018;\r\n"
-                      "5;;;;;;;;;;;;;;;;;;P\xf8\xedstroj:;Refraktor;\r\n"
-                      "6;;;;;;;;;;;;;;;;;;Pr\xf9m\xecr mm:;;\r\n"
-                      "7;;;;;;;;;;;;;;;;;;Ohnisko v mm:;;\r\n"
-                      "8;;;;;;;;;;;;;;;;;;Okul\xe1r v mm:;;\r\n"
-                      "9;;;;;;;;;;;;;;;;;;Metoda:;Projekc\xed na;\r\n"
-                      "10;;;;;;;;;;;;;;;;;;Pozorovatel\xe9:;;\r\n"
-                      "11;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "12;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "13;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "14;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "15;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "16;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "17;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "18;;;;;;;;;;;;;;;;;;;;\r\n"
-                      "19;;;;;;;;;;;;;;;;;;;\r\n"
-                      "20;;;;;;;;;;;;;;;;;\r\n"
-                      "21;;;;;;;;;;;;;;;;;\r\n"
-                      "22;;;;;;;;;;;;;;;;;\r\n"
-                      "23;;;;;;;;;;;;;;;;;\r\n"
-                      "24;;;;;;;;;;;;;;;;;\r\n"
-                      "25;;;;;;;;;;;;;;;;;\r\n"
-                      "26;;;;;;;;;;;;;;;;;\r\n"
-                      "27;;;;;;;;;;;;;;;;;\r\n"
-                      "28;;;;;;;;;;;;;;;;;\r\n"
-                      "29;;;;;;;;;;;;;;;;;\r\n"
-                      "30;;;;;;;;;;;;;;;;;\r\n"
-                      "31;;;;;;;;;;;;;;;;;\r\n"
-                      ";;;;;;;;;;;;;;;;;\r\n"
-                      "Suma;;;;;;;;;;;;;;;;;\r\n"
-                      "Pr\xf9m.;;;;;;;;;;;;;;;;;\r\n"
-                      ";;;;;;;;;;;;;;;;;\r\n");
-
 ProtocolHeader headerWith(const QString &year, const QString &month, const QString &station) {
     ProtocolHeader h = startHeader();
     h[ProtocolHeader::Year] = year;
@@ -303,7 +260,7 @@ void TestStorageWrite::plainFileNameCheck() {
 
 void TestStorageWrite::startSheetBytes() {
     GridModel grid;
-    fillStartGrid(grid);
+    fillStartTexts(grid);
     const protocolfile::Prepared prepared =
         protocolfile::prepare(startHeader(), FormHeaderLabels, grid);
     QCOMPARE(prepared.fileName, QStringLiteral("201801_000.csv"));
@@ -321,7 +278,7 @@ void TestStorageWrite::shortMonthStillWritesAllRows() {
     // February 2019 as the grid shows it: day numbers 29 to 31 empty, but a
     // value left in day 30 is still written as the grid holds it.
     GridModel grid;
-    fillStartGrid(grid);
+    fillStartTexts(grid);
     for (int day = 29; day <= 31; ++day)
         grid.setText(0, day + 1, QString());
     grid.setText(3, 31, QStringLiteral("7"));
@@ -413,7 +370,7 @@ void TestStorageWrite::valueRefused() {
     ProtocolHeader header = startHeader();
     HeaderLabels labels = FormHeaderLabels;
     GridModel grid;
-    fillStartGrid(grid);
+    fillStartTexts(grid);
     if (field >= 0)
         header.values[field] = value;
     else if (field == -1)
@@ -430,7 +387,7 @@ void TestStorageWrite::firstBadValueInFileOrderIsNamed() {
     ProtocolHeader header = startHeader();
     header[ProtocolHeader::Observer1] = QStringLiteral("a;b");
     GridModel grid;
-    fillStartGrid(grid);
+    fillStartTexts(grid);
     grid.setText(16, 2, QString::fromUtf8("Ω"));
     QCOMPARE(errorOf([&] { protocolfile::checkValues(header, FormHeaderLabels, grid); }),
              QString::fromUtf8("Protokol nelze uložit: buňka dne 1 ve sloupci „Poznámka“ obsahuje "
@@ -441,7 +398,7 @@ void TestStorageWrite::windows1250ValuesAccepted() {
     ProtocolHeader header = startHeader();
     header[ProtocolHeader::StationName] = QString::fromUtf8("Hvězdárna „Łomża“ €");
     GridModel grid;
-    fillStartGrid(grid);
+    fillStartTexts(grid);
     grid.setText(16, 2, QString::fromUtf8("slabý opar, ß"));
     const protocolfile::Prepared prepared = protocolfile::prepare(header, FormHeaderLabels, grid);
     const QList<QByteArray> lines = prepared.bytes.split('\n');
