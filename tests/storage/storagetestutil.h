@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/error.h"
 #include "sheet/gridmodel.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QString>
 #include <QTest>
+#include <functional>
 
 // The file a freshly started form saves: written out here byte by byte in
 // Windows-1250, not built by the code under test.
@@ -67,4 +69,14 @@ inline QByteArray readBytes(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::Append) &&
            file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+// The message of the ProtokolError the action throws, or "<no error>".
+inline QString errorOf(const std::function<void()> &action) {
+    try {
+        action();
+    } catch (const ProtokolError &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
 }

@@ -107,15 +107,6 @@ QStringList earlierDay(int day) {
     }
 }
 
-QString errorOf(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const ProtokolError &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
 // The lines a save writes, including values the save now refuses: that is how
 // an earlier version wrote a ";" inside a value.
 QByteArray unguardedFile(const ProtocolHeader &header, const GridModel &grid) {

@@ -20,15 +20,6 @@ ProtocolHeader headerWith(const QString &year, const QString &month, const QStri
     return h;
 }
 
-QString errorOf(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const ProtokolError &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
 } // namespace
 
 class TestStorageWrite : public QObject {
