@@ -41,7 +41,9 @@ QImage renderPageImage(const QSize &pageSize, const PageContent &content) {
 void savePageImage(const QImage &image, const QString &path) {
     // Written beside the target and renamed over it only when complete.
     QSaveFile file(path);
-    bool saved = file.open(QIODevice::WriteOnly);
+    // Unbuffered: Qt 6.4's commit() ignores a failure of writing out what a
+    // buffer still holds, and would rename a cut-off picture over the old one.
+    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (saved) {
         QImageWriter writer(&file, QByteArrayLiteral("bmp"));
         saved = writer.write(image);

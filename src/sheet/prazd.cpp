@@ -73,7 +73,9 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption, int x, 
 }
 
 QLineEdit *edit(QWidget *parent, const char *name, QRect geometry, const QString &text = {}) {
-    auto *e = named(new QLineEdit(text, parent), name);
+    auto *e = named(new QLineEdit(parent), name);
+    allowTextOfAnyLength(e);
+    e->setText(text);
     e->setGeometry(geometry);
     return e;
 }
@@ -92,6 +94,7 @@ QComboBox *combo(QWidget *parent, const char *name, QRect geometry) {
     // typed: no item is added on Enter and nothing is completed.
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
+    allowTextOfAnyLength(c->lineEdit());
     c->setGeometry(geometry);
     return c;
 }

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <limits>
+
 namespace {
 // The lines between the cells.
 const QColor GridLineColour{0, 0, 0};
@@ -123,11 +125,16 @@ void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     m_grid->paintCell(*painter, index.column(), index.row(), rect);
 }
 
+void allowTextOfAnyLength(QLineEdit *edit) {
+    edit->setMaxLength(std::numeric_limits<int>::max());
+}
+
 QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                           const QModelIndex &index) const {
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         line->setFrame(false);
+        allowTextOfAnyLength(line);
         line->setObjectName(QStringLiteral("StringGrid1Editor"));
     }
     return editor;

@@ -6,7 +6,12 @@
 #include <QTableView>
 #include <functional>
 
+class QLineEdit;
 class QPainter;
+
+// Values come back from files whole and must go back whole: a Qt edit box
+// would cut a text longer than 32767 characters without a word.
+void allowTextOfAnyLength(QLineEdit *edit);
 
 // The protocol grid: a table view over the 17 x 36 text model that behaves
 // like the string grid the form was designed with. Column 0 and rows 0 and 1

@@ -1,12 +1,12 @@
 #include "stations/stationlist.h"
 
 #include "platform/error.h"
+#include "storage/savefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 namespace {
 
@@ -101,11 +101,8 @@ void convertStationListFile(const QString &inputPath, const QString &outputPath)
 
     // Written aside and renamed over the old output only when complete, so a
     // failure part-way never leaves a truncated STAN.txt behind.
-    QSaveFile output(outputPath);
-    if (!output.open(QIODevice::WriteOnly))
-        throw cannotWrite(outputPath, output.errorString());
-    if (output.write(assignments) != assignments.size() || !output.commit())
-        throw cannotWrite(outputPath, output.errorString());
+    if (const std::optional<QString> failure = replaceFileContents(outputPath, assignments))
+        throw cannotWrite(outputPath, *failure);
 }
 
 void convertStationListInDirectory(const QString &directory) {

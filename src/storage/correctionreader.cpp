@@ -20,14 +20,27 @@ QString unreadableFile(const QString &path, const QString &reason) {
     return QStringLiteral("Soubor „%1“ nelze načíst: %2").arg(QFileInfo(path).fileName(), reason);
 }
 
-QString readWholeFile(const QString &path) {
+QByteArray readWholeFile(const QString &path) {
+    // Opening a named pipe would wait for a writer that may never come, and a
+    // device can be read without end: only a regular file is read.
+    if (!QFileInfo(path).isFile())
+        throw ProtokolError(unreadableFile(path, QStringLiteral("není to obyčejný soubor.")));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ProtokolError(unreadableFile(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ProtokolError(unreadableFile(path, file.errorString()));
-    return cp1250::decode(bytes);
+    QByteArray bytes;
+    if (file.size() <= MaxProtocolFileBytes) {
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw ProtokolError(unreadableFile(path, file.errorString()));
+    }
+    // Checked again after reading: the file may have grown meanwhile.
+    if (file.size() > MaxProtocolFileBytes || bytes.size() > MaxProtocolFileBytes) {
+        throw ProtokolError(
+            unreadableFile(path, QStringLiteral("soubor je větší než %1 MiB, to není protokol.")
+                                     .arg(MaxProtocolFileBytes / (1024 * 1024))));
+    }
+    return bytes;
 }
 
 } // namespace
@@ -75,8 +88,11 @@ const QString &CorrectionData::cell(int column, int day) const {
 CorrectionData CorrectionReader::read(const QString &path) {
     if (!fileExists(path))
         throw MissingFileError();
-    const QStringList lines = splitLines(readWholeFile(path));
-    m_table.load(lines);
+    return parse(readWholeFile(path), path);
+}
+
+CorrectionData CorrectionReader::parse(const QByteArray &bytes, const QString &path) {
+    m_table.load(splitLines(cp1250::decode(bytes)));
 
     CorrectionData data;
     for (int f = 0; f < ProtocolHeader::FieldCount; ++f)

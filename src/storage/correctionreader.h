@@ -61,6 +61,9 @@ public:
     // text when the month is not a whole number from 1 to 12 or the year not a
     // whole number.
     CorrectionData read(const QString &path);
+    // The same for the file's bytes already read; the path only names the
+    // file in messages.
+    CorrectionData parse(const QByteArray &bytes, const QString &path);
 
     // The table of the last read (empty before the first).
     const FieldTable &fieldTable() const { return m_table; }

@@ -43,19 +43,24 @@ std::optional<ProtocolHeader> readHeader(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    ProtocolHeader header;
-    for (int f = 0; f < ProtocolHeader::FieldCount; ++f) {
-        if (file.atEnd())
-            break; // the lines missing at the end read as empty values
-        const QByteArray raw = file.readLine();
-        if (file.error() != QFileDevice::NoError)
-            return std::nullopt;
-        header.values[f] = restoredHeaderValue(decodeLine(raw));
-    }
-    return header;
+    return readHeaderLines(file);
 }
 
 } // namespace
+
+std::optional<ProtocolHeader> readHeaderLines(QIODevice &device) {
+    ProtocolHeader header;
+    qint64 budget = MaxProtocolFileBytes;
+    for (int f = 0; f < ProtocolHeader::FieldCount; ++f) {
+        if (device.atEnd())
+            break; // the lines missing at the end read as empty values
+        const std::optional<QByteArray> raw = readLineWithin(device, budget);
+        if (!raw)
+            return std::nullopt;
+        header.values[f] = restoredHeaderValue(decodeLine(*raw));
+    }
+    return header;
+}
 
 bool hasProtocolExtension(QStringView name) {
     const qsizetype dot = name.lastIndexOf(u'.');

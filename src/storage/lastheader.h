@@ -2,6 +2,7 @@
 
 #include "sheet/header.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -25,6 +26,11 @@ QStringList protocolFilesNewestFirst(const QString &directory);
 // text up to and including the first ";" is taken off the front, then the
 // first ";" left is taken out. A line without ";" stays whole.
 QString restoredHeaderValue(QString line);
+
+// The 20 header values from the first 20 lines of an open device (lines
+// missing at its end give empty values); nothing when a read fails or the
+// lines hold more than MaxProtocolFileBytes.
+std::optional<ProtocolHeader> readHeaderLines(QIODevice &device);
 
 // The 20 header values from the first 20 lines of the newest protocol file
 // that is a readable file (lines missing at its end give empty values).

@@ -18,18 +18,35 @@ bool fileExists(const QString &path) {
     return info.exists() && !info.isDir();
 }
 
-void writeFileSafely(const QString &path, const QByteArray &bytes) {
+std::optional<QString> replaceFileContents(const QString &path, const QByteArray &bytes) {
     QSaveFile file(path);
     // Never fall back to writing the target in place: a failure half-way would
     // leave a damaged protocol where a good one was.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throwWriteError(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString text = file.errorString();
-        file.cancelWriting();
-        throwWriteError(path, text);
+    // Unbuffered, so that every write reaches the system here and a failure
+    // is seen as it happens. Buffered, the bytes would only be written by
+    // commit(), and Qt 6.4's commit() ignores a failure of that last write:
+    // it would rename a cut-off file over the good one and report success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        // A write cut short (the disk full, a file-size limit) is tried on:
+        // the next write then fails with the system's reason.
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            const QString text = file.errorString();
+            file.cancelWriting();
+            return text;
+        }
+        written += n;
     }
     if (!file.commit())
-        throwWriteError(path, file.errorString());
+        return file.errorString();
+    return std::nullopt;
+}
+
+void writeFileSafely(const QString &path, const QByteArray &bytes) {
+    if (const std::optional<QString> failure = replaceFileContents(path, bytes))
+        throwWriteError(path, *failure);
 }

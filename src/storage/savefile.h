@@ -3,9 +3,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Whether something other than a directory is at the path: what decides
 // whether saving asks before it replaces a file.
 bool fileExists(const QString &path);
+
+// Writes the bytes to the path through a temporary file in the same directory
+// that takes the path's place only once every byte is written. Nothing on
+// success; otherwise the system's error text, and the file that was there
+// stays as it was.
+std::optional<QString> replaceFileContents(const QString &path, const QByteArray &bytes);
 
 // Writes the bytes to the path through a temporary file in the same directory
 // that takes the path's place only once it is completely written. On a failure

@@ -2,6 +2,10 @@
 
 #include "platform/cp1250.h"
 
+#include <QFileDevice>
+
+#include <algorithm>
+
 namespace {
 
 QStringView withoutLineEnd(QStringView line, bool endedByLf) {
@@ -25,6 +29,26 @@ QStringList splitLines(const QString &text) {
         start = lf + 1;
     }
     return result;
+}
+
+std::optional<QByteArray> readLineWithin(QIODevice &device, qint64 &budget) {
+    // Read in pieces: asking Qt for a line of the whole budget at once would
+    // allocate the whole budget for every line.
+    constexpr qint64 Piece = 64 * 1024;
+    QByteArray line;
+    while (!device.atEnd() && !line.endsWith('\n')) {
+        if (budget <= 0)
+            return std::nullopt;
+        const QByteArray piece = device.readLine(std::min(Piece, budget + 1));
+        const auto *file = qobject_cast<const QFileDevice *>(&device);
+        if ((file && file->error() != QFileDevice::NoError) || piece.isEmpty())
+            return std::nullopt;
+        budget -= piece.size();
+        if (budget < 0)
+            return std::nullopt;
+        line += piece;
+    }
+    return line;
 }
 
 QString decodeLine(QByteArrayView raw) {

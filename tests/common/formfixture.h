@@ -35,6 +35,12 @@ public:
         return QTest::qWaitForWindowActive(form);
     }
 
+    // The same for a form started in another directory.
+    [[nodiscard]] bool startIn(const QString &directory) {
+        QDir::setCurrent(directory);
+        return start();
+    }
+
     GridModel &cells() { return form->StringGrid1->cells(); }
     const QString &cell(int column, int row) { return cells().text(column, row); }
     QString path(const QString &name) const { return dir.filePath(name); }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Dialogs answered by the test: every box is recorded as "kind: text", each
@@ -16,6 +17,8 @@ public:
     QStringList shown;
     QList<bool> answers;
     QList<std::optional<QString>> files;
+    // Runs with the chosen path before the dialog returns it.
+    std::function<void(const QString &)> afterChoice;
     int unscriptedQuestions = 0;
 
     void message(const QString &text) override { shown << QStringLiteral("message: ") + text; }
@@ -33,6 +36,9 @@ public:
         shown << QStringLiteral("open: %1|%2|%3").arg(filterName, pattern, directory);
         if (files.isEmpty())
             return std::nullopt;
-        return files.takeFirst();
+        std::optional<QString> choice = files.takeFirst();
+        if (choice && afterChoice)
+            afterChoice(*choice);
+        return choice;
     }
 };

@@ -1,4 +1,5 @@
 #include "common/formfixture.h"
+#include "common/formstate.h"
 #include "printout/printerservice.h"
 #include "sheet/gridmodel.h"
 #include "sheet/prazd.h"
@@ -15,11 +16,6 @@
 #include <QtEndian>
 
 namespace {
-
-QStringList entries(const QString &directory) {
-    return QDir(directory).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // The page objects of a PDF, not counting the page tree ("/Type /Pages").
 qsizetype pdfPageCount(const QByteArray &pdf) {

@@ -1,4 +1,5 @@
 #include "common/formfixture.h"
+#include "common/formstate.h"
 #include "sheet/gridmodel.h"
 #include "sheet/header.h"
 #include "sheet/prazd.h"
@@ -82,30 +83,6 @@ struct ProtocolBytes {
 
     QByteArray bytes() const { return lines().join("\r\n") + "\r\n"; }
 };
-
-// The entries of a directory, hidden ones included, by name.
-QStringList entries(const QString &directory) {
-    return QDir(directory).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// Everything the sheet shows: the header, every cell, the month length and
-// the current cell.
-QStringList sheetState(const TForm1 &form) {
-    QStringList state;
-    for (const QString &value : form.header().values)
-        state << value;
-    const GridModel &grid = form.StringGrid1->cells();
-    for (int row = 0; row < GridModel::RowCount; ++row) {
-        for (int column = 0; column < GridModel::ColumnCount; ++column)
-            state << QStringLiteral("(%1,%2) %3").arg(column).arg(row).arg(grid.text(column, row));
-    }
-    state << QStringLiteral("days %1").arg(form.DaysInMonth);
-    state << QStringLiteral("current (%1,%2)")
-                 .arg(form.StringGrid1->currentColumn())
-                 .arg(form.StringGrid1->currentRow());
-    return state;
-}
 
 const QString SaveQuestion = QStringLiteral("question: Je vše správně zadáno?  Chceš uložit?  ");
 

@@ -1,0 +1,62 @@
+// One action of the protocol form in a process of its own, for tests that
+// must put a limit on the process that would hit the test itself (the limit
+// on the size of the files it writes).
+//
+//   faultchild <directory> save|convert|image
+//
+// The form starts in the directory, as the program does. "save" fills every
+// day of the month restored at start-up and saves it, answering "Ano"; the
+// others click the station list conversion or the page image. Every box the
+// form shows is printed on standard output, one line each.
+
+#include "common/scripteddialogs.h"
+#include "printout/printerservice.h"
+#include "sheet/gridmodel.h"
+#include "sheet/prazd.h"
+#include "sheet/stringgrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: faultchild <directory> save|convert|image\n");
+        return 2;
+    }
+    const QString directory = QString::fromLocal8Bit(argv[1]);
+    const QByteArray action = argv[2];
+    if (!QDir::setCurrent(directory))
+        return 2;
+
+    auto dialogs = std::make_shared<ScriptedDialogs>();
+    dialogs->answers = {true, true};
+    TForm1 form(dialogs);
+    // Only the page's size is asked of the printer.
+    form.setPrinter(PrinterService::pdfFile(QDir(directory).filePath(QStringLiteral("x.pdf"))));
+    form.showAndStart();
+
+    if (action == "save") {
+        GridModel &grid = form.StringGrid1->cells();
+        for (int day = 1; day <= form.DaysInMonth; ++day) {
+            for (int column = 1; column < GridModel::RemarkColumn; ++column)
+                grid.setText(column, day + 1, QString::number((day + column) % 10));
+            grid.setText(GridModel::RemarkColumn, day + 1,
+                         QStringLiteral("opraveno po kontrole, den %1").arg(day));
+        }
+        form.Button1->click();
+    } else if (action == "convert") {
+        form.Button3->click();
+    } else if (action == "image") {
+        form.Button5->click();
+    } else {
+        return 2;
+    }
+    for (const QString &line : std::as_const(dialogs->shown))
+        std::printf("%s\n", line.toUtf8().constData());
+    return 0;
+}

@@ -1,0 +1,554 @@
+#include "common/formfixture.h"
+#include "common/formstate.h"
+#include "printout/printerservice.h"
+#include "sheet/gridmodel.h"
+#include "sheet/header.h"
+#include "sheet/prazd.h"
+#include "sheet/stringgrid.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString DataDir = QStringLiteral(TEST_DATA);
+constexpr qint64 MiB = 1024 * 1024;
+
+QByteArray readBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<cannot open>");
+}
+
+[[nodiscard]] bool writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+[[nodiscard]] bool setModified(const QString &path, qint64 secondsSinceEpoch) {
+    QFile file(path);
+    return file.open(QIODevice::Append) &&
+           file.setFileTime(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::UTC),
+                            QFileDevice::FileModificationTime);
+}
+
+QByteArray protocol(const QString &name) {
+    return readBytes(DataDir + QStringLiteral("/protocols/") + name);
+}
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+// The header of tests/data/protocols/201902_005.csv and 202304_042.csv.
+ProtocolHeader february2019Header() {
+    ProtocolHeader h;
+    h.values = {QStringLiteral("Hvězdárna v Úpici"),
+                QStringLiteral("005"),
+                QStringLiteral("Náměstí Míru 1, Třebíč"),
+                QStringLiteral("tel. 568 111 222 – hvezdarna@trebic.cz"),
+                QStringLiteral("2"),
+                QStringLiteral("2019"),
+                QStringLiteral("Reflektor"),
+                QStringLiteral("80"),
+                QStringLiteral("1200"),
+                QStringLiteral("25"),
+                QStringLiteral("Vizuálně"),
+                QStringLiteral("Řehoř Šťastný")};
+    return h;
+}
+
+ProtocolHeader april2023Header() {
+    ProtocolHeader h;
+    h.values = {QStringLiteral("Lidová hvězdárna Žďár"),
+                QStringLiteral("042"),
+                QStringLiteral("Náměstí Míru 1, Třebíč"),
+                QStringLiteral("tel. 568 111 222 – hvezdarna@trebic.cz"),
+                QStringLiteral("4"),
+                QStringLiteral("2023"),
+                QStringLiteral("Refraktor – čočkový"),
+                QStringLiteral("80"),
+                QStringLiteral("1200"),
+                QStringLiteral("25"),
+                QStringLiteral("Projekcí na"),
+                QStringLiteral("Řehoř Šťastný"),
+                QStringLiteral("Dvořáková Jiřina"),
+                QStringLiteral("Nováček Ondřej"),
+                QStringLiteral("Ďurišová Ťána"),
+                QString(),
+                QString(),
+                QString(),
+                QString(),
+                QStringLiteral("Žďárský Tomáš")};
+    return h;
+}
+
+// Twenty lines of bytes from the whole range but ";", CR and LF, so that each
+// line is one header value as it stands.
+QByteArray binaryLines() {
+    QByteArray bytes;
+    unsigned state = 12345;
+    for (int line = 0; line < 20; ++line) {
+        for (int i = 0; i < 24; ++i) {
+            state = state * 1103515245u + 12345u;
+            char c = static_cast<char>((state >> 16) & 0xff);
+            if (c == ';' || c == '\r' || c == '\n')
+                c = '\0';
+            bytes += c;
+        }
+        bytes += '\n';
+    }
+    return bytes;
+}
+
+// The kinds of entry a test puts where a protocol file is looked for.
+enum class Entry {
+    Directory,
+    NamedPipe,
+    Unreadable,
+    Oversized,
+    Empty,
+    Binary,
+    MegabyteLine,
+    FiveThousandLines,
+    MegabyteRemark,
+};
+
+// Makes the entry; false with a reason in `skip` when it cannot be made to
+// mean anything here.
+[[nodiscard]] bool makeEntry(Entry kind, const QString &path, QString &skip) {
+    switch (kind) {
+    case Entry::Directory:
+        return QDir().mkdir(path);
+    case Entry::NamedPipe:
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    case Entry::Unreadable:
+        if (isRoot()) {
+            skip = QStringLiteral("root reads a file whatever its permission bits say; the "
+                                  "named pipe and the directory stand for unreadable entries");
+            return false;
+        }
+        return writeBytes(path, protocol(QStringLiteral("202304_042.csv"))) &&
+               QFile::setPermissions(path, QFileDevice::Permissions());
+    case Entry::Oversized:
+        // One line longer than either reader takes.
+        return writeBytes(path, QByteArray(17 * MiB, 'x'));
+    case Entry::Empty:
+        return writeBytes(path, {});
+    case Entry::Binary:
+        return writeBytes(path, binaryLines());
+    case Entry::MegabyteLine:
+        return writeBytes(path, QByteArray(MiB, 'A') + "\r\n" +
+                                    protocol(QStringLiteral("202304_042.csv")));
+    case Entry::FiveThousandLines: {
+        QByteArray bytes = protocol(QStringLiteral("202304_042.csv"));
+        for (int n = 38; n <= 5000; ++n)
+            bytes += QByteArray::number(n) + ";1;2;3;poznámka;\r\n";
+        return writeBytes(path, bytes);
+    }
+    case Entry::MegabyteRemark: {
+        QByteArray bytes = protocol(QStringLiteral("202304_042.csv"));
+        // Day 1's remark, the field before the line's empty column 17.
+        const QByteArray remark = "slab\xfd opar, seeing 2";
+        const qsizetype at = bytes.indexOf(remark);
+        if (at < 0)
+            return false;
+        bytes.replace(at, remark.size(), QByteArray(MiB, 'r'));
+        return writeBytes(path, bytes);
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Entry)
+
+class TestFaults : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fileSizeLimitKeepsThePreviousFile_data();
+    void fileSizeLimitKeepsThePreviousFile();
+    void programDirectoryRemoved_data();
+    void programDirectoryRemoved();
+    void programDirectoryReadOnly();
+
+    void newestEntryAtStartUp_data();
+    void newestEntryAtStartUp();
+    void opravaOnAnyFile_data();
+    void opravaOnAnyFile();
+    void opravaFileVanishesAfterItWasChosen();
+    void longValuesComeBackWhole();
+};
+
+// --- writing ----------------------------------------------------------------
+
+void TestFaults::fileSizeLimitKeepsThePreviousFile_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("limited");
+    QTest::addColumn<QString>("failure");
+    const QString save =
+        QStringLiteral("error: Soubor „%1/202304_042.csv“ nelze zapsat: File too large.");
+    const QString convert =
+        QStringLiteral("error: Soubor „STAN.txt“ nelze zapsat: File too large.");
+    const QString image =
+        QStringLiteral("error: Obrázek stránky nelze uložit do souboru „ OBR.bmp“.");
+    // Each limit lies inside the new file, so the write stops half-way. The
+    // same action without the limit shows that it would have succeeded and
+    // that its file is larger than the limit.
+    for (const bool limited : {true, false}) {
+        const char *suffix = limited ? ", limit half-way" : ", no limit";
+        QTest::addRow("save%s", suffix)
+            << "save"
+            << "202304_042.csv" << qint64(1500) << limited << (limited ? save : QString());
+        QTest::addRow("station list%s", suffix)
+            << "convert"
+            << "STAN.txt" << qint64(4096) << limited << (limited ? convert : QString());
+        QTest::addRow("page image%s", suffix)
+            << "image"
+            << " OBR.bmp" << qint64(MiB) << limited << (limited ? image : QString());
+    }
+}
+
+void TestFaults::fileSizeLimitKeepsThePreviousFile() {
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    QFETCH(qint64, limit);
+    QFETCH(bool, limited);
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray april = protocol(QStringLiteral("202304_042.csv"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("202304_042.csv")), april));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("stanice.txt")),
+                       readBytes(DataDir + QStringLiteral("/stations/stanice.txt"))));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("STAN.txt")), "stanice[1,1]:='001';\r\n"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral(" OBR.bmp")), "BM earlier picture"));
+    const QByteArray before = readBytes(dir.filePath(target));
+    const QStringList entriesBefore = entries(dir.path());
+
+    QProcess child;
+    child.setProgram(QStringLiteral(FAULTCHILD));
+    child.setArguments({dir.path(), action});
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setChildProcessModifier([limit, limited] {
+        // A write past the limit then fails with EFBIG instead of killing
+        // the process.
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (limited) {
+            const rlimit r{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        }
+    });
+    child.start();
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList shown =
+        QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+
+    const QByteArray after = readBytes(dir.filePath(target));
+    if (!limited) {
+        QVERIFY2(shown.filter(QStringLiteral("error:")).isEmpty(), qPrintable(shown.join(u'\n')));
+        QVERIFY(after != before);
+        QVERIFY(after.size() > limit);
+    } else {
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last(), QString(failure).replace(QStringLiteral("%1"), dir.path()));
+        QCOMPARE(after, before);
+        // No half-written file is left beside it either.
+        QCOMPARE(entries(dir.path()), entriesBefore);
+    }
+    QCOMPARE(readBytes(dir.filePath(QStringLiteral("202304_042.csv"))) == april,
+             !(action == QStringLiteral("save") && !limited));
+}
+
+void TestFaults::programDirectoryRemoved_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("shown"); // a line ending in "…" is a prefix
+    QTest::newRow("Uložit") << "Button1"
+                            << QStringList{QStringLiteral("question: Je vše správně zadáno?  Chceš "
+                                                          "uložit?  "),
+                                           QStringLiteral("error: Soubor „%1/201801_000.csv“ nelze "
+                                                          "zapsat: …")};
+    QTest::newRow("Oprava") << "Oprava"
+                            << QStringList{QStringLiteral("open: Soubory CSV|*.csv|%1"),
+                                           QStringLiteral("message: Soubor neexistuje")};
+    QTest::newRow("Tisk") << "Tiskb"
+                          << QStringList{QStringLiteral(
+                                 "error: Tiskovou úlohu do souboru „%1/protokol.pdf“ nelze "
+                                 "zahájit.")};
+    QTest::newRow("page image") << "Button5"
+                                << QStringList{QStringLiteral(
+                                       "error: Obrázek stránky nelze uložit do souboru „ "
+                                       "OBR.bmp“.")};
+    QTest::newRow("station list") << "Button3"
+                                  << QStringList{QStringLiteral(
+                                         "error: Soubor „stanice.txt“ nelze přečíst: …")};
+}
+
+void TestFaults::programDirectoryRemoved() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, shown);
+    FormFixture fx;
+    QVERIFY(fx.start());
+    const QString appDir = fx.form->AppDir;
+    QCOMPARE(QFileInfo(appDir).canonicalFilePath(), QFileInfo(fx.dir.path()).canonicalFilePath());
+    fx.form->setPrinter(
+        PrinterService::pdfFile(QDir(appDir).filePath(QStringLiteral("protokol.pdf"))));
+    fx.cells().setText(1, 2, QStringLiteral("8"));
+    fx.form->StringGrid1->setCurrentCell(1, GridModel::SumRow);
+    fx.form->StringGrid1Click();
+    QVERIFY(QDir(appDir).removeRecursively());
+    // The current cell is left out: saving moves it to the "Prům." row first.
+    const auto sheet = [&fx] {
+        return sheetState(*fx.form).mid(0, sheetState(*fx.form).size() - 1);
+    };
+    const QStringList before = sheet();
+
+    fx.dialogs->answers = {true, true};
+    fx.dialogs->files = {QDir(appDir).filePath(QStringLiteral("201801_000.csv"))};
+    fx.form->findChild<QPushButton *>(button)->click();
+    QCOMPARE(fx.dialogs->shown.size(), shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QString expected =
+            shown[i].contains(QStringLiteral("%1")) ? shown[i].arg(appDir) : shown[i];
+        if (expected.endsWith(u'…')) {
+            expected.chop(1);
+            QVERIFY2(fx.dialogs->shown[i].startsWith(expected), qPrintable(fx.dialogs->shown[i]));
+            // The system's reason follows.
+            QVERIFY(fx.dialogs->shown[i].size() > expected.size() + 2);
+        } else {
+            QCOMPARE(fx.dialogs->shown[i], expected);
+        }
+    }
+    QCOMPARE(sheet(), before);
+    QVERIFY(!QFileInfo::exists(appDir));
+
+    // Once the directory is back, the same sheet saves.
+    QVERIFY(QDir().mkpath(appDir));
+    fx.dialogs->shown.clear();
+    fx.dialogs->answers = {true};
+    fx.form->Button1->click();
+    QCOMPARE(fx.dialogs->shown.size(), 1);
+    QVERIFY(QFileInfo(QDir(appDir).filePath(QStringLiteral("201801_000.csv"))).isFile());
+}
+
+void TestFaults::programDirectoryReadOnly() {
+    if (isRoot())
+        QSKIP("root writes into a read-only directory all the same; a removed directory and a "
+              "directory in the file's place make the write fail for root");
+    FormFixture fx;
+    QVERIFY(fx.start());
+    const QString appDir = fx.form->AppDir;
+    QVERIFY(QFile::setPermissions(appDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    fx.dialogs->answers = {true};
+    fx.form->Button1->click();
+    QVERIFY(QFile::setPermissions(appDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner));
+    QCOMPARE(fx.dialogs->shown.size(), 2);
+    QVERIFY2(fx.dialogs->shown[1].startsWith(
+                 QStringLiteral("error: Soubor „%1/201801_000.csv“ nelze zapsat: ").arg(appDir)),
+             qPrintable(fx.dialogs->shown[1]));
+    QCOMPARE(entries(appDir), QStringList{});
+}
+
+// --- reading ----------------------------------------------------------------
+
+void TestFaults::newestEntryAtStartUp_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("restored"); // "older": the older file's header
+    QTest::newRow("directory") << Entry::Directory << "older";
+    QTest::newRow("named pipe") << Entry::NamedPipe << "older";
+    QTest::newRow("unreadable") << Entry::Unreadable << "older";
+    QTest::newRow("larger than 16 MiB") << Entry::Oversized << "older";
+    QTest::newRow("empty") << Entry::Empty << "empty";
+    QTest::newRow("binary") << Entry::Binary << "binary";
+    QTest::newRow("a megabyte-long first line") << Entry::MegabyteLine << "long";
+    QTest::newRow("5,000 lines") << Entry::FiveThousandLines << "april";
+}
+
+void TestFaults::newestEntryAtStartUp() {
+    QFETCH(Entry, entry);
+    QFETCH(QString, restored);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString older = dir.filePath(QStringLiteral("201902_005.csv"));
+    QVERIFY(writeBytes(older, protocol(QStringLiteral("201902_005.csv"))));
+    QVERIFY(setModified(older, 1600000000));
+    QString skip;
+    if (!makeEntry(entry, dir.filePath(QStringLiteral("zz.csv")), skip)) {
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        QFAIL("the entry could not be made");
+    }
+    const QStringList entriesBefore = entries(dir.path());
+    const QByteArray olderBytes = readBytes(older);
+
+    ProtocolHeader expected;
+    if (restored == QStringLiteral("older")) {
+        expected = february2019Header();
+    } else if (restored == QStringLiteral("april")) {
+        expected = april2023Header();
+    } else if (restored == QStringLiteral("binary")) {
+        QStringDecoder decode("windows-1250");
+        const QList<QByteArray> lines = binaryLines().split('\n');
+        for (int n = 0; n < ProtocolHeader::FieldCount; ++n)
+            expected.values[n] = decode(lines[n]);
+    } else if (restored == QStringLiteral("long")) {
+        // The line has no ";": it is the value whole. The next lines are the
+        // protocol's lines 1 to 19, each cut to its header value.
+        const ProtocolHeader april = april2023Header();
+        expected.values[0] = QString(MiB, u'A');
+        for (int n = 1; n < ProtocolHeader::FieldCount; ++n)
+            expected.values[n] = april.values[n - 1];
+    }
+
+    FormFixture fx;
+    QVERIFY(fx.startIn(dir.path()));
+    QCOMPARE(fx.dialogs->shown, QStringList{});
+    QCOMPARE(fx.form->header().values, expected.values);
+    QCOMPARE(fx.form->Edit1->text().size(), expected.values[0].size());
+    QCOMPARE(fx.form->DaysInMonth, 31);
+    QCOMPARE(fx.cell(0, 32), QStringLiteral("31"));
+    QCOMPARE(entries(dir.path()), entriesBefore);
+    QCOMPARE(readBytes(older), olderBytes);
+    if (entry == Entry::Unreadable)
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("zz.csv")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+void TestFaults::opravaOnAnyFile_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("refusal"); // empty: loaded
+    const QString lead = QStringLiteral("error: Soubor „zz.csv“ nelze načíst: ");
+    QTest::newRow("named pipe") << Entry::NamedPipe << lead + "není to obyčejný soubor.";
+    QTest::newRow("unreadable") << Entry::Unreadable << lead + "…";
+    QTest::newRow("larger than 16 MiB")
+        << Entry::Oversized << lead + "soubor je větší než 16 MiB, to není protokol.";
+    QTest::newRow("empty") << Entry::Empty << lead + "měsíc „“ není celé číslo od 1 do 12.";
+    QTest::newRow("binary") << Entry::Binary << lead + "měsíc „“ není celé číslo od 1 do 12.";
+    QTest::newRow("5,000 lines") << Entry::FiveThousandLines << QString();
+    QTest::newRow("a megabyte-long remark") << Entry::MegabyteRemark << QString();
+}
+
+void TestFaults::opravaOnAnyFile() {
+    QFETCH(Entry, entry);
+    QFETCH(QString, refusal);
+    FormFixture fx;
+    QVERIFY(fx.start());
+    QString skip;
+    const QString path = fx.path(QStringLiteral("zz.csv"));
+    if (!makeEntry(entry, path, skip)) {
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        QFAIL("the entry could not be made");
+    }
+    fx.cells().setText(1, 5, QStringLiteral("11"));
+    fx.cells().setText(16, 5, QStringLiteral("před opravou"));
+    fx.form->StringGrid1->setCurrentCell(1, GridModel::SumRow);
+    fx.form->StringGrid1Click();
+    const QStringList before = sheetState(*fx.form);
+
+    fx.dialogs->files = {path};
+    fx.form->Oprava->click();
+    QCOMPARE(fx.dialogs->shown.first(),
+             QStringLiteral("open: Soubory CSV|*.csv|") + fx.form->AppDir);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(fx.dialogs->shown.size(), 2);
+        if (refusal.endsWith(u'…')) {
+            refusal.chop(1);
+            QVERIFY2(fx.dialogs->shown[1].startsWith(refusal), qPrintable(fx.dialogs->shown[1]));
+        } else {
+            QCOMPARE(fx.dialogs->shown[1], refusal);
+        }
+        QCOMPARE(sheetState(*fx.form), before);
+        if (entry == Entry::Unreadable)
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        return;
+    }
+
+    // Loaded: the protocol's own month, whatever follows its 37 lines.
+    QCOMPARE(fx.dialogs->shown.size(), 1);
+    QCOMPARE(fx.form->header().values, april2023Header().values);
+    QCOMPARE(fx.form->DaysInMonth, 30);
+    QCOMPARE(fx.cell(16, 2).size(), entry == Entry::MegabyteRemark ? MiB : 20);
+    QCOMPARE(fx.cell(16, 5), QString());
+    QCOMPARE(fx.cell(16, 34), QStringLiteral("N=26"));
+}
+
+void TestFaults::opravaFileVanishesAfterItWasChosen() {
+    FormFixture fx;
+    QVERIFY(fx.start());
+    const QString path = fx.path(QStringLiteral("202304_042.csv"));
+    QVERIFY(writeBytes(path, protocol(QStringLiteral("202304_042.csv"))));
+    fx.form->StringGrid1->setCurrentCell(1, GridModel::SumRow);
+    const QStringList before = sheetState(*fx.form);
+
+    // The dialog returns the name, and the file is gone by the time it is read.
+    fx.dialogs->afterChoice = [](const QString &choice) { QFile::remove(choice); };
+    fx.dialogs->files = {path};
+    fx.form->Oprava->click();
+    QCOMPARE(fx.dialogs->shown,
+             (QStringList{QStringLiteral("open: Soubory CSV|*.csv|") + fx.form->AppDir,
+                          QStringLiteral("message: Soubor neexistuje")}));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(sheetState(*fx.form), before);
+}
+
+void TestFaults::longValuesComeBackWhole() {
+    // Longer than the 32767 characters a Qt edit box holds unless told
+    // otherwise: the header value and the remark must come back whole from
+    // the edit box, the cell editor and the file.
+    const QString station = QString(40000, u'Ž');
+    const QString remark = QStringLiteral("dlouhá poznámka ") + QString(40000, u'ř');
+    FormFixture fx;
+    QVERIFY(fx.start());
+    fx.form->Edit1->setText(station);
+    fx.cells().setText(16, 2, remark);
+    fx.form->StringGrid1->setFocus();
+    fx.form->StringGrid1->setCurrentCell(16, 2);
+    QTest::keyClick(fx.form->StringGrid1, Qt::Key_F2);
+    QVERIFY(fx.form->StringGrid1->isEditing());
+    auto *editor =
+        fx.form->StringGrid1->findChild<QLineEdit *>(QStringLiteral("StringGrid1Editor"));
+    QVERIFY(editor);
+    QCOMPARE(editor->text().size(), remark.size());
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over through a queued call.
+    QCoreApplication::processEvents();
+    QVERIFY(!fx.form->StringGrid1->isEditing());
+    QCOMPARE(fx.cell(16, 2), remark);
+    QCOMPARE(fx.form->Edit1->text(), station);
+
+    fx.dialogs->answers = {true};
+    fx.form->Button1->click();
+    const QString file = fx.path(QStringLiteral("201801_000.csv"));
+    QVERIFY(QFileInfo(file).size() > 80000);
+
+    // Restored at the next start, and reopened with "Oprava".
+    FormFixture again;
+    QVERIFY(again.startIn(fx.dir.path()));
+    QCOMPARE(again.form->Edit1->text(), station);
+    again.dialogs->files = {file};
+    again.form->Oprava->click();
+    QCOMPARE(again.cell(16, 2), remark);
+    QCOMPARE(again.form->Edit1->text(), station);
+}
+
+QTEST_MAIN(TestFaults)
+#include "tst_faults.moc"
