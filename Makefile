@@ -1,9 +1,17 @@
 # make run    install what is missing, build, and start Protokol here
 # make test   install what is missing, build with warnings as errors, run the tests
 # make bench  install what is missing, build the benchmarks and run them
+# make test-sanitize  the tests again, built with AddressSanitizer and UBSan
+# make fuzz-smoke     each fuzz target for a minute (clang, libFuzzer)
+# make fuzz           each fuzz target for FUZZ_SECONDS (30 minutes unless set)
+# make ci             what CI runs: test, test-sanitize and fuzz-smoke
 
 BUILD       ?= build
 BENCH_BUILD ?= build-bench
+SAN_BUILD   ?= build-sanitize
+FUZZ_BUILD  ?= build-fuzz
+SMOKE_SECONDS ?= 60
+FUZZ_SECONDS  ?= 1800
 JOBS        ?= $(shell nproc)
 SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -11,8 +19,10 @@ PACKAGES       := build-essential cmake qt6-base-dev qt6-translations-l10n fonts
 # The real-printer test starts a print server of its own and reads the page back.
 TEST_PACKAGES  := cups-daemon cups-client cups-filters poppler-utils
 BENCH_PACKAGES := libbenchmark-dev hyperfine time
+FUZZ_PACKAGES  := clang libclang-rt-14-dev
 
-.PHONY: run test bench build deps test-deps bench-deps clean
+.PHONY: run test test-sanitize fuzz-smoke fuzz fuzz-build ci bench build deps test-deps \
+        bench-deps fuzz-deps clean
 
 run: build
 	./$(BUILD)/src/app/protokol
@@ -21,6 +31,29 @@ test: deps test-deps
 	cmake -S . -B $(BUILD) -DPROTOKOL_WERROR=ON
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# Any finding of a sanitizer ends the test process and fails its test; leaks
+# of libraries that are not ours are listed in tests/lsan.supp.
+test-sanitize: deps test-deps
+	cmake -S . -B $(SAN_BUILD) -DPROTOKOL_WERROR=ON -DPROTOKOL_SANITIZE=ON
+	cmake --build $(SAN_BUILD) -j$(JOBS)
+	cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j$(JOBS)
+
+fuzz-build: deps fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DPROTOKOL_FUZZ=ON -DPROTOKOL_WERROR=ON
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
+
+fuzz-smoke: fuzz-build
+	fuzz/run.sh $(FUZZ_BUILD) $(SMOKE_SECONDS)
+
+fuzz: fuzz-build
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+ci: test test-sanitize fuzz-smoke
 
 build: deps
 	cmake -S . -B $(BUILD)
@@ -45,5 +78,8 @@ test-deps:
 bench-deps:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
 
+fuzz-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

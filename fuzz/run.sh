@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# fuzz/run.sh <fuzz-build-dir> <seconds-per-target> [target...]
+#
+# Runs each libFuzzer target for the given time, one after the other, from its
+# seeds and from what earlier runs in the same build directory found. New
+# interesting inputs go to <build>/corpus/<target>; an input that crashes or
+# breaks a check goes to <build>/findings/<target>/ and makes the run fail.
+# To keep such an input as a regression test, copy it into
+# fuzz/regressions/<target>/ once the fault is fixed.
+set -uo pipefail
+
+build=${1:?fuzz build directory}
+seconds=${2:?seconds per target}
+shift 2
+seeds_file="$build/fuzz/seeds.txt"
+[ -f "$seeds_file" ] || { echo "no $seeds_file: configure with -DPROTOKOL_FUZZ=ON" >&2; exit 2; }
+
+failed=()
+while read -r target seeds regressions; do
+    if [ $# -gt 0 ] && [[ ! " $* " == *" $target "* ]]; then
+        continue
+    fi
+    corpus="$build/corpus/$target"
+    findings="$build/findings/$target"
+    mkdir -p "$corpus" "$findings"
+    inputs=("$corpus" "$seeds")
+    [ -d "$regressions" ] && inputs+=("$regressions")
+    echo "== fuzz_$target for ${seconds}s"
+    # rss_limit and timeout turn a runaway input into a finding instead of a
+    # hung or killed run; -close_fd_mask keeps the targets' output short.
+    if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=65536 -print_final_stats=1 -close_fd_mask=1 \
+        -artifact_prefix="$findings/" "${inputs[@]}" 2>"$build/fuzz_$target.log"; then
+        failed+=("$target")
+        tail -n 40 "$build/fuzz_$target.log"
+    else
+        grep -E '^stat::(number_of_executed_units|new_units_added)|^Done' "$build/fuzz_$target.log"
+    fi
+done <"$seeds_file"
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "findings in: ${failed[*]} (inputs under $build/findings/)" >&2
+    exit 1
+fi
+echo "no findings"
