@@ -119,14 +119,18 @@ QString restoredHeaderValue(QString line) {
     return line;
 }
 
+std::optional<ProtocolHeader> readFirstHeader(const QString &directory, const QStringList &names) {
+    const QDir dir(directory);
+    for (const QString &name : names) {
+        if (std::optional<ProtocolHeader> header = readHeader(dir.filePath(name)))
+            return header;
+    }
+    return std::nullopt;
+}
+
 std::optional<ProtocolHeader> readLastHeader(const QString &directory) {
     try {
-        const QDir dir(directory);
-        const QStringList names = protocolFilesNewestFirst(directory);
-        for (const QString &name : names) {
-            if (std::optional<ProtocolHeader> header = readHeader(dir.filePath(name)))
-                return header;
-        }
+        return readFirstHeader(directory, protocolFilesNewestFirst(directory));
     } catch (const std::exception &) {
         // A header that cannot be restored is no reason to stop the start: the
         // form keeps the values it starts with.

@@ -32,6 +32,11 @@ QString restoredHeaderValue(QString line);
 // lines hold more than MaxProtocolFileBytes.
 std::optional<ProtocolHeader> readHeaderLines(QIODevice &device);
 
+// The header of the first of the named entries of the directory that is a
+// readable file; entries that are gone since they were listed, are no file or
+// cannot be read are passed over.
+std::optional<ProtocolHeader> readFirstHeader(const QString &directory, const QStringList &names);
+
 // The 20 header values from the first 20 lines of the newest protocol file
 // that is a readable file (lines missing at its end give empty values).
 // Entries that are no file or cannot be read are passed over for the next

@@ -152,6 +152,7 @@ private Q_SLOTS:
     void startUpChoice_data();
     void startUpChoice();
     void startUpPassesOverNamedPipe();
+    void startUpPassesOverAFileGoneSinceListing();
     void startUpShortFile();
     void startUpSemicolonValue();
 };
@@ -718,6 +719,20 @@ void TestStorageRead::startUpPassesOverNamedPipe() {
 #else
     QSKIP("named pipes are a Unix matter");
 #endif
+}
+
+void TestStorageRead::startUpPassesOverAFileGoneSinceListing() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("a.csv")), markedFile(QStringLiteral("a.csv"))));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("z.csv")), markedFile(QStringLiteral("z.csv"))));
+    const QStringList listed = protocolFilesNewestFirst(dir.path());
+    QCOMPARE(listed.size(), 2);
+    // Whichever was newest is removed after the listing, before it is read.
+    QVERIFY(QFile::remove(dir.filePath(listed.first())));
+    const std::optional<ProtocolHeader> header = readFirstHeader(dir.path(), listed);
+    QVERIFY(header.has_value());
+    QCOMPARE((*header)[ProtocolHeader::StationName], listed.last());
 }
 
 void TestStorageRead::startUpShortFile() {
