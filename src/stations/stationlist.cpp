@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "storage/savefile.h"
+#include "storage/textlines.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,11 @@ QByteArray convertStationList(const QByteArray &stationList) {
 }
 
 void convertStationListFile(const QString &inputPath, const QString &outputPath) {
+    // Opening a named pipe would wait for a writer that may never come, and a
+    // device can be read without end: only a regular file is read.
+    const QFileInfo info(inputPath);
+    if (info.exists() && !info.isFile())
+        throw cannotRead(inputPath, QStringLiteral("není to obyčejný soubor."));
     QFile input(inputPath);
     if (!input.open(QIODevice::ReadOnly))
         throw cannotRead(inputPath, input.errorString());
@@ -90,10 +96,16 @@ void convertStationListFile(const QString &inputPath, const QString &outputPath)
     // no line after line 300 can change the output anyway.
     constexpr int ReadLimit = 510;
     QByteArray stationList;
+    qint64 budget = MaxInputFileBytes;
     for (int n = 0; n < ReadLimit && !input.atEnd(); ++n) {
-        stationList += input.readLine();
+        const std::optional<QByteArray> line = readLineWithin(input, budget);
         if (input.error() != QFileDevice::NoError)
             throw cannotRead(inputPath, input.errorString());
+        if (!line) {
+            throw cannotRead(inputPath, QStringLiteral("soubor je větší než %1 MiB.")
+                                            .arg(MaxInputFileBytes / (1024 * 1024)));
+        }
+        stationList += *line;
     }
     input.close();
 

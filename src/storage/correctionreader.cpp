@@ -29,16 +29,16 @@ QByteArray readWholeFile(const QString &path) {
     if (!file.open(QIODevice::ReadOnly))
         throw ProtokolError(unreadableFile(path, file.errorString()));
     QByteArray bytes;
-    if (file.size() <= MaxProtocolFileBytes) {
+    if (file.size() <= MaxInputFileBytes) {
         bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             throw ProtokolError(unreadableFile(path, file.errorString()));
     }
     // Checked again after reading: the file may have grown meanwhile.
-    if (file.size() > MaxProtocolFileBytes || bytes.size() > MaxProtocolFileBytes) {
+    if (file.size() > MaxInputFileBytes || bytes.size() > MaxInputFileBytes) {
         throw ProtokolError(
             unreadableFile(path, QStringLiteral("soubor je větší než %1 MiB, to není protokol.")
-                                     .arg(MaxProtocolFileBytes / (1024 * 1024))));
+                                     .arg(MaxInputFileBytes / (1024 * 1024))));
     }
     return bytes;
 }

@@ -50,7 +50,7 @@ std::optional<ProtocolHeader> readHeader(const QString &path) {
 
 std::optional<ProtocolHeader> readHeaderLines(QIODevice &device) {
     ProtocolHeader header;
-    qint64 budget = MaxProtocolFileBytes;
+    qint64 budget = MaxInputFileBytes;
     for (int f = 0; f < ProtocolHeader::FieldCount; ++f) {
         if (device.atEnd())
             break; // the lines missing at the end read as empty values

@@ -29,7 +29,7 @@ QString restoredHeaderValue(QString line);
 
 // The 20 header values from the first 20 lines of an open device (lines
 // missing at its end give empty values); nothing when a read fails or the
-// lines hold more than MaxProtocolFileBytes.
+// lines hold more than MaxInputFileBytes.
 std::optional<ProtocolHeader> readHeaderLines(QIODevice &device);
 
 // The header of the first of the named entries of the directory that is a

@@ -8,10 +8,10 @@
 
 #include <optional>
 
-// The most either reader takes from a file. A protocol is a few kilobytes;
-// anything much larger is no protocol, and reading it whole could exhaust the
-// memory of the machine.
-inline constexpr qint64 MaxProtocolFileBytes = 16 * 1024 * 1024;
+// The most any reader of the program takes from a file. A protocol is a few
+// kilobytes, a station list not much more; anything much larger is neither,
+// and reading it whole could exhaust the memory of the machine.
+inline constexpr qint64 MaxInputFileBytes = 16 * 1024 * 1024;
 
 // Lines of a protocol file as both readers see them: a line ends at LF, and a
 // CR right before the LF belongs to the line end. Text after the last LF is a

@@ -15,6 +15,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString threeDigits(int number) {
@@ -317,34 +319,41 @@ void TestStations::laterRunReplacesOutput() {
 }
 
 void TestStations::unreadableInputLeavesOutputAlone_data() {
-    QTest::addColumn<bool>("inputIsDirectory");
-    QTest::newRow("no input file") << false;
-    QTest::newRow("input is a directory") << true;
+    QTest::addColumn<QString>("input"); // what stands at stanice.txt
+    QTest::addColumn<QString>("reason");
+    const auto reason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    QTest::newRow("no input file") << "nothing" << reason(ENOENT);
+    QTest::newRow("input is a directory") << "directory"
+                                          << "není to obyčejný soubor.";
+    // Opening it would wait for a writer for ever.
+    QTest::newRow("input is a named pipe") << "pipe"
+                                           << "není to obyčejný soubor.";
+    QTest::newRow("a first line over 16 MiB") << "huge"
+                                              << "soubor je větší než 16 MiB.";
 }
 
 void TestStations::unreadableInputLeavesOutputAlone() {
-    QFETCH(bool, inputIsDirectory);
+    QFETCH(QString, input);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString output = dir.filePath(QStringLiteral("STAN.txt"));
+    const QString path = dir.filePath(QStringLiteral("stanice.txt"));
     QVERIFY(writeFile(output, "old output\r\n"));
-    if (inputIsDirectory)
+    if (input == QStringLiteral("directory"))
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("stanice.txt")));
+    else if (input == QStringLiteral("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (input == QStringLiteral("huge"))
+        QVERIFY(writeFile(path, QByteArray(17 * 1024 * 1024, 'x') + "\n"));
+    const QStringList before = entriesOf(dir.path());
 
     const std::optional<QString> error =
         errorOf([&dir] { convertStationListInDirectory(dir.path()); });
 
-    QVERIFY(error.has_value());
-    if (inputIsDirectory)
-        QVERIFY(error->startsWith(QStringLiteral("Soubor „stanice.txt“ nelze přečíst: ")));
-    else
-        QCOMPARE(*error, QStringLiteral("Soubor „stanice.txt“ nelze přečíst: ") +
-                             QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QCOMPARE(error, QStringLiteral("Soubor „stanice.txt“ nelze přečíst: ") + reason);
     QCOMPARE(readFile(output), QByteArray("old output\r\n"));
-    QStringList entries{QStringLiteral("STAN.txt")};
-    if (inputIsDirectory)
-        entries << QStringLiteral("stanice.txt");
-    QCOMPARE(entriesOf(dir.path()), entries);
+    QCOMPARE(entriesOf(dir.path()), before);
 }
 
 void TestStations::uncreatableOutputFails() {
