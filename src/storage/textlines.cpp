@@ -34,7 +34,7 @@ QStringList splitLines(const QString &text) {
 std::optional<QByteArray> readLineWithin(QIODevice &device, qint64 &budget) {
     // Read in pieces: asking Qt for a line of the whole budget at once would
     // allocate the whole budget for every line.
-    constexpr qint64 Piece = 64 * 1024;
+    constexpr qint64 Piece = 4096;
     QByteArray line;
     while (!device.atEnd() && !line.endsWith('\n')) {
         if (budget <= 0)
