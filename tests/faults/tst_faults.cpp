@@ -5,6 +5,7 @@
 #include "sheet/header.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
+#include "storage/storagetestutil.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -25,23 +26,6 @@ namespace {
 
 const QString DataDir = QStringLiteral(TEST_DATA);
 constexpr qint64 MiB = 1024 * 1024;
-
-QByteArray readBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<cannot open>");
-}
-
-[[nodiscard]] bool writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-[[nodiscard]] bool setModified(const QString &path, qint64 secondsSinceEpoch) {
-    QFile file(path);
-    return file.open(QIODevice::Append) &&
-           file.setFileTime(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::UTC),
-                            QFileDevice::FileModificationTime);
-}
 
 QByteArray protocol(const QString &name) {
     return readBytes(DataDir + QStringLiteral("/protocols/") + name);
@@ -388,7 +372,7 @@ void TestFaults::newestEntryAtStartUp() {
     QVERIFY(dir.isValid());
     const QString older = dir.filePath(QStringLiteral("201902_005.csv"));
     QVERIFY(writeBytes(older, protocol(QStringLiteral("201902_005.csv"))));
-    QVERIFY(setModified(older, 1600000000));
+    QVERIFY(setModified(older, QDateTime::fromSecsSinceEpoch(1600000000, Qt::UTC)));
     QString skip;
     if (!makeEntry(entry, dir.filePath(QStringLiteral("zz.csv")), skip)) {
         if (!skip.isEmpty())

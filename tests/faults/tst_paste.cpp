@@ -31,37 +31,34 @@ void pasteInto(QLineEdit *edit, const QString &text) {
     edit->paste();
 }
 
-// What the three later steps showed, each on a sheet of its own state.
-struct Outcome {
-    QStringList summation;
-    QStringList save;
-    QStringList print;
-    bool saved = false;
-    bool printed = false;
-};
-
-Outcome runLaterSteps(FormFixture &fx) {
-    Outcome out;
+// The three later steps on the sheet as it stands: the sums (a move to the
+// "Suma" row), the save answering "Ano" and the print into a PDF. Each must
+// show the refusal where `refusedBy` says ("all": every step, "save": the
+// save alone, empty: none), and write a file only where it shows nothing.
+void checkLaterSteps(FormFixture &fx, const QString &sum, const QString &refusal,
+                     const QString &refusedBy) {
+    const bool all = refusedBy == QStringLiteral("all");
+    const QStringList none;
     fx.dialogs->shown.clear();
-    // The move to the "Suma" row raises the grid's click, which sums.
     fx.form->StringGrid1->setCurrentCell(3, GridModel::SumRow);
-    out.summation = fx.dialogs->shown;
+    QCOMPARE(fx.dialogs->shown, all ? QStringList{refusal} : none);
+    QCOMPARE(fx.cell(3, GridModel::SumRow), sum);
 
     fx.dialogs->shown.clear();
     fx.dialogs->answers = {true, true};
     const QStringList before = entries(fx.dir.path());
     fx.form->Button1->click();
-    out.save = fx.dialogs->shown;
-    out.saved = entries(fx.dir.path()) != before;
+    QCOMPARE(fx.dialogs->shown,
+             refusal.isEmpty() ? QStringList{SaveQuestion} : QStringList{refusal});
+    QCOMPARE(entries(fx.dir.path()) != before, refusal.isEmpty());
 
     fx.dialogs->shown.clear();
     const QString pdf = fx.dir.filePath(QStringLiteral("tisk/protokol.pdf"));
-    QDir().mkpath(QFileInfo(pdf).path());
+    QVERIFY(QDir().mkpath(QFileInfo(pdf).path()));
     fx.form->setPrinter(PrinterService::pdfFile(pdf));
     fx.form->Tiskb->click();
-    out.print = fx.dialogs->shown;
-    out.printed = QFileInfo(pdf).size() > 0;
-    return out;
+    QCOMPARE(fx.dialogs->shown, all ? QStringList{refusal} : none);
+    QCOMPARE(QFileInfo(pdf).size() > 0, !all);
 }
 
 } // namespace
@@ -78,40 +75,32 @@ private Q_SLOTS:
 void TestPaste::pastedIntoCell_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("pasted");
-    QTest::addColumn<QString>("inCell");    // what the cell holds after the paste
-    QTest::addColumn<QString>("sum");       // column 3's sum, when the sums are made
+    QTest::addColumn<QString>("sum");       // column 3's sum after the summation
     QTest::addColumn<QString>("refusal");   // the one message of the refused steps
     QTest::addColumn<QString>("refusedBy"); // "all": every step, "save": the save alone
     const QString notANumber = QStringLiteral("error: '%1' is not a valid integer value.");
     const QString remark = QStringLiteral("error: Protokol nelze uložit: buňka dne 1 ve sloupci "
                                           "„Poznámka“ obsahuje ");
     QTest::newRow("letters in a number column")
-        << 3 << "12a"
-        << "12a" << QString() << notANumber.arg(QStringLiteral("12a")) << "all";
+        << 3 << "12a" << QString() << notANumber.arg(QStringLiteral("12a")) << "all";
     QTest::newRow("a blank and a sign") << 3 << " +7"
-                                        << " +7"
                                         << "7" << QString() << QString();
     QTest::newRow("hexadecimal") << 3 << "$A"
-                                 << "$A"
                                  << "10" << QString() << QString();
     QTest::newRow("a semicolon in the remark")
         << 16 << "mraky; opar"
-        << "mraky; opar"
         << "0" << remark + QStringLiteral("znak „;“, který v souboru odděluje pole.") << "save";
     QTest::newRow("a letter Windows-1250 lacks")
         << 16 << "Ωmega"
-        << "Ωmega"
         << "0" << remark + QStringLiteral("znak „Ω“, který nelze zapsat v kódování Windows-1250.")
         << "save";
     QTest::newRow("several lines") << 16 << "první\r\ndruhý"
-                                   << "první\r\ndruhý"
                                    << "0" << remark + QStringLiteral("konec řádku.") << "save";
 }
 
 void TestPaste::pastedIntoCell() {
     QFETCH(int, column);
     QFETCH(QString, pasted);
-    QFETCH(QString, inCell);
     QFETCH(QString, sum);
     QFETCH(QString, refusal);
     QFETCH(QString, refusedBy);
@@ -130,29 +119,14 @@ void TestPaste::pastedIntoCell() {
     // The editor hands its text over through a queued call.
     QCoreApplication::processEvents();
     QVERIFY(!fx.form->StringGrid1->isEditing());
-    QCOMPARE(fx.cell(column, 2), inCell);
+    QCOMPARE(fx.cell(column, 2), pasted);
     QCOMPARE(fx.dialogs->shown, QStringList{});
 
-    const Outcome out = runLaterSteps(fx);
-    if (refusedBy == QStringLiteral("all")) {
-        QCOMPARE(out.summation, QStringList{refusal});
-        QCOMPARE(out.save, QStringList{refusal});
-        QCOMPARE(out.print, QStringList{refusal});
-        QCOMPARE(fx.cell(3, GridModel::SumRow), QString());
-    } else {
-        QCOMPARE(out.summation, QStringList{});
-        QCOMPARE(fx.cell(3, GridModel::SumRow), sum);
-        QCOMPARE(out.print, QStringList{});
-        QVERIFY(out.printed);
-        if (refusedBy == QStringLiteral("save"))
-            QCOMPARE(out.save, QStringList{refusal});
-        else
-            QCOMPARE(out.save, QStringList{SaveQuestion});
-    }
-    QCOMPARE(out.saved, refusal.isEmpty());
-    QCOMPARE(out.printed, refusedBy != QStringLiteral("all"));
+    checkLaterSteps(fx, sum, refusal, refusedBy);
+    if (QTest::currentTestFailed())
+        return;
     // Nothing the user pasted was changed on the way.
-    QCOMPARE(fx.cell(column, 2), inCell);
+    QCOMPARE(fx.cell(column, 2), pasted);
 }
 
 void TestPaste::pastedIntoHeader_data() {
@@ -217,19 +191,11 @@ void TestPaste::pastedIntoHeader() {
     QCOMPARE(fx.dialogs->shown, onPaste);
     QCOMPARE(edit->text(), pasted);
 
-    const Outcome out = runLaterSteps(fx);
-    if (refusedBy == QStringLiteral("all")) {
-        QCOMPARE(out.summation, QStringList{refusal});
-        QCOMPARE(out.save, QStringList{refusal});
-        QCOMPARE(out.print, QStringList{refusal});
-    } else {
-        QCOMPARE(out.summation, QStringList{});
-        QCOMPARE(fx.cell(3, GridModel::SumRow), QStringLiteral("4"));
-        QCOMPARE(out.print, QStringList{});
-        QCOMPARE(out.save, refusal.isEmpty() ? QStringList{SaveQuestion} : QStringList{refusal});
-    }
-    QCOMPARE(out.saved, refusal.isEmpty());
-    QCOMPARE(out.printed, refusedBy != QStringLiteral("all"));
+    // The sums do not depend on the header: they are made before the month
+    // or the year is read.
+    checkLaterSteps(fx, QStringLiteral("4"), refusal, refusedBy);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(edit->text(), pasted);
 }
 
