@@ -2,11 +2,14 @@
 # fuzz/run.sh <fuzz-build-dir> <seconds-per-target> [target...]
 #
 # Runs each libFuzzer target for the given time, one after the other, from its
-# seeds and from what earlier runs in the same build directory found. New
-# interesting inputs go to <build>/corpus/<target>; an input that crashes or
-# breaks a check goes to <build>/findings/<target>/ and makes the run fail.
-# To keep such an input as a regression test, copy it into
-# fuzz/regressions/<target>/ once the fault is fixed.
+# seeds, the kept corpus (fuzz/corpus/<target>), the kept findings
+# (fuzz/regressions/<target>) and what earlier runs in the same build directory
+# found. New interesting inputs go to <build>/corpus/<target>; an input that
+# crashes or breaks a check goes to <build>/findings/<target>/ and makes the
+# run fail. To keep such an input as a regression test, copy it into
+# fuzz/regressions/<target>/ once the fault is fixed. To refresh the kept
+# corpus after a long run:
+#   <build>/fuzz/fuzz_<target> -merge=1 fuzz/corpus/<target> <build>/corpus/<target>
 set -uo pipefail
 
 build=${1:?fuzz build directory}
@@ -16,15 +19,17 @@ seeds_file="$build/fuzz/seeds.txt"
 [ -f "$seeds_file" ] || { echo "no $seeds_file: configure with -DPROTOKOL_FUZZ=ON" >&2; exit 2; }
 
 failed=()
-while read -r target seeds regressions; do
+while read -r target dirs; do
     if [ $# -gt 0 ] && [[ ! " $* " == *" $target "* ]]; then
         continue
     fi
     corpus="$build/corpus/$target"
     findings="$build/findings/$target"
     mkdir -p "$corpus" "$findings"
-    inputs=("$corpus" "$seeds")
-    [ -d "$regressions" ] && inputs+=("$regressions")
+    inputs=("$corpus")
+    for dir in $dirs; do
+        [ -d "$dir" ] && inputs+=("$dir")
+    done
     echo "== fuzz_$target for ${seconds}s"
     # rss_limit and timeout turn a runaway input into a finding instead of a
     # hung or killed run; -close_fd_mask keeps the targets' output short.
