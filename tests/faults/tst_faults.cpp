@@ -172,6 +172,8 @@ private Q_SLOTS:
     void newestEntryAtStartUp();
     void opravaOnAnyFile_data();
     void opravaOnAnyFile();
+    void opravaMonthAsTheConversionReadsIt_data();
+    void opravaMonthAsTheConversionReadsIt();
     void opravaFileVanishesAfterItWasChosen();
     void longValuesComeBackWhole();
 };
@@ -472,6 +474,54 @@ void TestFaults::opravaOnAnyFile() {
     QCOMPARE(fx.cell(16, 2).size(), entry == Entry::MegabyteRemark ? MiB : 20);
     QCOMPARE(fx.cell(16, 5), QString());
     QCOMPARE(fx.cell(16, 34), QStringLiteral("N=26"));
+}
+
+void TestFaults::opravaMonthAsTheConversionReadsIt_data() {
+    QTest::addColumn<QByteArray>("month");
+    QTest::addColumn<int>("days"); // 0: refused
+    QTest::newRow("0") << QByteArray("0") << 0;
+    QTest::newRow("13") << QByteArray("13") << 0;
+    QTest::newRow("$C") << QByteArray("$C") << 31;
+    QTest::newRow("blank and 2") << QByteArray(" 2") << 28;
+}
+
+void TestFaults::opravaMonthAsTheConversionReadsIt() {
+    QFETCH(QByteArray, month);
+    QFETCH(int, days);
+    // February 2019 with its month field written otherwise.
+    QByteArray bytes = protocol(QStringLiteral("201902_005.csv"));
+    const QByteArray monthField = "Za m\xecs\xed"
+                                  "c:;2;\r\n";
+    const qsizetype at = bytes.indexOf(monthField);
+    QVERIFY(at > 0);
+    bytes.replace(at, monthField.size(),
+                  "Za m\xecs\xed"
+                  "c:;" +
+                      month + ";\r\n");
+    FormFixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(writeBytes(fx.path(QStringLiteral("m.csv")), bytes));
+    fx.form->StringGrid1->setCurrentCell(1, GridModel::SumRow);
+    const QStringList before = sheetState(*fx.form);
+
+    fx.dialogs->files = {fx.path(QStringLiteral("m.csv"))};
+    fx.form->Oprava->click();
+    if (days == 0) {
+        QCOMPARE(fx.dialogs->shown.value(1),
+                 QStringLiteral("error: Soubor „m.csv“ nelze načíst: měsíc „%1“ není celé číslo "
+                                "od 1 do 12.")
+                     .arg(QString::fromLatin1(month)));
+        QCOMPARE(sheetState(*fx.form), before);
+        return;
+    }
+    QCOMPARE(fx.dialogs->shown.size(), 1);
+    ProtocolHeader expected = february2019Header();
+    expected[ProtocolHeader::Month] = QString::fromLatin1(month);
+    QCOMPARE(fx.form->header().values, expected.values);
+    QCOMPARE(fx.form->DaysInMonth, days);
+    QCOMPARE(fx.cell(0, days + 1), QString::number(days));
+    QCOMPARE(fx.cell(0, days + 2), QString());
+    QCOMPARE(fx.cell(5, 29), QStringLiteral("12"));
 }
 
 void TestFaults::opravaFileVanishesAfterItWasChosen() {
