@@ -41,13 +41,16 @@ QImage renderPageImage(const QSize &pageSize, const PageContent &content) {
 void savePageImage(const QImage &image, const QString &path) {
     // Written beside the target and renamed over it only when complete.
     QSaveFile file(path);
-    // Unbuffered: Qt 6.4's commit() ignores a failure of writing out what a
-    // buffer still holds, and would rename a cut-off picture over the old one.
-    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    bool saved = file.open(QIODevice::WriteOnly);
     if (saved) {
         QImageWriter writer(&file, QByteArrayLiteral("bmp"));
         saved = writer.write(image);
     }
+    // What the buffer still holds is written out here and checked: Qt 6.4's
+    // commit() ignores a failure of that last write, and would rename a
+    // cut-off picture over the old one.
+    if (saved)
+        saved = file.flush();
     if (saved)
         saved = file.commit();
     else

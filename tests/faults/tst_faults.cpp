@@ -180,11 +180,48 @@ private Q_SLOTS:
 
 // --- writing ----------------------------------------------------------------
 
+namespace {
+
+// A directory as the program finds it before each action: the April protocol,
+// a station list, an earlier STAN.txt and an earlier page image.
+[[nodiscard]] bool prepareDirectory(const QString &dir) {
+    return writeBytes(dir + QStringLiteral("/202304_042.csv"),
+                      protocol(QStringLiteral("202304_042.csv"))) &&
+           writeBytes(dir + QStringLiteral("/stanice.txt"),
+                      readBytes(DataDir + QStringLiteral("/stations/stanice.txt"))) &&
+           writeBytes(dir + QStringLiteral("/STAN.txt"), "stanice[1,1]:='001';\r\n") &&
+           writeBytes(dir + QStringLiteral("/ OBR.bmp"), "BM earlier picture");
+}
+
+// Runs faultchild in the directory, under a limit on the size of the files it
+// writes (none when negative), and gives the boxes it showed.
+QStringList runChild(const QString &dir, const QString &action, qint64 limit) {
+    QProcess child;
+    child.setProgram(QStringLiteral(FAULTCHILD));
+    child.setArguments({dir, action});
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setChildProcessModifier([limit] {
+        // A write past the limit then fails with EFBIG instead of killing
+        // the process.
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (limit >= 0) {
+            const rlimit r{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        }
+    });
+    child.start();
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        return {QStringLiteral("faultchild failed: ") + child.errorString()};
+    return QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
 void TestFaults::fileSizeLimitKeepsThePreviousFile_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("target");
-    QTest::addColumn<qint64>("limit");
-    QTest::addColumn<bool>("limited");
+    QTest::addColumn<qint64>("shortBy"); // the limit is the new file's size less this
     QTest::addColumn<QString>("failure");
     const QString save =
         QStringLiteral("error: Soubor „%1/202304_042.csv“ nelze zapsat: File too large.");
@@ -192,74 +229,46 @@ void TestFaults::fileSizeLimitKeepsThePreviousFile_data() {
         QStringLiteral("error: Soubor „STAN.txt“ nelze zapsat: File too large.");
     const QString image =
         QStringLiteral("error: Obrázek stránky nelze uložit do souboru „ OBR.bmp“.");
-    // Each limit lies inside the new file, so the write stops half-way. The
-    // same action without the limit shows that it would have succeeded and
-    // that its file is larger than the limit.
-    for (const bool limited : {true, false}) {
-        const char *suffix = limited ? ", limit half-way" : ", no limit";
-        QTest::addRow("save%s", suffix)
-            << "save"
-            << "202304_042.csv" << qint64(1500) << limited << (limited ? save : QString());
-        QTest::addRow("station list%s", suffix)
-            << "convert"
-            << "STAN.txt" << qint64(4096) << limited << (limited ? convert : QString());
-        QTest::addRow("page image%s", suffix)
-            << "image"
-            << " OBR.bmp" << qint64(MiB) << limited << (limited ? image : QString());
+    // Half-way, and in the last bytes, which a buffered writer holds until
+    // the file is closed.
+    const qint64 half = -1;
+    for (const qint64 shortBy : {half, qint64(100)}) {
+        const char *where = shortBy == half ? "half-way" : "100 bytes before the end";
+        QTest::addRow("save, limit %s", where) << "save"
+                                               << "202304_042.csv" << shortBy << save;
+        QTest::addRow("station list, limit %s", where) << "convert"
+                                                       << "STAN.txt" << shortBy << convert;
+        QTest::addRow("page image, limit %s", where) << "image"
+                                                     << " OBR.bmp" << shortBy << image;
     }
 }
 
 void TestFaults::fileSizeLimitKeepsThePreviousFile() {
     QFETCH(QString, action);
     QFETCH(QString, target);
-    QFETCH(qint64, limit);
-    QFETCH(bool, limited);
+    QFETCH(qint64, shortBy);
     QFETCH(QString, failure);
+
+    // Without a limit the action succeeds; its file's size sets the limit.
+    QTemporaryDir free;
+    QVERIFY(free.isValid() && prepareDirectory(free.path()));
+    const QStringList freeShown = runChild(free.path(), action, -1);
+    QVERIFY2(freeShown.filter(QStringLiteral("error")).isEmpty(),
+             qPrintable(freeShown.join(u'\n')));
+    const qint64 full = QFileInfo(free.filePath(target)).size();
+    QVERIFY(full > 1000);
+    const qint64 limit = shortBy < 0 ? full / 2 : full - shortBy;
+
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray april = protocol(QStringLiteral("202304_042.csv"));
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral("202304_042.csv")), april));
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral("stanice.txt")),
-                       readBytes(DataDir + QStringLiteral("/stations/stanice.txt"))));
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral("STAN.txt")), "stanice[1,1]:='001';\r\n"));
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral(" OBR.bmp")), "BM earlier picture"));
+    QVERIFY(dir.isValid() && prepareDirectory(dir.path()));
     const QByteArray before = readBytes(dir.filePath(target));
     const QStringList entriesBefore = entries(dir.path());
-
-    QProcess child;
-    child.setProgram(QStringLiteral(FAULTCHILD));
-    child.setArguments({dir.path(), action});
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.setChildProcessModifier([limit, limited] {
-        // A write past the limit then fails with EFBIG instead of killing
-        // the process.
-        ::signal(SIGXFSZ, SIG_IGN);
-        if (limited) {
-            const rlimit r{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
-            ::setrlimit(RLIMIT_FSIZE, &r);
-        }
-    });
-    child.start();
-    QVERIFY(child.waitForFinished(120000));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
-    const QStringList shown =
-        QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-
-    const QByteArray after = readBytes(dir.filePath(target));
-    if (!limited) {
-        QVERIFY2(shown.filter(QStringLiteral("error:")).isEmpty(), qPrintable(shown.join(u'\n')));
-        QVERIFY(after != before);
-        QVERIFY(after.size() > limit);
-    } else {
-        QVERIFY(!shown.isEmpty());
-        QCOMPARE(shown.last(), QString(failure).replace(QStringLiteral("%1"), dir.path()));
-        QCOMPARE(after, before);
-        // No half-written file is left beside it either.
-        QCOMPARE(entries(dir.path()), entriesBefore);
-    }
-    QCOMPARE(readBytes(dir.filePath(QStringLiteral("202304_042.csv"))) == april,
-             !(action == QStringLiteral("save") && !limited));
+    const QStringList shown = runChild(dir.path(), action, limit);
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last(), QString(failure).replace(QStringLiteral("%1"), dir.path()));
+    QCOMPARE(readBytes(dir.filePath(target)), before);
+    // No half-written file is left beside it either.
+    QCOMPARE(entries(dir.path()), entriesBefore);
 }
 
 void TestFaults::programDirectoryRemoved_data() {
