@@ -35,7 +35,8 @@ bool isRoot() {
     return ::geteuid() == 0;
 }
 
-// The header of tests/data/protocols/201902_005.csv and 202304_042.csv.
+// The headers of two of the files in tests/data/protocols: 201902_005.csv and
+// (below) 202304_042.csv.
 ProtocolHeader february2019Header() {
     ProtocolHeader h;
     h.values = {QStringLiteral("Hvězdárna v Úpici"),
