@@ -1,5 +1,7 @@
 #include "sheet/formlayout.h"
 
+#include <algorithm>
+
 FormLayout computeFormLayout(QSize screen, int clientWidth, int staticText1Width,
                              int defaultRowHeight, int defaultColumnWidth) {
     using namespace DesignedForm;
@@ -15,4 +17,18 @@ FormLayout computeFormLayout(QSize screen, int clientWidth, int staticText1Width
     l.contentHeight = l.panel3Top + Panel3Height;
     l.form = QRect((screen.width() - Width) / 2, 2, Width, formHeight);
     return l;
+}
+
+WindowPlacement placeWindow(QRect available, int clientWidth, QMargins frame) {
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const int top = available.top() + 2;
+    // The designed height, within what lies below the designed top.
+    const int height = std::min(available.height() - 10, available.bottom() + 1 - top);
+    const int width = std::min(clientWidth + frameWidth, available.width());
+    const int left = available.left() + (available.width() - width) / 2;
+    WindowPlacement p;
+    p.frame = QRect(left, top, width, std::max(height, frameHeight + 1));
+    p.client = p.frame.marginsRemoved(frame);
+    return p;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -33,3 +34,16 @@ FormLayout computeFormLayout(QSize screen, int clientWidth,
                              int staticText1Width = DesignedForm::StaticText1Width,
                              int defaultRowHeight = DesignedForm::DefaultRowHeight,
                              int defaultColumnWidth = DesignedForm::DefaultColumnWidth);
+
+// Where the window goes on a desktop. The designed top (2) and height (screen
+// height - 10) are the whole window's, frame and title bar included; they are
+// measured from the screen's available area (panels and task bars left out)
+// and the frame is kept inside that area, so that the title bar and its close
+// box can always be reached. The client area stays the designed width when
+// the area allows it.
+struct WindowPlacement {
+    QRect frame;  // the whole window with its frame
+    QRect client; // the form's own area inside the frame
+};
+
+WindowPlacement placeWindow(QRect available, int clientWidth, QMargins frame);

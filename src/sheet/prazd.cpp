@@ -30,8 +30,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
@@ -94,6 +96,12 @@ QComboBox *combo(QWidget *parent, const char *name, QRect geometry) {
     // typed: no item is added on Enter and nothing is completed.
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
+    // Qt's editable combo box reports "activated" when its edit box loses the
+    // focus holding the text of an item that is not the current one: when its
+    // list opens, when a message box appears, when the user merely passes
+    // through it. None of that is a choice of the user's; choices come from
+    // the list, the keys and the wheel, typed characters from textEdited.
+    QObject::disconnect(c->lineEdit(), SIGNAL(editingFinished()), c, nullptr);
     allowTextOfAnyLength(c->lineEdit());
     c->setGeometry(geometry);
     return c;
@@ -253,6 +261,14 @@ void TForm1::buildControls() {
     StaticText2->raise();
 
     m_scroll->setWidget(m_content);
+
+    // A wheel step belongs to the control with the keyboard focus. Qt hands
+    // the focus to a combo box when the wheel turns over it, so no control
+    // may take the focus by the wheel.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w->focusPolicy() == Qt::WheelFocus)
+            w->setFocusPolicy(Qt::StrongFocus);
+    }
 }
 
 void TForm1::setTabOrder() {
@@ -276,7 +292,7 @@ void TForm1::FormCreate() {
     // The decimal comma needs no process-wide setting: every number the
     // program shows is formatted by our own routines, which always use it.
     const QSize screen = QGuiApplication::primaryScreen()
-                             ? QGuiApplication::primaryScreen()->geometry().size()
+                             ? QGuiApplication::primaryScreen()->availableGeometry().size()
                              : QSize(1920, 1080);
     const FormLayout probe = computeFormLayout(screen, DesignedForm::Width, StaticText1->width());
     const bool scrolls = probe.contentHeight > probe.form.height();
@@ -295,8 +311,7 @@ void TForm1::FormCreate() {
     StringGrid1->setRowHeightPx(0, 24);
     StringGrid1->setRowHeightPx(1, 24);
     m_content->resize(clientWidth, layout.contentHeight);
-    setGeometry(layout.form);
-    m_scroll->setGeometry(rect());
+    placeOnScreen();
 
     ComboBox2->setEditText(QStringLiteral("Refraktor"));
     fillStartTexts(StringGrid1->cells());
@@ -304,9 +319,51 @@ void TForm1::FormCreate() {
         ComboBox1->addItem(QString::number(m));
     ComboBox1->setEditText(QStringLiteral("1"));
     colour(m_content, FormColour);
+    // Where the window is larger than the content, the form's colour shows
+    // around it, not Qt's default grey.
+    colour(this, FormColour);
+    colour(m_scroll->viewport(), FormColour);
     colour(GroupBox1, GroupColour);
     AppDir = QDir::currentPath();
     LoadLastHeader();
+}
+
+QMargins TForm1::windowFrameMargins() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void TForm1::placeOnScreen() {
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const QMargins frame = windowFrameMargins();
+    const WindowPlacement place = placeWindow(available, DesignedForm::Width, frame);
+    m_placedForFrame = frame;
+    resize(place.client.size());
+    m_scroll->setGeometry(rect());
+    // For a window, move() places the frame.
+    move(place.frame.topLeft());
+}
+
+void TForm1::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    // Under a window manager the frame's size is known only once the window
+    // is on the screen; until then the window was placed as if it had none.
+    if (m_placementSettled || !isVisible())
+        return;
+    const QMargins frame = windowFrameMargins();
+    if (frame == m_placedForFrame)
+        return;
+    m_placementSettled = true;
+    placeOnScreen();
+}
+
+void TForm1::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    // The scrolled content fills the window whatever its size.
+    m_scroll->setGeometry(rect());
 }
 
 void TForm1::LoadLastHeader() {
@@ -706,6 +763,10 @@ void TForm1::ListBox1Click(int item) {
     const std::optional<StationEntry> station = stationForPickerItem(Stations, item);
     if (!station)
         return;
+    // The list is about to hide with the focus; the next header field
+    // takes it, not whatever control follows the hidden list in tab order
+    // ("Tisk", which a Space would press).
+    Edit3->setFocus(Qt::OtherFocusReason);
     Edit1->setText(station->label);
     Edit2->setText(station->code);
     Panel2->hide();

@@ -7,6 +7,7 @@
 #include "storage/correctionreader.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QWidget>
 #include <array>
 #include <exception>
@@ -92,6 +93,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -109,6 +112,10 @@ private:
     bool inGrid(const QWidget *w) const;
     void wheelStep(bool down);
     void buildControls();
+    // Puts the whole window, frame included, inside the screen's available
+    // area; again once the window manager has told the frame's size.
+    void placeOnScreen();
+    QMargins windowFrameMargins() const;
     void setTabOrder();
     void connectHandlers();
     template <typename Handler> void guarded(Handler &&handler);
@@ -123,6 +130,10 @@ private:
     // Wheel movement short of a whole step (120 units) waits for more.
     int m_wheelPending = 0;
     bool m_programMove = false;
+    // The frame the window was last placed for; once a real frame is known
+    // and the window placed for it, the window is the user's to move.
+    QMargins m_placedForFrame;
+    bool m_placementSettled = false;
     std::exception_ptr m_moveError;
     CorrectionReader m_correctionReader;
     PrinterService m_printer;

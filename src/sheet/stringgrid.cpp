@@ -1,5 +1,7 @@
 #include "sheet/stringgrid.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -136,8 +138,30 @@ QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         line->setFrame(false);
         allowTextOfAnyLength(line);
         line->setObjectName(QStringLiteral("StringGrid1Editor"));
+        // The editor lives on the viewport, whose base colour draws the grid
+        // lines; left to inherit it, the typed digits would be black on black.
+        QPalette p = QApplication::palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(group, QPalette::Base, Qt::white);
+            p.setColor(group, QPalette::Window, Qt::white);
+            p.setColor(group, QPalette::Text, Qt::black);
+        }
+        line->setPalette(p);
+        line->setAutoFillBackground(true);
     }
     return editor;
+}
+
+bool StringGridDelegate::eventFilter(QObject *object, QEvent *event) {
+    // Qt's delegate commits and closes the editor whenever it loses the
+    // focus. When the focus goes to another window (above all the box that
+    // refuses a typed character) the user has not left the cell: the editor
+    // stays open with its text and caret, and takes the focus back with its
+    // window.
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
+        return false;
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void StringGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -25,6 +25,8 @@ private Q_SLOTS:
 
     void layoutForAScreen_data();
     void layoutForAScreen();
+    void windowInsideAvailableArea_data();
+    void windowInsideAvailableArea();
     void controlsAtTheirPlaces_data();
     void controlsAtTheirPlaces();
     void startHeaderAndGrid();
@@ -115,6 +117,42 @@ void TestForm::layoutForAScreen() {
     QCOMPARE(l.panel1, panel1);
     QCOMPARE(l.panel3Top, panel3Top);
     QCOMPARE(l.contentHeight, panel3Top + 1);
+}
+
+void TestForm::windowInsideAvailableArea_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("frameRect");
+    QTest::addColumn<QRect>("clientRect");
+    // Without a frame (no window manager) the designed arithmetic.
+    QTest::newRow("1920 x 1080, no frame")
+        << QRect(0, 0, 1920, 1080) << QMargins() << QRect(402, 2, 1115, 1070)
+        << QRect(402, 2, 1115, 1070);
+    // The title bar lies inside the designed top and height.
+    QTest::newRow("1366 x 768, title bar 20")
+        << QRect(0, 0, 1366, 768) << QMargins(1, 20, 1, 5) << QRect(124, 2, 1117, 758)
+        << QRect(125, 22, 1115, 733);
+    // A panel of 30 pixels at the top and a task bar of 40 at the bottom.
+    QTest::newRow("panels above and below")
+        << QRect(0, 30, 1920, 1010) << QMargins(4, 24, 4, 4) << QRect(398, 32, 1123, 1000)
+        << QRect(402, 56, 1115, 972);
+    // A side panel: the window is centred in what is left of the screen.
+    QTest::newRow("panel on the left") << QRect(64, 0, 1856, 1080) << QMargins(1, 20, 1, 5)
+                                       << QRect(433, 2, 1117, 1070) << QRect(434, 22, 1115, 1045);
+    // Narrower than the form: the frame still fits, the content scrolls.
+    QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768) << QMargins(1, 20, 1, 5)
+                                << QRect(0, 2, 1024, 758) << QRect(1, 22, 1022, 733);
+}
+
+void TestForm::windowInsideAvailableArea() {
+    QFETCH(QRect, available);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, frameRect);
+    QFETCH(QRect, clientRect);
+    const WindowPlacement p = placeWindow(available, 1115, frame);
+    QCOMPARE(p.frame, frameRect);
+    QCOMPARE(p.client, clientRect);
+    QVERIFY(available.contains(p.frame));
 }
 
 void TestForm::controlsAtTheirPlaces_data() {
