@@ -17,7 +17,7 @@ SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PACKAGES       := build-essential cmake qt6-base-dev qt6-translations-l10n fonts-dejavu-core
 # The real-printer test starts a print server of its own and reads the page back.
-TEST_PACKAGES  := cups-daemon cups-client cups-filters poppler-utils
+TEST_PACKAGES  := cups-daemon cups-client cups-filters poppler-utils locales
 BENCH_PACKAGES := libbenchmark-dev hyperfine time
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 

@@ -4,7 +4,43 @@
 #include "platform/textint.h"
 
 #include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The C library's numbers in Czech, as on a Czech desktop, where Qt applies
+// the user's regional settings at start-up. The locale is built into a
+// directory of the test's own when the system has not generated it.
+bool useCzechCLocale(std::unique_ptr<QTemporaryDir> &built, QString &why) {
+    const char *name = "cs_CZ.UTF-8";
+    if (std::setlocale(LC_NUMERIC, name))
+        return true;
+    const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
+    if (localedef.isEmpty()) {
+        why = QStringLiteral("no cs_CZ.UTF-8 locale and no localedef to build one");
+        return false;
+    }
+    built = std::make_unique<QTemporaryDir>();
+    QProcess def;
+    def.start(localedef, {QStringLiteral("-i"), QStringLiteral("cs_CZ"), QStringLiteral("-f"),
+                          QStringLiteral("UTF-8"), built->filePath(QString::fromLatin1(name))});
+    def.waitForFinished(60000);
+    qputenv("LOCPATH", QFile::encodeName(built->path()));
+    if (std::setlocale(LC_NUMERIC, name))
+        return true;
+    why = QStringLiteral("localedef could not build cs_CZ.UTF-8: ") +
+          QString::fromLocal8Bit(def.readAllStandardError());
+    return false;
+}
+
+} // namespace
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -17,6 +53,9 @@ private Q_SLOTS:
     void oneDecimal();
     void percentAndTwoDigits();
     void commaWhateverTheLocale();
+    void oneDecimalUnderCzechCLocale_data() { oneDecimal_data(); }
+    void oneDecimalUnderCzechCLocale();
+    void cleanupTestCase();
     void monthLengths_data();
     void monthLengths();
     void errorReportAddsFullStopOnce();
@@ -125,6 +164,24 @@ void TestPlatform::commaWhateverTheLocale() {
     const QString text = formatOneDecimal(2.5);
     QLocale::setDefault(saved);
     QCOMPARE(text, QStringLiteral("2,5"));
+}
+
+void TestPlatform::oneDecimalUnderCzechCLocale() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    static std::unique_ptr<QTemporaryDir> built;
+    QString why;
+    if (!useCzechCLocale(built, why))
+        QSKIP(qPrintable(why));
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 2.5);
+    // The locale is really in force: the C library writes a decimal comma.
+    QCOMPARE(QString::fromLatin1(probe), QStringLiteral("2,5"));
+    QCOMPARE(formatOneDecimal(value), text);
+}
+
+void TestPlatform::cleanupTestCase() {
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 void TestPlatform::monthLengths_data() {
