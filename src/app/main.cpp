@@ -14,7 +14,9 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("Protokol"));
 
     // Qt's own dialogs (the open-file dialog above all) speak Czech like the
-    // rest of the program.
+    // rest of the program, also on a desktop set to another language. The
+    // protocol's numbers never go through QLocale: they keep their own rules.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
     QTranslator qtCzech;
     if (qtCzech.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

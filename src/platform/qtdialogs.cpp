@@ -1,9 +1,38 @@
 #include "platform/qtdialogs.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+
+namespace {
+
+// Qt's file dialog writes sizes and dates in the system's regional format
+// whatever the default locale: in an otherwise Czech dialog they would read
+// "1.03 KiB" and "16 Dec". This shows them the Czech way.
+class CzechFileDetails : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        enum { SizeColumn = 1, DateColumn = 3 };
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files ||
+            (index.column() != SizeColumn && index.column() != DateColumn))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale czech(QLocale::Czech, QLocale::Czechia);
+        if (index.column() == SizeColumn)
+            return files->isDir(source) ? QString() : czech.formattedDataSize(files->size(source));
+        return czech.toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+};
+
+} // namespace
 
 void QtDialogs::message(const QString &text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
@@ -30,6 +59,9 @@ void QtDialogs::error(const QString &text) {
 std::optional<QString> QtDialogs::openFile(const QString &filterName, const QString &pattern,
                                            const QString &directory) {
     QFileDialog dialog(m_parent);
+    dialog.setProxyModel(new CzechFileDetails(&dialog));
+    // Wide enough for the names and the columns of details.
+    dialog.resize(dialog.size().expandedTo(QSize(760, 460)));
     dialog.setDirectory(directory);
     dialog.setNameFilter(filterName + QStringLiteral(" (") + pattern + u')');
     dialog.setFileMode(QFileDialog::AnyFile);
