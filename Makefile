@@ -16,8 +16,12 @@ JOBS        ?= $(shell nproc)
 SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PACKAGES       := build-essential cmake qt6-base-dev qt6-translations-l10n fonts-dejavu-core
-# The real-printer test starts a print server of its own and reads the page back.
-TEST_PACKAGES  := cups-daemon cups-client cups-filters poppler-utils locales
+# The real-printer test starts a print server of its own and reads the page back;
+# the desktop tests run the form on an X server of their own (Xvfb, openbox)
+# and type into it through XTEST; a test of the number rules builds a Czech
+# C library locale.
+TEST_PACKAGES  := cups-daemon cups-client cups-filters poppler-utils locales \
+                  xvfb openbox x11-utils libx11-dev libxtst-dev
 BENCH_PACKAGES := libbenchmark-dev hyperfine time
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 

@@ -1,11 +1,10 @@
 #include "platform/cp1250.h"
+#include "platform/czechqt.h"
 #include "platform/error.h"
 #include "sheet/prazd.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
@@ -14,13 +13,8 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("Protokol"));
 
     // Qt's own dialogs (the open-file dialog above all) speak Czech like the
-    // rest of the program, also on a desktop set to another language. The
-    // protocol's numbers never go through QLocale: they keep their own rules.
-    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
-    QTranslator qtCzech;
-    if (qtCzech.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtCzech);
+    // rest of the program, also on a desktop set to another language.
+    useCzechForQt();
 
     // Without the Windows-1250 converter every file would be written wrong:
     // better not to start at all.
