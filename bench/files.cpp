@@ -1,11 +1,11 @@
 // Saving a full month's protocol file, opening it again for correction, and
 // the start-up's search for the newest protocol among two years of them.
 #include "fullmonth.h"
-#include "platform/calendar.h"
+#include "platform/savefile.h"
+#include "protocol/calendar.h"
 #include "storage/correctionreader.h"
 #include "storage/lastheader.h"
 #include "storage/protocolformat.h"
-#include "storage/savefile.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -5,10 +5,10 @@
 // header fields carry Czech letters and the result rows hold the sums the
 // "Suma" click makes. Long texts with diacritics are what make the
 // Windows-1250 encoding and the page's text layout work hardest.
-#include "platform/calendar.h"
-#include "sheet/gridmodel.h"
-#include "sheet/header.h"
-#include "sheet/summation.h"
+#include "protocol/calendar.h"
+#include "protocol/gridmodel.h"
+#include "protocol/header.h"
+#include "protocol/summation.h"
 
 #include <array>
 

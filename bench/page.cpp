@@ -10,13 +10,13 @@
 //                                other three spend before their own work
 #include "fullmonth.h"
 #include "platform/error.h"
+#include "platform/savefile.h"
 #include "printout/canvas.h"
 #include "printout/pageimage.h"
 #include "printout/pagescale.h"
 #include "printout/printerservice.h"
 #include "printout/protocolpage.h"
 #include "storage/protocolformat.h"
-#include "storage/savefile.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The "Suma" click over one month of the grid.
-#include "sheet/summation.h"
-#include "sheet/gridmodel.h"
+#include "protocol/summation.h"
+#include "protocol/gridmodel.h"
 
 #include <benchmark/benchmark.h>
 

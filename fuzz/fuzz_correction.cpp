@@ -4,9 +4,9 @@
 
 #include "fuzzcheck.h"
 
-#include "platform/calendar.h"
 #include "platform/textint.h"
-#include "sheet/gridmodel.h"
+#include "protocol/calendar.h"
+#include "protocol/gridmodel.h"
 #include "storage/correctionreader.h"
 #include "storage/protocolformat.h"
 

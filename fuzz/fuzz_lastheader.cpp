@@ -5,8 +5,8 @@
 #include "fuzzcheck.h"
 
 #include "platform/cp1250.h"
+#include "platform/textlines.h"
 #include "storage/lastheader.h"
-#include "storage/textlines.h"
 
 #include <QBuffer>
 #include <cstdint>

@@ -67,9 +67,3 @@ int textToInt(const QString &text) {
         throw ProtokolError(invalidIntegerMessage(text));
     return value;
 }
-
-QString errorReportText(const QString &message) {
-    if (message.endsWith(u'.'))
-        return message;
-    return message + u'.';
-}

@@ -102,10 +102,10 @@ QString instrumentLine(const PageContent &content, const VariantStyle &style) {
     const HeaderLabels &l = content.labels;
     const ProtocolHeader &h = content.header;
     const auto &f = style.instrumentFillers;
-    // Label7, Label13, Label8 and Label9 sit at 6, 7, 8 and 9 of the labels.
-    return joined({l[6], f[0], h[ProtocolHeader::Instrument], f[1], l[7], f[2],
-                   h[ProtocolHeader::Aperture], f[3], l[8], f[4], h[ProtocolHeader::FocalLength],
-                   f[5], l[9], f[6], h[ProtocolHeader::Eyepiece]});
+    return joined({l[ProtocolHeader::Instrument], f[0], h[ProtocolHeader::Instrument], f[1],
+                   l[ProtocolHeader::Aperture], f[2], h[ProtocolHeader::Aperture], f[3],
+                   l[ProtocolHeader::FocalLength], f[4], h[ProtocolHeader::FocalLength], f[5],
+                   l[ProtocolHeader::Eyepiece], f[6], h[ProtocolHeader::Eyepiece]});
 }
 
 QStringView observer(const ProtocolHeader &header, int number) {
@@ -153,22 +153,22 @@ void drawProtocolPage(Canvas &canvas, const PageScale &scale, PageVariant varian
     page.fontSize(titleSize);
     page.text(800, 200, QStringLiteral("Protokol o zakreslování slunečních skvrn "));
     page.fontSize(headerSize);
-    page.text(200, 500, l[0]);
+    page.text(200, 500, l[ProtocolHeader::StationName]);
     page.text(1200, 500, h[ProtocolHeader::StationName]);
-    page.text(3100, 500, l[1]);
+    page.text(3100, 500, l[ProtocolHeader::StationNumber]);
     page.text(3800, 500, h[ProtocolHeader::StationNumber]);
-    page.text(200, 680, l[2]);
+    page.text(200, 680, l[ProtocolHeader::StationAddress]);
     page.text(1200, 680, h[ProtocolHeader::StationAddress]);
-    page.text(200, 860, l[3]);
+    page.text(200, 860, l[ProtocolHeader::Contact]);
     page.text(1200, 860, h[ProtocolHeader::Contact]);
-    page.text(200, 1040, l[4]);
-    page.text(2200, 1040, l[5]);
+    page.text(200, 1040, l[ProtocolHeader::Month]);
+    page.text(2200, 1040, l[ProtocolHeader::Year]);
     page.fontSize(monthYearSize);
     page.text(1200, 1020, h[ProtocolHeader::Month]);
     page.text(2800, 1020, h[ProtocolHeader::Year]);
     page.fontSize(headerSize);
     page.text(200, 1280, instrumentLine(content, style));
-    page.text(200, 1430, l[10]);
+    page.text(200, 1430, l[ProtocolHeader::Method]);
     page.text(900, 1430, h[ProtocolHeader::Method]);
     page.text(200, 1600, QStringLiteral("Pozorovatelé: "));
     page.text(1000, 1600, observersLine1(h));

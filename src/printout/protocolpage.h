@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sheet/gridmodel.h"
-#include "sheet/header.h"
+#include "protocol/gridmodel.h"
+#include "protocol/header.h"
 
 class Canvas;
 class PageScale;

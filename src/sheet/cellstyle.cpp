@@ -1,6 +1,6 @@
 #include "sheet/cellstyle.h"
 
-#include "sheet/gridmodel.h"
+#include "protocol/gridmodel.h"
 
 CellStyle cellStyle(int column, int row, bool focused, int daysInMonth) {
     CellStyle style;

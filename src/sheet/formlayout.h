@@ -28,6 +28,9 @@ constexpr int Panel1Height = 81;
 constexpr int Panel3Height = 1;
 constexpr int DefaultRowHeight = 20;
 constexpr int DefaultColumnWidth = 50;
+constexpr int RemarkColumnWidth = 200;
+constexpr int CaptionRowHeight = 24;
+constexpr int SeparatorRowHeight = 5;
 } // namespace DesignedForm
 
 FormLayout computeFormLayout(QSize screen, int clientWidth,

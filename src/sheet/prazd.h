@@ -2,7 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "printout/printerservice.h"
-#include "sheet/header.h"
+#include "protocol/header.h"
 #include "stations/stationtable.h"
 #include "storage/correctionreader.h"
 
@@ -10,7 +10,6 @@
 #include <QMargins>
 #include <QWidget>
 #include <array>
-#include <exception>
 #include <memory>
 
 class QComboBox;
@@ -19,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class Canvas;
+class FormInput;
 class QKeyEvent;
 class QPainter;
 class QPushButton;
@@ -55,8 +55,9 @@ public:
     int KeyDownColumn = 0;
     bool PickerEnabled = false;
     StationTable Stations;
-    // The scale of the page drawn last (printable width / 4800).
-    float PageScaleFactor = 0.0f;
+    // The hidden picker button's tag: 1 while the button has opened the
+    // picker's panel, 0 otherwise.
+    int Button2Tag = 0;
 
     // Handlers, each entered through the error guard.
     void ComboBox1Change();
@@ -64,7 +65,6 @@ public:
     void StringGrid1Click();
     void StringGrid1DrawCell(QPainter &painter, int column, int row, const QRect &rect,
                              bool focused);
-    void FormClose();
     // The typed character reaches the cell only when this returns true.
     bool StringGrid1KeyPress(QChar key);
     void StringGrid1KeyDown(int key);
@@ -84,39 +84,43 @@ public:
     void TiskbClick();
     void Button5Click();
     void Button3Click();
+    // The page on a printer's canvas, from the form as it is: "Tisk" makes
+    // the sums before the print job begins.
     void DrawProtocolSheet(Canvas &canvas, int pageWidth);
+    // The sums made afresh, then the page as an 8-bit image.
     QImage DrawProtocolImage(const QSize &pageSize);
-    int ScaleToPage(int value) const;
 
     QScrollArea *scrollArea() const { return m_scroll; }
     QWidget *content() const { return m_content; }
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
     void FillStationTable();
-    // The controls of the twenty header fields, in the file's order.
+    // The controls of the twenty header fields, in the file's order, and the
+    // labels beside the first eleven.
     std::array<QWidget *, ProtocolHeader::FieldCount> headerControls() const;
+    std::array<QLabel *, HeaderLabels::Count> headerLabelControls() const;
     void LoadLastHeader();
-    // Moves the grid's current cell as the program does: the click it raises
-    // runs the summation, and a failure there ends the caller too.
+    // Moves the grid's current cell as the program does: when the cell
+    // really moves, the summation its click stands for runs, and a failure
+    // there ends the caller too.
     void selectGridCell(int column, int row);
+    // Makes the row current in the current column and runs the summation
+    // once, whether the cell moved or not.
+    void sumOnRow(int row);
     // The summation as a step of another handler: it throws.
     void sumNow();
-    bool separatorGuard(QChar key);
-    bool inGrid(const QWidget *w) const;
-    void wheelStep(bool down);
+    // Builds the controls at their designed places (formcontrols.cpp).
     void buildControls();
+    void setTabOrder();
     // Puts the whole window, frame included, inside the screen's available
     // area; again once the window manager has told the frame's size.
     void placeOnScreen();
     QMargins windowFrameMargins() const;
-    void setTabOrder();
     void connectHandlers();
     template <typename Handler> void guarded(Handler &&handler);
     void pressTab();
@@ -124,17 +128,12 @@ private:
     std::shared_ptr<Dialogs> m_dialogs;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
-    // Set while the program's own Tab is on its way: whatever the combo
-    // boxes report as the focus leaves them is not a change by the user.
-    bool m_pressingTab = false;
-    // Wheel movement short of a whole step (120 units) waits for more.
-    int m_wheelPending = 0;
-    bool m_programMove = false;
+    // The key preview and the wheel routing.
+    FormInput *m_input = nullptr;
     // The frame the window was last placed for; once a real frame is known
     // and the window placed for it, the window is the user's to move.
     QMargins m_placedForFrame;
     bool m_placementSettled = false;
-    std::exception_ptr m_moveError;
     CorrectionReader m_correctionReader;
     PrinterService m_printer;
 

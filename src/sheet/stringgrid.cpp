@@ -1,11 +1,14 @@
 #include "sheet/stringgrid.h"
 
+#include "sheet/formlayout.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <limits>
 
@@ -42,9 +45,9 @@ StringGrid::StringGrid(QWidget *parent) : QTableView(parent) {
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     for (int c = 0; c < GridModel::ColumnCount; ++c)
-        setColumnWidthPx(c, m_defaultColumnWidth);
+        setColumnWidthPx(c, DesignedForm::DefaultColumnWidth);
     for (int r = 0; r < GridModel::RowCount; ++r)
-        setRowHeightPx(r, m_defaultRowHeight);
+        setRowHeightPx(r, DesignedForm::DefaultRowHeight);
 }
 
 void StringGrid::setColumnWidthPx(int column, int width) {
@@ -61,6 +64,13 @@ void StringGrid::setCurrentCell(int column, int row) {
         return;
     selectionModel()->setCurrentIndex(m_model.index(row, column),
                                       QItemSelectionModel::ClearAndSelect);
+}
+
+bool StringGrid::setCurrentCellQuietly(int column, int row) {
+    const QModelIndex before = currentIndex();
+    const QScopedValueRollback quiet(m_quiet, true);
+    setCurrentCell(column, row);
+    return currentIndex() != before;
 }
 
 QRect StringGrid::cellRect(int column, int row) const {
@@ -83,7 +93,7 @@ void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
     // The focus colour follows the current cell.
     if (previous.isValid())
         viewport()->update(visualRect(previous));
-    if (current.isValid() && current != previous)
+    if (current.isValid() && current != previous && !m_quiet)
         Q_EMIT cellClicked();
 }
 

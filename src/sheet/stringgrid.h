@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/gridmodel.h"
+#include "protocol/gridmodel.h"
 
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -39,8 +39,6 @@ public:
 
     void setDrawCell(DrawCell draw) { m_drawCell = std::move(draw); }
 
-    int defaultRowHeight() const { return m_defaultRowHeight; }
-    int defaultColumnWidth() const { return m_defaultColumnWidth; }
     // Sizes without the grid line that follows every cell.
     void setColumnWidthPx(int column, int width);
     void setRowHeightPx(int row, int height);
@@ -53,6 +51,8 @@ public:
     // Makes a data cell current; a fixed cell or one outside the grid is
     // refused. Moving to another cell raises the click.
     void setCurrentCell(int column, int row);
+    // The same without the click; true when the current cell moved.
+    bool setCurrentCellQuietly(int column, int row);
     void setCurrentRow(int row) { setCurrentCell(currentColumn() < 1 ? 1 : currentColumn(), row); }
     void setCurrentColumn(int column) {
         setCurrentCell(column, currentRow() < 2 ? 2 : currentRow());
@@ -75,8 +75,8 @@ protected:
 private:
     GridModel m_model;
     DrawCell m_drawCell;
-    int m_defaultRowHeight = 20;
-    int m_defaultColumnWidth = 50;
+    // Set while the program moves the current cell without a click.
+    bool m_quiet = false;
 };
 
 // Paints through the grid's drawing handler and places the in-place editor

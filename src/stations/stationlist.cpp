@@ -1,8 +1,8 @@
 #include "stations/stationlist.h"
 
 #include "platform/error.h"
-#include "storage/savefile.h"
-#include "storage/textlines.h"
+#include "platform/savefile.h"
+#include "platform/textlines.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,25 +25,6 @@ ProtokolError cannotWrite(const QString &path, const QString &reason) {
 // can reach the output.
 constexpr int linesUsed = 2 * StationListMaxPairs;
 
-QList<QByteArray> leadingLines(const QByteArray &text, int maxLines) {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    while (start < text.size() && lines.size() < maxLines) {
-        const qsizetype lineFeed = text.indexOf('\n', start);
-        if (lineFeed < 0) {
-            // The last line has no line end; a CR there is part of the text.
-            lines.append(text.mid(start));
-            break;
-        }
-        qsizetype end = lineFeed;
-        if (end > start && text.at(end - 1) == '\r')
-            --end;
-        lines.append(text.mid(start, end - start));
-        start = lineFeed + 1;
-    }
-    return lines;
-}
-
 // The station code of pair n: characters 4 and 5 after a "0" for pairs up to
 // 99, characters 4 to 6 from pair 100 on; a short line gives what it has.
 QByteArray stationCode(const QByteArray &codeLine, int pair) {
@@ -65,7 +46,7 @@ void appendAssignment(QByteArray &out, int pair, char column, const QByteArray &
 } // namespace
 
 QByteArray convertStationList(const QByteArray &stationList) {
-    const QList<QByteArray> lines = leadingLines(stationList, linesUsed);
+    const QList<QByteArray> lines = splitLines(stationList, linesUsed);
     const auto line = [&lines](int number) {
         return number <= lines.size() ? lines.at(number - 1) : QByteArray();
     };

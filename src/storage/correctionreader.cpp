@@ -1,10 +1,10 @@
 #include "storage/correctionreader.h"
 
-#include "platform/calendar.h"
 #include "platform/cp1250.h"
+#include "platform/savefile.h"
 #include "platform/textint.h"
-#include "storage/savefile.h"
-#include "storage/textlines.h"
+#include "platform/textlines.h"
+#include "protocol/calendar.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,12 +46,9 @@ QByteArray readWholeFile(const QString &path) {
 } // namespace
 
 QStringList splitFields(const QString &line) {
-    QStringList fields;
-    qsizetype start = 0;
-    for (qsizetype end = line.indexOf(u';'); end >= 0; end = line.indexOf(u';', start)) {
-        fields.append(line.mid(start, end - start));
-        start = end + 1;
-    }
+    // Every field ends with ";": what follows the last one is no field.
+    QStringList fields = line.split(u';');
+    fields.removeLast();
     return fields;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/error.h"
-#include "sheet/gridmodel.h"
-#include "sheet/header.h"
+#include "protocol/gridmodel.h"
+#include "protocol/header.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "storage/lastheader.h"
 
 #include "platform/error.h"
-#include "storage/textlines.h"
+#include "platform/textlines.h"
 
 #include <QDateTime>
 #include <QDir>

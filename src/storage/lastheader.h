@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/header.h"
+#include "protocol/header.h"
 
 #include <QIODevice>
 #include <QString>

@@ -22,7 +22,7 @@ QString refusedName(const QString &name, const QString &reason) {
 // result row) and its column caption.
 QString headerFieldName(int field, const HeaderLabels &labels) {
     if (field < ProtocolHeader::Observer1)
-        return QStringLiteral("pole „%1“").arg(labels[field].trimmed());
+        return QStringLiteral("pole „%1“").arg(labels.captions[field].trimmed());
     return QStringLiteral("pole „pozorovatel č.%1“").arg(field - ProtocolHeader::Observer1 + 1);
 }
 
@@ -83,8 +83,8 @@ QString gridPart(const GridModel &grid, int row) {
 
 QString headerPart(int line, const ProtocolHeader &header, const HeaderLabels &labels) {
     const int field = line - 1;
-    if (field < static_cast<int>(labels.size()))
-        return labels[field] + Separator + header.values[field] + Separator;
+    if (HeaderLabels::hasLabel(field))
+        return labels.captions[field] + Separator + header.values[field] + Separator;
     if (field == ProtocolHeader::Observer1)
         return QStringLiteral("Pozorovatelé:;") + header.values[field] + Separator;
     if (field < ProtocolHeader::FieldCount)
@@ -148,8 +148,8 @@ void checkValues(const ProtocolHeader &header, const HeaderLabels &labels, const
                 checkValue(grid.text(column, row), cellName(column, row));
         }
         const int field = line - 1;
-        if (field < static_cast<int>(labels.size()))
-            checkValue(labels[field], labelName(labels[field]));
+        if (HeaderLabels::hasLabel(field))
+            checkValue(labels.captions[field], labelName(labels.captions[field]));
         if (field < ProtocolHeader::FieldCount)
             checkValue(header.values[field], headerFieldName(field, labels));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/gridmodel.h"
+#include "protocol/gridmodel.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
 

@@ -11,7 +11,7 @@
 
 #include "common/scripteddialogs.h"
 #include "printout/printerservice.h"
-#include "sheet/gridmodel.h"
+#include "protocol/gridmodel.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
 

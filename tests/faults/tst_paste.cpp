@@ -5,7 +5,7 @@
 #include "common/formfixture.h"
 #include "common/formstate.h"
 #include "printout/printerservice.h"
-#include "sheet/gridmodel.h"
+#include "protocol/gridmodel.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
 

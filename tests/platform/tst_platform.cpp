@@ -1,7 +1,7 @@
-#include "platform/calendar.h"
 #include "platform/error.h"
 #include "platform/numberformat.h"
 #include "platform/textint.h"
+#include "protocol/calendar.h"
 
 #include <QLocale>
 #include <QProcess>

@@ -2,8 +2,8 @@
 // queue writes the printed PDF into a file, which pdftotext reads back.
 
 #include "common/formfixture.h"
-#include "sheet/gridmodel.h"
-#include "sheet/header.h"
+#include "protocol/gridmodel.h"
+#include "protocol/header.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
 

@@ -3,8 +3,8 @@
 #include "printout/pagescale.h"
 #include "printout/printerservice.h"
 #include "printout/protocolpage.h"
-#include "sheet/gridmodel.h"
-#include "sheet/header.h"
+#include "protocol/gridmodel.h"
+#include "protocol/header.h"
 
 #include <QFile>
 #include <QPrinterInfo>

@@ -5,8 +5,8 @@
 #include "printout/pagescale.h"
 #include "printout/paintercanvas.h"
 #include "printout/protocolpage.h"
-#include "sheet/gridmodel.h"
-#include "sheet/header.h"
+#include "protocol/gridmodel.h"
+#include "protocol/header.h"
 
 #include <QDir>
 #include <QFile>

@@ -65,7 +65,7 @@ private:
         const QObjectList &order = form->content()->children();
         return order.indexOf(form->Panel2) > order.indexOf(form->StaticText2);
     }
-    int tag() const { return form->Button2->property("tag").toInt(); }
+    int tag() const { return form->Button2Tag; }
 
     std::unique_ptr<FormFixture> fx;
     QPointer<TForm1> form;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/error.h"
-#include "sheet/gridmodel.h"
+#include "protocol/gridmodel.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,11 +1,11 @@
 #include "platform/error.h"
-#include "sheet/gridmodel.h"
-#include "sheet/header.h"
+#include "platform/savefile.h"
+#include "platform/textlines.h"
+#include "protocol/gridmodel.h"
+#include "protocol/header.h"
 #include "storage/correctionreader.h"
 #include "storage/lastheader.h"
 #include "storage/protocolformat.h"
-#include "storage/savefile.h"
-#include "storage/textlines.h"
 #include "storagetestutil.h"
 
 #include <QDir>

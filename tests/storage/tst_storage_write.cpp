@@ -1,9 +1,9 @@
 #include "platform/cp1250.h"
 #include "platform/error.h"
-#include "sheet/gridmodel.h"
-#include "sheet/header.h"
+#include "platform/savefile.h"
+#include "protocol/gridmodel.h"
+#include "protocol/header.h"
 #include "storage/protocolformat.h"
-#include "storage/savefile.h"
 #include "storagetestutil.h"
 
 #include <QDir>
@@ -367,7 +367,7 @@ void TestStorageWrite::valueRefused() {
     else if (field == -1)
         grid.setText(column, row, value);
     else
-        labels[column] = value;
+        labels.captions[column] = value;
     QCOMPARE(errorOf([&] { protocolfile::checkValues(header, labels, grid); }), message);
     QCOMPARE(errorOf([&] { protocolfile::prepare(header, labels, grid); }), message);
 }

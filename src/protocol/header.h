@@ -28,10 +28,18 @@ struct ProtocolHeader {
     QString &operator[](Field f) { return values[f]; }
 };
 
-// The captions of the labels beside header fields 1 to 11 (Label1, Label2,
-// Label3, Label4, Label5, Label6, Label7, Label13, Label8, Label9, Label10), as
-// the form shows them; the file and the page repeat them.
-using HeaderLabels = std::array<QString, 11>;
+// The captions of the labels beside the header fields StationName to Method
+// (Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label13, Label8,
+// Label9, Label10), as the form shows them; the file and the page repeat them.
+// The observers have no label of their own.
+struct HeaderLabels {
+    static constexpr int Count = ProtocolHeader::Method + 1;
+    std::array<QString, Count> captions;
+
+    const QString &operator[](ProtocolHeader::Field f) const { return captions[f]; }
+    QString &operator[](ProtocolHeader::Field f) { return captions[f]; }
+    static constexpr bool hasLabel(int field) { return field >= 0 && field < Count; }
+};
 
 // The label captions exactly as the form shows them, blanks included.
 extern const HeaderLabels FormHeaderLabels;

@@ -1,4 +1,4 @@
-#include "platform/calendar.h"
+#include "protocol/calendar.h"
 
 bool isLeapYear(long long year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;

@@ -1,4 +1,4 @@
-#include "storage/savefile.h"
+#include "platform/savefile.h"
 
 #include "platform/error.h"
 

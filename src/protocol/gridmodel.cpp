@@ -1,4 +1,4 @@
-#include "sheet/gridmodel.h"
+#include "protocol/gridmodel.h"
 
 const std::array<QString, GridModel::ColumnCount> ColumnCaptions = {
     QStringLiteral("Den"),    QStringLiteral("U"),       QStringLiteral("T"),

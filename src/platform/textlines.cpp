@@ -1,35 +1,10 @@
-#include "storage/textlines.h"
+#include "platform/textlines.h"
 
 #include "platform/cp1250.h"
 
 #include <QFileDevice>
 
 #include <algorithm>
-
-namespace {
-
-QStringView withoutLineEnd(QStringView line, bool endedByLf) {
-    if (endedByLf && line.endsWith(u'\r'))
-        line.chop(1);
-    return line;
-}
-
-} // namespace
-
-QStringList splitLines(const QString &text) {
-    QStringList result;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        const qsizetype lf = text.indexOf(u'\n', start);
-        if (lf < 0) {
-            result.append(QStringView(text).mid(start).toString());
-            break;
-        }
-        result.append(withoutLineEnd(QStringView(text).mid(start, lf - start), true).toString());
-        start = lf + 1;
-    }
-    return result;
-}
 
 std::optional<QByteArray> readLineWithin(QIODevice &device, qint64 &budget) {
     // Read in pieces: asking Qt for a line of the whole budget at once would
@@ -52,8 +27,6 @@ std::optional<QByteArray> readLineWithin(QIODevice &device, qint64 &budget) {
 }
 
 QString decodeLine(QByteArrayView raw) {
-    const bool endedByLf = raw.endsWith('\n');
-    if (endedByLf)
-        raw.chop(1);
-    return withoutLineEnd(cp1250::decode(raw), endedByLf).toString();
+    const QList<QByteArray> line = splitLines(raw.toByteArray(), 1);
+    return line.isEmpty() ? QString() : cp1250::decode(line.constFirst());
 }

@@ -1,10 +1,10 @@
-#include "sheet/summation.h"
+#include "protocol/summation.h"
 
-#include "platform/calendar.h"
 #include "platform/error.h"
 #include "platform/numberformat.h"
 #include "platform/textint.h"
-#include "sheet/gridmodel.h"
+#include "protocol/calendar.h"
+#include "protocol/gridmodel.h"
 
 #include <array>
 #include <cstdint>

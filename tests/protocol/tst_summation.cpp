@@ -1,6 +1,6 @@
 #include "platform/error.h"
-#include "sheet/gridmodel.h"
-#include "sheet/summation.h"
+#include "protocol/gridmodel.h"
+#include "protocol/summation.h"
 
 #include <QTest>
 

@@ -1,0 +1,7 @@
+#include "platform/error.h"
+
+QString errorReportText(const QString &message) {
+    if (message.endsWith(u'.'))
+        return message;
+    return message + u'.';
+}

@@ -1,0 +1,18 @@
+#include "protocol/header.h"
+
+const HeaderLabels FormHeaderLabels = {
+    {QStringLiteral("Hvězdárna (stanice)  "), QStringLiteral("číslo (stanice)"),
+     QStringLiteral("Adresa    (stanice)"), QStringLiteral("tel..   email"),
+     QStringLiteral("Za měsíc:"), QStringLiteral("Rok:"), QStringLiteral("Přístroj:"),
+     QStringLiteral("Průměr mm:"), QStringLiteral("Ohnisko v mm:"), QStringLiteral("Okulár v mm:"),
+     QStringLiteral("Metoda:")}};
+
+ProtocolHeader startHeader() {
+    ProtocolHeader h;
+    h[ProtocolHeader::StationNumber] = QStringLiteral("000");
+    h[ProtocolHeader::Month] = QStringLiteral("1");
+    h[ProtocolHeader::Year] = QStringLiteral("2018");
+    h[ProtocolHeader::Instrument] = QStringLiteral("Refraktor");
+    h[ProtocolHeader::Method] = QStringLiteral("Projekcí na");
+    return h;
+}

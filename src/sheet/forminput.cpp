@@ -1,0 +1,136 @@
+#include "sheet/forminput.h"
+
+#include "protocol/gridmodel.h"
+#include "sheet/prazd.h"
+#include "sheet/stringgrid.h"
+#include "stations/stationlistbox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
+
+#include <optional>
+
+namespace {
+
+// The character a key press types, as the old keyboard delivered it: control
+// keys and Ctrl with a letter give their control codes; keys that type
+// nothing (arrows, Delete, F-keys) give none.
+std::optional<QChar> typedCharacter(const QKeyEvent *k) {
+    const int key = k->key();
+    if ((k->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QChar(static_cast<char16_t>(key - Qt::Key_A + 1));
+    switch (key) {
+    case Qt::Key_Escape:
+        return QChar(27);
+    case Qt::Key_Backspace:
+        return QChar(8);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return QChar(9);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    default:
+        break;
+    }
+    const QString text = k->text();
+    if (text.isEmpty() || text[0].unicode() < 32 || text[0].unicode() == 127)
+        return std::nullopt;
+    return text[0];
+}
+
+} // namespace
+
+FormInput::FormInput(TForm1 &form) : QObject(&form), m_form(form) {
+    qApp->installEventFilter(this);
+}
+
+bool FormInput::inGrid(const QWidget *w) const {
+    return w == m_form.StringGrid1 || m_form.StringGrid1->isAncestorOf(w);
+}
+
+bool FormInput::eventFilter(QObject *watched, QEvent *event) {
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w->window() != &m_form)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // A key ignored by its control travels on to the parents; it is the
+        // control with the focus that counts.
+        if (w != QApplication::focusWidget())
+            return false;
+        auto *k = static_cast<QKeyEvent *>(event);
+        m_form.FormKeyDown(k->key());
+        const std::optional<QChar> typed = typedCharacter(k);
+        if (inGrid(w)) {
+            m_form.StringGrid1KeyDown(k->key());
+            return typed && !m_form.StringGrid1KeyPress(*typed);
+        }
+        if (w == m_form.Edit3 && typed)
+            return !m_form.Edit3KeyPress(*typed);
+        if (w == m_form.Edit4 && typed)
+            return !m_form.Edit4KeyPress(*typed);
+        return false;
+    }
+    case QEvent::KeyRelease: {
+        auto *k = static_cast<QKeyEvent *>(event);
+        // Held keys repeat their presses; the release comes once, at the end.
+        if (w == QApplication::focusWidget() && inGrid(w) && !k->isAutoRepeat())
+            m_form.StringGrid1KeyUp(k->key());
+        return false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (w == m_form.Edit1)
+            m_form.Edit1MouseDown();
+        else if (w == m_form.Edit2)
+            m_form.Edit2MouseDown();
+        return false;
+    case QEvent::Wheel: {
+        // A wheel step belongs to the control with the keyboard focus, not
+        // to the one under the pointer.
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus->window() == &m_form && !inGrid(focus)) {
+            QWidget *own = focus;
+            while (own && !qobject_cast<QComboBox *>(own) && own != m_form.ListBox1)
+                own = own->parentWidget();
+            if (own) {
+                if (own != w && !own->isAncestorOf(w))
+                    QApplication::sendEvent(own, event);
+                else
+                    return false;
+                return true;
+            }
+        }
+        m_wheelPending += wheel->angleDelta().y();
+        while (m_wheelPending <= -120 || m_wheelPending >= 120) {
+            const bool down = m_wheelPending < 0;
+            m_wheelPending += down ? 120 : -120;
+            wheelStep(down);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void FormInput::wheelStep(bool down) {
+    if (inGrid(QApplication::focusWidget())) {
+        // The grid takes the step itself: one row, the same column.
+        const int row = m_form.StringGrid1->currentRow();
+        if (down && row < GridModel::RowCount - 1)
+            m_form.StringGrid1->setCurrentRow(row + 1);
+        else if (!down && row > GridModel::FirstDayRow)
+            m_form.StringGrid1->setCurrentRow(row - 1);
+        return;
+    }
+    if (down)
+        m_form.FormMouseWheelDown();
+    else
+        m_form.FormMouseWheelUp();
+}
