@@ -10,6 +10,10 @@
 #include <QTest>
 #include <memory>
 
+// The question the form asks before it saves, as the scripted dialogs record it.
+inline const QString SaveQuestion =
+    QStringLiteral("question: Je vše správně zadáno?  Chceš uložit?  ");
+
 // A started protocol form in a fresh temporary directory, which is the
 // directory the program starts in, answering its boxes through a script.
 class FormFixture {

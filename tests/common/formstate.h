@@ -4,15 +4,11 @@
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
 
-#include <QDir>
+#include <QColor>
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
-
-// The entries of a directory, hidden ones included, by name.
-inline QStringList entries(const QString &directory) {
-    return QDir(directory).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // Everything the sheet shows: the header, every cell, the month length and
 // the current cell.
@@ -30,4 +26,12 @@ inline QStringList sheetState(const TForm1 &form) {
                  .arg(form.StringGrid1->currentColumn())
                  .arg(form.StringGrid1->currentRow());
     return state;
+}
+
+// The colour a grid cell is painted in, taken just inside its bottom-right
+// corner: away from the text and the edge.
+inline QColor cellColour(const TForm1 &form, int column, int row) {
+    const QImage image = form.StringGrid1->viewport()->grab().toImage();
+    const QRect r = form.StringGrid1->cellRect(column, row);
+    return image.pixelColor(r.right() - 3, r.bottom() - 1);
 }

@@ -1,3 +1,4 @@
+#include "common/files.h"
 #include "common/formfixture.h"
 #include "common/formstate.h"
 #include "printout/printerservice.h"
@@ -5,7 +6,6 @@
 #include "protocol/header.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
-#include "storage/storagetestutil.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -276,8 +276,7 @@ void TestFaults::programDirectoryRemoved_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("shown"); // a line ending in "…" is a prefix
     QTest::newRow("Uložit") << "Button1"
-                            << QStringList{QStringLiteral("question: Je vše správně zadáno?  Chceš "
-                                                          "uložit?  "),
+                            << QStringList{SaveQuestion,
                                            QStringLiteral("error: Soubor „%1/201801_000.csv“ nelze "
                                                           "zapsat: …")};
     QTest::newRow("Oprava") << "Oprava"

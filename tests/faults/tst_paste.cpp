@@ -2,8 +2,8 @@
 // later step (the sums, the save, the print) must take whatever was pasted,
 // answer with a message where it cannot, and keep the files as they were.
 
+#include "common/files.h"
 #include "common/formfixture.h"
-#include "common/formstate.h"
 #include "printout/printerservice.h"
 #include "protocol/gridmodel.h"
 #include "sheet/prazd.h"
@@ -19,8 +19,6 @@
 #include <QTest>
 
 namespace {
-
-const QString SaveQuestion = QStringLiteral("question: Je vše správně zadáno?  Chceš uložit?  ");
 
 // Replaces the whole text of the edit box with the clipboard, as a paste from
 // its context menu does after "Vybrat vše".

@@ -1,37 +1,21 @@
+#include "common/files.h"
 #include "common/formfixture.h"
-#include "common/formstate.h"
+#include "common/gridfill.h"
+#include "common/pdf.h"
 #include "printout/printerservice.h"
 #include "protocol/gridmodel.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
-#include "storage/storagetestutil.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 namespace {
-
-// The page objects of a PDF, not counting the page tree ("/Type /Pages").
-qsizetype pdfPageCount(const QByteArray &pdf) {
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
-    return QString::fromLatin1(pdf).count(page);
-}
-
-// Three observed days of January 2018 (the month a fresh form starts with).
-void fillThreeDays(GridModel &grid) {
-    grid.setText(1, 2, QStringLiteral("8"));
-    grid.setText(3, 2, QStringLiteral("2"));
-    grid.setText(1, 3, QStringLiteral("9"));
-    grid.setText(1, 4, QStringLiteral("10"));
-    grid.setText(3, 4, QStringLiteral("4"));
-    grid.setText(16, 4, QStringLiteral("slabý opar"));
-}
 
 // Rows 34 and 35 as the grid holds them.
 QStringList resultRows(FormFixture &fx) {
@@ -43,13 +27,8 @@ QStringList resultRows(FormFixture &fx) {
     return rows;
 }
 
-// Marks in the result rows that any summation would overwrite.
-void markResultRows(FormFixture &fx) {
-    for (int column = 3; column <= 16; ++column) {
-        fx.cells().setText(column, GridModel::SumRow, QStringLiteral("s%1").arg(column));
-        fx.cells().setText(column, GridModel::AverageRow, QStringLiteral("p%1").arg(column));
-    }
-}
+// The printed days carry a remark, so that the page shows one.
+const QString Remark = QStringLiteral("slabý opar");
 
 const QString NoPrinterError = QStringLiteral(
     "error: Tiskárna „no such printer“ není k dispozici, protokol nelze vytisknout.");
@@ -72,7 +51,7 @@ private Q_SLOTS:
 void TestFormPrint::printsFreshSumsToPdf() {
     FormFixture fx;
     QVERIFY(fx.start());
-    fillThreeDays(fx.cells());
+    fillThreeDays(fx.cells(), Remark);
     // Never summed: the current cell is in the day rows.
     fx.form->StringGrid1->setCurrentCell(3, 10);
     QCOMPARE(fx.cell(3, 34), QString());
@@ -96,8 +75,8 @@ void TestFormPrint::printsFreshSumsToPdf() {
 void TestFormPrint::noPrinterChangesNothing() {
     FormFixture fx;
     QVERIFY(fx.start());
-    fillThreeDays(fx.cells());
-    markResultRows(fx);
+    fillThreeDays(fx.cells(), Remark);
+    markResultRows(fx.cells());
     fx.form->StringGrid1->setCurrentCell(3, 10);
     const QStringList before = resultRows(fx);
     fx.form->setPrinter(PrinterService::namedPrinter(QStringLiteral("no such printer")));
@@ -119,9 +98,9 @@ void TestFormPrint::summationFailurePrintsNothing() {
     QFETCH(QByteArray, earlier);
     FormFixture fx;
     QVERIFY(fx.start());
-    fillThreeDays(fx.cells());
+    fillThreeDays(fx.cells(), Remark);
     fx.cells().setText(7, 3, QStringLiteral("2.5"));
-    markResultRows(fx);
+    markResultRows(fx.cells());
     fx.form->StringGrid1->setCurrentCell(3, 10);
     const QStringList before = resultRows(fx);
     const QString pdf = fx.path(QStringLiteral("protokol.pdf"));
@@ -143,7 +122,7 @@ void TestFormPrint::summationFailurePrintsNothing() {
 void TestFormPrint::pageImageInCurrentDirectory() {
     FormFixture fx;
     QVERIFY(fx.start());
-    fillThreeDays(fx.cells());
+    fillThreeDays(fx.cells(), Remark);
     fx.form->StringGrid1->setCurrentCell(3, 10);
     const PrinterService printer = PrinterService::pdfFile(fx.path(QStringLiteral("p.pdf")));
     const QSize page = printer.pageSize();

@@ -1,3 +1,5 @@
+#include "common/files.h"
+#include "common/pdf.h"
 #include "platform/error.h"
 #include "printout/canvas.h"
 #include "printout/pagescale.h"
@@ -8,26 +10,8 @@
 
 #include <QFile>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QByteArray contentsOf(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-// The page objects of a PDF, not counting the page tree ("/Type /Pages").
-qsizetype pdfPageCount(const QByteArray &pdf) {
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
-    return QString::fromLatin1(pdf).count(page);
-}
-
-} // namespace
 
 class TestPrinter : public QObject {
     Q_OBJECT
@@ -65,7 +49,7 @@ void TestPrinter::printsOnePageToPdf() {
 
     QCOMPARE(calls, 1);
     QCOMPARE(widthSeen, pageSize.width());
-    const QByteArray pdf = contentsOf(path);
+    const QByteArray pdf = readBytes(path);
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
     QCOMPARE(pdfPageCount(pdf), 1);
@@ -100,7 +84,7 @@ void TestPrinter::failedDrawingLeavesNoPdf() {
 
     // The failed job is not left open: the next one goes through.
     printer.printPage([](Canvas &canvas, int) { canvas.textOut(100, 100, "Protokol"); });
-    QCOMPARE(pdfPageCount(contentsOf(path)), 1);
+    QCOMPARE(pdfPageCount(readBytes(path)), 1);
 }
 
 void TestPrinter::unknownPrinterRefusedBeforeDrawing() {

@@ -1,3 +1,4 @@
+#include "common/gridfill.h"
 #include "platform/error.h"
 #include "protocol/gridmodel.h"
 #include "protocol/summation.h"
@@ -7,23 +8,6 @@
 namespace {
 
 using Cell = std::tuple<int, int, QString>; // column, row, text
-
-// A grid whose result rows carry marks, so that a test sees which cells the
-// summation wrote and which it left alone.
-void markResultRows(GridModel &grid) {
-    for (int c = 1; c <= 16; ++c) {
-        grid.setText(c, GridModel::SumRow, QStringLiteral("old%1").arg(c));
-        grid.setText(c, GridModel::AverageRow, QStringLiteral("old%1").arg(c));
-    }
-}
-
-bool resultRowsUnchanged(const GridModel &grid) {
-    for (int c = 1; c <= 16; ++c)
-        if (grid.text(c, GridModel::SumRow) != QStringLiteral("old%1").arg(c) ||
-            grid.text(c, GridModel::AverageRow) != QStringLiteral("old%1").arg(c))
-            return false;
-    return true;
-}
 
 // Day d of the month lies in row d + 1; its hour cell marks it as observed.
 void observe(GridModel &grid, int day, int column = 0, const QString &value = {}) {

@@ -1,4 +1,5 @@
-#include "platform/error.h"
+#include "common/errors.h"
+#include "common/files.h"
 #include "stations/stationlist.h"
 #include "stations/stationtable.h"
 
@@ -11,7 +12,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -35,33 +35,6 @@ StationTable tableWithCodes(const QStringList &codes) {
 // Pairs whose label line is empty: they only move the following pairs on.
 QByteArray skippedPairs(int count) {
     return QByteArray("xxx\n\n").repeated(count);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot read " + path.toUtf8() + '>';
-    return file.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QStringList entriesOf(const QString &directory) {
-    return QDir(directory).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// The message of the ProtokolError the call throws, or nothing if it throws none.
-std::optional<QString> errorOf(const std::function<void()> &call) {
-    try {
-        call();
-    } catch (const ProtokolError &e) {
-        return e.message();
-    }
-    return std::nullopt;
 }
 
 const QByteArray stationListA = "st.01 Brno\r\nHvězdárna 'A'\r\nst.02\r\n\r\nst.03\r\n"
@@ -291,12 +264,12 @@ void TestStations::convertsStationList() {
 void TestStations::convertsFileInDirectory() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("stanice.txt")), stationListA));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("stanice.txt")), stationListA));
 
     convertStationListInDirectory(dir.path());
 
-    QCOMPARE(readFile(dir.filePath(QStringLiteral("STAN.txt"))), convertedA);
-    QCOMPARE(entriesOf(dir.path()),
+    QCOMPARE(readBytes(dir.filePath(QStringLiteral("STAN.txt"))), convertedA);
+    QCOMPARE(entries(dir.path()),
              (QStringList{QStringLiteral("STAN.txt"), QStringLiteral("stanice.txt")}));
 }
 
@@ -305,17 +278,17 @@ void TestStations::laterRunReplacesOutput() {
     QVERIFY(dir.isValid());
     const QString input = dir.filePath(QStringLiteral("stanice.txt"));
     const QString output = dir.filePath(QStringLiteral("STAN.txt"));
-    QVERIFY(writeFile(output, QByteArray(4000, 'x')));
-    QVERIFY(writeFile(input, stationListA));
+    QVERIFY(writeBytes(output, QByteArray(4000, 'x')));
+    QVERIFY(writeBytes(input, stationListA));
 
     convertStationListInDirectory(dir.path());
-    QCOMPARE(readFile(output), convertedA);
+    QCOMPARE(readBytes(output), convertedA);
     convertStationListInDirectory(dir.path());
-    QCOMPARE(readFile(output), convertedA);
+    QCOMPARE(readBytes(output), convertedA);
 
-    QVERIFY(writeFile(input, stationListB));
+    QVERIFY(writeBytes(input, stationListB));
     convertStationListInDirectory(dir.path());
-    QCOMPARE(readFile(output), convertedB);
+    QCOMPARE(readBytes(output), convertedB);
 }
 
 void TestStations::unreadableInputLeavesOutputAlone_data() {
@@ -339,38 +312,38 @@ void TestStations::unreadableInputLeavesOutputAlone() {
     QVERIFY(dir.isValid());
     const QString output = dir.filePath(QStringLiteral("STAN.txt"));
     const QString path = dir.filePath(QStringLiteral("stanice.txt"));
-    QVERIFY(writeFile(output, "old output\r\n"));
+    QVERIFY(writeBytes(output, "old output\r\n"));
     if (input == QStringLiteral("directory"))
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("stanice.txt")));
     else if (input == QStringLiteral("pipe"))
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else if (input == QStringLiteral("huge"))
-        QVERIFY(writeFile(path, QByteArray(17 * 1024 * 1024, 'x') + "\n"));
-    const QStringList before = entriesOf(dir.path());
+        QVERIFY(writeBytes(path, QByteArray(17 * 1024 * 1024, 'x') + "\n"));
+    const QStringList before = entries(dir.path());
 
     const std::optional<QString> error =
-        errorOf([&dir] { convertStationListInDirectory(dir.path()); });
+        thrownError([&dir] { convertStationListInDirectory(dir.path()); });
 
     QCOMPARE(error, QStringLiteral("Soubor „stanice.txt“ nelze přečíst: ") + reason);
-    QCOMPARE(readFile(output), QByteArray("old output\r\n"));
-    QCOMPARE(entriesOf(dir.path()), before);
+    QCOMPARE(readBytes(output), QByteArray("old output\r\n"));
+    QCOMPARE(entries(dir.path()), before);
 }
 
 void TestStations::uncreatableOutputFails() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("stanice.txt")), stationListA));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("stanice.txt")), stationListA));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("STAN.txt")));
 
     const std::optional<QString> error =
-        errorOf([&dir] { convertStationListInDirectory(dir.path()); });
+        thrownError([&dir] { convertStationListInDirectory(dir.path()); });
 
     QVERIFY(error.has_value());
     QVERIFY(!error->isEmpty());
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("STAN.txt"))).isDir());
     QVERIFY(QDir(dir.filePath(QStringLiteral("STAN.txt"))).isEmpty());
     // Nothing is left behind in place of the output.
-    QCOMPARE(entriesOf(dir.path()),
+    QCOMPARE(entries(dir.path()),
              (QStringList{QStringLiteral("STAN.txt"), QStringLiteral("stanice.txt")}));
 }
 
@@ -378,16 +351,16 @@ void TestStations::missingOutputDirectoryFails() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString input = dir.filePath(QStringLiteral("stanice.txt"));
-    QVERIFY(writeFile(input, stationListA));
+    QVERIFY(writeBytes(input, stationListA));
     const QString output = dir.filePath(QStringLiteral("missing/STAN.txt"));
 
     const std::optional<QString> error =
-        errorOf([&input, &output] { convertStationListFile(input, output); });
+        thrownError([&input, &output] { convertStationListFile(input, output); });
 
     QVERIFY(error.has_value());
     QVERIFY(!error->isEmpty());
-    QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("stanice.txt")});
-    QCOMPARE(readFile(input), stationListA);
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("stanice.txt")});
+    QCOMPARE(readBytes(input), stationListA);
 }
 
 QTEST_GUILESS_MAIN(TestStations)

@@ -1,10 +1,12 @@
+#include "common/files.h"
 #include "common/formfixture.h"
 #include "common/formstate.h"
+#include "common/gridfill.h"
+#include "common/protocolfiles.h"
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
-#include "storagetestutil.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -84,8 +86,6 @@ struct ProtocolBytes {
     QByteArray bytes() const { return lines().join("\r\n") + "\r\n"; }
 };
 
-const QString SaveQuestion = QStringLiteral("question: Je vše správně zadáno?  Chceš uložit?  ");
-
 QString replaceQuestion(const QString &name) {
     return QStringLiteral("question: Soubor  ") + name +
            QStringLiteral("  již existuje.   Přepsat ? ");
@@ -148,17 +148,8 @@ void fillCzechMonth(FormFixture &fx) {
     }
 }
 
-// The sheet of a fresh start with three observed days, and the sums that the
-// program writes for them.
-void fillThreeDays(GridModel &grid) {
-    grid.setText(1, 2, QStringLiteral("8"));
-    grid.setText(2, 2, QStringLiteral("30"));
-    grid.setText(3, 2, QStringLiteral("2"));
-    grid.setText(1, 3, QStringLiteral("9"));
-    grid.setText(1, 4, QStringLiteral("10"));
-    grid.setText(3, 4, QStringLiteral("4"));
-}
-
+// The sheet of a fresh start with the three observed days of fillThreeDays,
+// and the sums that the program writes for them.
 ProtocolBytes threeDaysFile() {
     ProtocolBytes file;
     file.dayCells[0] = rowCells({"8", "30", "2"});
@@ -199,12 +190,6 @@ ProtocolHeader startUpHeader(const QString &name, int month) {
     h[ProtocolHeader::Observer1] = QStringLiteral("Řehoř Šťastný");
     h[ProtocolHeader::Observer9] = QStringLiteral("Novák");
     return h;
-}
-
-QColor cellColour(TForm1 &form, int column, int row) {
-    const QImage image = form.StringGrid1->viewport()->grab().toImage();
-    const QRect r = form.StringGrid1->cellRect(column, row);
-    return image.pixelColor(r.right() - 3, r.bottom() - 1);
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/protocolfiles.h"
 #include "platform/error.h"
 #include "platform/savefile.h"
 #include "platform/textlines.h"
@@ -6,7 +9,6 @@
 #include "storage/correctionreader.h"
 #include "storage/lastheader.h"
 #include "storage/protocolformat.h"
-#include "storagetestutil.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,51 +24,38 @@ namespace {
 // A protocol of February 2019 as an earlier version of the program saved it,
 // typed in by hand: Windows-1250, CR LF, day numbers 29 to 31 empty, sums and
 // averages with the decimal comma.
-const QByteArray EarlierFile = QByteArrayLiteral(
-    "Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.;Oc;Obr.;Q;\xc8.Poz.;Pozn\xe1mka;;"
-    "Hv\xeczd\xe1rna (stanice)  ;Lidov\xe1 hv\xeczd\xe1rna \x8e\xef\xe1rek;\r\n"
-    ";h;m;;;;;;;;rS;rJ;;;;;;;\xe8\xedslo (stanice);042;\r\n"
-    "1;8;30;2;5;25;1;2;12;;1;1;;;3;1;Z\xe1voj v oblaku;;Adresa    (stanice);"
-    "Na Kope\xe8ku 7 \x8e\xef\xe1rek;\r\n"
-    "2;;;;;;;;;;;;;;;;;;tel..   email;123 456 789   hvezdarna@example.cz;\r\n"
-    "3;;;;;;;;;;;;;;;;;;Za m\xecs\xed"
-    "c:;2;\r\n"
-    "4;;;;;;;;;;;;;;;;;;Rok:;2019;\r\n"
-    "5;9;5;1;3;13;0;0;0;;1;0;;;2;2;;;P\xf8\xedstroj:;Reflektor - zrcadlov\xfd;\r\n"
-    "6;;;;;;;;;;;;;;;;;;Pr\xf9m\xecr mm:;150;\r\n"
-    "7;;;;;;;;;;;;;;;;;;Ohnisko v mm:;1200;\r\n"
-    "8;;;;;;;;;;;;;;;;;;Okul\xe1r v mm:;25;\r\n"
-    "9;;;;;;;;;;;;;;;;;;Metoda:;Vizu\xe1ln\xec;\r\n"
-    "10;;;;;;;;;;;;;;;;;;Pozorovatel\xe9:;\xd8"
-    "eho\xf8 \x8a\x9d"
-    "astn\xfd;\r\n"
-    "11;;;;;;;;;;;;;;;;;;;Dvo\xf8\xe1kov\xe1 Ji\xf8ina;\r\n"
-    "12;;;;;;;;;;;;;;;;;;;Nov\xe1\xe8"
-    "ek Ond\xf8"
-    "ej;\r\n"
-    "13;;;;;;;;;;;;;;;;;;;;\r\n"
-    "14;;;;;;;;;;;;;;;;;;;;\r\n"
-    "15;;;;;;;;;;;;;;;;;;;;\r\n"
-    "16;;;;;;;;;;;;;;;;;;;;\r\n"
-    "17;;;;;;;;;;;;;;;;;;;;\r\n"
-    "18;;;;;;;;;;;;;;;;;;;;\r\n"
-    "19;;;;;;;;;;;;;;;;;;;\r\n"
-    "20;;;;;;;;;;;;;;;;;\r\n"
-    "21;;;;;;;;;;;;;;;;;\r\n"
-    "22;;;;;;;;;;;;;;;;;\r\n"
-    "23;;;;;;;;;;;;;;;;;\r\n"
-    "24;;;;;;;;;;;;;;;;;\r\n"
-    "25;;;;;;;;;;;;;;;;;\r\n"
-    "26;;;;;;;;;;;;;;;;;\r\n"
-    "27;;;;;;;;;;;;;;;;;\r\n"
-    "28;14;0;0;0;0;0;0;0;;0;0;;;4;3;Opar;\r\n"
-    ";;;;;;;;;;;;;;;;;\r\n"
-    ";;;;;;;;;;;;;;;;;\r\n"
-    ";;;;;;;;;;;;;;;;;\r\n"
-    ";;;;;;;;;;;;;;;;;\r\n"
-    "Suma;;;3;8;38;1;2;12;;2;1;;;9;;;\r\n"
-    "Pr\xf9m.;;;1,0;2,7;12,7;0,3;0,7;4,0;;0,7;0,3;;;3,0;;10,7%;\r\n"
-    ";;;;;;;;;;;;;;;;;\r\n");
+const QByteArray EarlierFile =
+    QByteArrayLiteral(
+        "Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.;Oc;Obr.;Q;\xc8.Poz.;Pozn\xe1mka;;"
+        "Hv\xeczd\xe1rna (stanice)  ;Lidov\xe1 hv\xeczd\xe1rna \x8e\xef\xe1rek;\r\n"
+        ";h;m;;;;;;;;rS;rJ;;;;;;;\xe8\xedslo (stanice);042;\r\n"
+        "1;8;30;2;5;25;1;2;12;;1;1;;;3;1;Z\xe1voj v oblaku;;Adresa    (stanice);"
+        "Na Kope\xe8ku 7 \x8e\xef\xe1rek;\r\n"
+        "2;;;;;;;;;;;;;;;;;;tel..   email;123 456 789   hvezdarna@example.cz;\r\n"
+        "3;;;;;;;;;;;;;;;;;;Za m\xecs\xed"
+        "c:;2;\r\n"
+        "4;;;;;;;;;;;;;;;;;;Rok:;2019;\r\n"
+        "5;9;5;1;3;13;0;0;0;;1;0;;;2;2;;;P\xf8\xedstroj:;Reflektor - zrcadlov\xfd;\r\n"
+        "6;;;;;;;;;;;;;;;;;;Pr\xf9m\xecr mm:;150;\r\n"
+        "7;;;;;;;;;;;;;;;;;;Ohnisko v mm:;1200;\r\n"
+        "8;;;;;;;;;;;;;;;;;;Okul\xe1r v mm:;25;\r\n"
+        "9;;;;;;;;;;;;;;;;;;Metoda:;Vizu\xe1ln\xec;\r\n"
+        "10;;;;;;;;;;;;;;;;;;Pozorovatel\xe9:;\xd8"
+        "eho\xf8 \x8a\x9d"
+        "astn\xfd;\r\n"
+        "11;;;;;;;;;;;;;;;;;;;Dvo\xf8\xe1kov\xe1 Ji\xf8ina;\r\n"
+        "12;;;;;;;;;;;;;;;;;;;Nov\xe1\xe8"
+        "ek Ond\xf8"
+        "ej;\r\n") +
+    UnobservedDays13To27 +
+    QByteArrayLiteral("28;14;0;0;0;0;0;0;0;;0;0;;;4;3;Opar;\r\n"
+                      ";;;;;;;;;;;;;;;;;\r\n"
+                      ";;;;;;;;;;;;;;;;;\r\n"
+                      ";;;;;;;;;;;;;;;;;\r\n"
+                      ";;;;;;;;;;;;;;;;;\r\n"
+                      "Suma;;;3;8;38;1;2;12;;2;1;;;9;;;\r\n"
+                      "Pr\xf9m.;;;1,0;2,7;12,7;0,3;0,7;4,0;;0,7;0,3;;;3,0;;10,7%;\r\n"
+                      ";;;;;;;;;;;;;;;;;\r\n");
 
 ProtocolHeader earlierHeader() {
     ProtocolHeader h;

@@ -1,10 +1,12 @@
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/protocolfiles.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/savefile.h"
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
 #include "storage/protocolformat.h"
-#include "storagetestutil.h"
 
 #include <QDir>
 #include <QTemporaryDir>
