@@ -28,32 +28,35 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
+# wait_for PID LOG WHAT COMMAND...: waits up to 10 s until COMMAND succeeds,
+# skipping with WHAT and the log when the process PID ends or time runs out.
+wait_for() {
+    pid=$1 log=$2 what=$3
+    shift 3
+    tries=0
+    until "$@"; do
+        if ! kill -0 "$pid" 2>/dev/null || [ $tries -ge 100 ]; then
+            cat "$log"
+            skip "$what"
+        fi
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+}
+
 # Xvfb picks a free display itself and writes its number to descriptor 3.
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-tries=0
-while [ ! -s "$work/display" ]; do
-    if ! kill -0 "$xvfb" 2>/dev/null || [ $tries -ge 100 ]; then
-        cat "$work/xvfb.log"
-        skip "Xvfb did not start"
-    fi
-    tries=$((tries + 1))
-    sleep 0.1
-done
+wait_for "$xvfb" "$work/xvfb.log" "Xvfb did not start" test -s "$work/display"
 DISPLAY=:$(head -n 1 "$work/display")
 export DISPLAY
 
 openbox --config-file "$here/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
 wm=$!
-tries=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-    if ! kill -0 "$wm" 2>/dev/null || [ $tries -ge 100 ]; then
-        cat "$work/openbox.log"
-        skip "openbox did not start on $DISPLAY"
-    fi
-    tries=$((tries + 1))
-    sleep 0.1
-done
+has_wm() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+wait_for "$wm" "$work/openbox.log" "openbox did not start on $DISPLAY" has_wm
 
 echo "X server $DISPLAY, ${size}, openbox"
 QT_QPA_PLATFORM=xcb "$@"
