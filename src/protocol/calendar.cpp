@@ -1,5 +1,7 @@
 #include "protocol/calendar.h"
 
+#include "platform/textint.h"
+
 bool isLeapYear(long long year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
@@ -11,4 +13,11 @@ int daysInMonth(int month, long long year) {
     if (month == 2 && isLeapYear(year))
         return 29;
     return lengths[month - 1];
+}
+
+std::optional<int> monthNumber(const QString &text) {
+    int month = 0;
+    if (!tryTextToInt(text, month) || month < 1 || month > 12)
+        return std::nullopt;
+    return month;
 }

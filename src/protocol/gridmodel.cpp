@@ -64,13 +64,18 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
+void numberDays(GridModel &grid, int days) {
+    for (int day = 1; day <= 31; ++day)
+        grid.setText(0, GridModel::FirstDayRow + day - 1,
+                     day <= days ? QString::number(day) : QString());
+}
+
 void fillStartTexts(GridModel &grid) {
     for (int c = 0; c < GridModel::ColumnCount; ++c)
         grid.setText(c, 0, ColumnCaptions[c]);
     for (const SubCaption &sub : SubCaptions)
         grid.setText(sub.column, 1, sub.text);
-    for (int day = 1; day <= 31; ++day)
-        grid.setText(0, day + 1, QString::number(day));
+    numberDays(grid, 31);
     grid.setText(0, GridModel::SumRow, QStringLiteral("Suma"));
     grid.setText(0, GridModel::AverageRow, QStringLiteral("Prům."));
 }

@@ -229,20 +229,13 @@ void TForm1::ComboBox1Change() {
         // The year is read first, so that a year that is no number leaves the
         // day numbers as they were.
         const int year = textToInt(Edit5->text());
-        const QString text = ComboBox1->currentText();
-        int month = 0;
-        const int selected = ComboBox1->currentIndex();
-        if (selected >= 0 && ComboBox1->itemText(selected) == text)
-            month = selected + 1;
-        else if (!tryTextToInt(text, month) || month < 1 || month > 12)
-            throw ProtokolError(invalidMonthMessage(text));
-        const int days = daysInMonth(month, year);
-        GridModel &grid = StringGrid1->cells();
-        for (int day = 28; day <= 31; ++day)
-            grid.setText(0, day + 1, QString());
-        for (int day = 1; day <= days; ++day)
-            grid.setText(0, day + 1, QString::number(day));
-        DaysInMonth = days;
+        // The list's items are the month numbers, so a chosen item and a
+        // typed number are read alike.
+        const std::optional<int> month = monthNumber(ComboBox1->currentText());
+        if (!month)
+            throw ProtokolError(invalidMonthMessage(ComboBox1->currentText()));
+        DaysInMonth = daysInMonth(*month, year);
+        numberDays(StringGrid1->cells(), DaysInMonth);
         StringGrid1->viewport()->update();
         pressTab();
     });

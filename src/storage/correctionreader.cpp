@@ -99,8 +99,8 @@ CorrectionData CorrectionReader::parse(const QByteArray &bytes, const QString &p
     // has no length, and a file giving one is not taken at all rather than
     // loaded half.
     const QString &monthText = m_table.field(HeaderValueField, MonthLine);
-    int month = 0;
-    if (!tryTextToInt(monthText, month) || month < 1 || month > 12) {
+    const std::optional<int> month = monthNumber(monthText);
+    if (!month) {
         throw ProtokolError(unreadableFile(
             path, QStringLiteral("měsíc „%1“ není celé číslo od 1 do 12.").arg(monthText)));
     }
@@ -110,7 +110,7 @@ CorrectionData CorrectionReader::parse(const QByteArray &bytes, const QString &p
         throw ProtokolError(
             unreadableFile(path, QStringLiteral("rok „%1“ není celé číslo.").arg(yearText)));
     }
-    data.daysInMonth = daysInMonth(month, year);
+    data.daysInMonth = daysInMonth(*month, year);
 
     for (int day = 1; day <= data.daysInMonth; ++day) {
         for (int column = 1; column <= CorrectionData::DayColumnCount; ++column)
@@ -120,15 +120,14 @@ CorrectionData CorrectionReader::parse(const QByteArray &bytes, const QString &p
 }
 
 void loadDayRows(GridModel &grid, const CorrectionData &data) {
-    for (int row = GridModel::FirstDayRow; row <= GridModel::SeparatorRow; ++row)
-        grid.setText(0, row, QString());
+    numberDays(grid, data.daysInMonth);
+    grid.setText(0, GridModel::SeparatorRow, QString());
     for (int row = GridModel::FirstDayRow; row <= GridModel::AverageRow; ++row) {
         for (int column = 1; column < GridModel::ColumnCount; ++column)
             grid.setText(column, row, QString());
     }
     for (int day = 1; day <= data.daysInMonth; ++day) {
         const int row = GridModel::FirstDayRow + day - 1;
-        grid.setText(0, row, QString::number(day));
         for (int column = 1; column < GridModel::ColumnCount; ++column)
             grid.setText(column, row, data.cell(column, day));
     }
