@@ -1,10 +1,11 @@
-# make run    install what is missing, build, and start Protokol here
+# make run    install what is missing, build the program, and start Protokol here
 # make test   install what is missing, build with warnings as errors, run the tests
 # make bench  install what is missing, build the benchmarks and run them
 # make test-sanitize  the tests again, built with AddressSanitizer and UBSan
 # make fuzz-smoke     each fuzz target for a minute (clang, libFuzzer)
 # make fuzz           each fuzz target for FUZZ_SECONDS (30 minutes unless set)
 # make ci             what CI runs: test, test-sanitize and fuzz-smoke
+# make deb            the Debian package, in build-deb/
 
 BUILD       ?= build
 BENCH_BUILD ?= build-bench
@@ -21,14 +22,17 @@ PACKAGES       := build-essential cmake qt6-base-dev qt6-translations-l10n fonts
 # and type into it through XTEST; a test of the number rules builds a Czech
 # C library locale.
 TEST_PACKAGES  := cups-daemon cups-client cups-filters poppler-utils locales \
-                  xvfb openbox x11-utils libx11-dev libxtst-dev
+                  xvfb openbox x11-utils libx11-dev libxtst-dev desktop-file-utils appstream
 BENCH_PACKAGES := libbenchmark-dev hyperfine time
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 
 .PHONY: run test test-sanitize fuzz-smoke fuzz fuzz-build ci bench build deps test-deps \
-        bench-deps fuzz-deps clean
+        bench-deps fuzz-deps clean deb
 
-run: build
+# Builds the program alone (not every test) and starts it in this folder.
+run: deps
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j$(JOBS) --target protokol
 	./$(BUILD)/src/app/protokol
 
 test: deps test-deps
@@ -68,6 +72,16 @@ bench: deps bench-deps
 	cmake --build $(BENCH_BUILD) -j$(JOBS)
 	bench/run.sh $(BENCH_BUILD)
 
+# A Release build of the program alone (without the install step's build of
+# every target); dpkg-shlibdeps (dpkg-dev) finds the libraries it needs, and
+# CPack asks file which of the installed files are programs.
+deb: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="dpkg-dev file"
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DPROTOKOL_TESTS=OFF \
+	  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	cmake --build build-deb -j$(JOBS) --target protokol
+	cd build-deb && cpack
+
 # Installs only the Debian packages that are not there yet.
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -86,4 +100,4 @@ fuzz-deps:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD) $(FUZZ_BUILD) build-deb

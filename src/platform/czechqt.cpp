@@ -11,9 +11,11 @@ void useCzechForQt() {
     if (installed)
         return;
     installed = true;
-    // Kept by the application for the rest of the run.
+    // Kept by the application for the rest of the run. The copy built into
+    // the program comes first; the system's serves a build made without it.
     auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (translator->load(QStringLiteral(":/i18n/qtbase_cs.qm")) ||
+        translator->load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/textlines.h"
+#include "protocol/gridmodel.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -42,6 +43,10 @@ std::optional<ProtocolHeader> readHeader(const QString &path) {
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    qint64 budget = MaxInputFileBytes;
+    const std::optional<QByteArray> first = readLineWithin(file, budget);
+    if (!first || !isProtocolFirstLine(decodeLine(*first)) || !file.seek(0))
         return std::nullopt;
     return readHeaderLines(file);
 }
@@ -104,6 +109,13 @@ QStringList protocolFilesNewestFirst(const QString &directory) {
     for (const Candidate &c : candidates)
         result.append(c.name);
     return result;
+}
+
+bool isProtocolFirstLine(const QString &line) {
+    QString captions;
+    for (const QString &caption : ColumnCaptions)
+        captions += caption + u';';
+    return line.startsWith(captions);
 }
 
 QString restoredHeaderValue(QString line) {

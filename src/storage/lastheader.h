@@ -32,9 +32,14 @@ QString restoredHeaderValue(QString line);
 // lines hold more than MaxInputFileBytes.
 std::optional<ProtocolHeader> readHeaderLines(QIODevice &device);
 
+// Whether the first line of a file is a protocol's: it begins with the
+// grid's caption row, "Den;U;T;...;Poznámka;". Any other ".csv" file (a bank
+// statement, an export) would fill the header with fields of its own.
+bool isProtocolFirstLine(const QString &line);
+
 // The header of the first of the named entries of the directory that is a
-// readable file; entries that are gone since they were listed, are no file or
-// cannot be read are passed over.
+// readable protocol file; entries that are gone since they were listed, are
+// no file, cannot be read or are no protocol are passed over.
 std::optional<ProtocolHeader> readFirstHeader(const QString &directory, const QStringList &names);
 
 // The 20 header values from the first 20 lines of the newest protocol file

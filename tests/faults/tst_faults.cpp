@@ -370,9 +370,10 @@ void TestFaults::newestEntryAtStartUp_data() {
     QTest::newRow("named pipe") << Entry::NamedPipe << "older";
     QTest::newRow("unreadable") << Entry::Unreadable << "older";
     QTest::newRow("larger than 16 MiB") << Entry::Oversized << "older";
-    QTest::newRow("empty") << Entry::Empty << "empty";
-    QTest::newRow("binary") << Entry::Binary << "binary";
-    QTest::newRow("a megabyte-long first line") << Entry::MegabyteLine << "long";
+    // Files that are no protocol: their first line is not the grid's captions.
+    QTest::newRow("empty") << Entry::Empty << "older";
+    QTest::newRow("binary") << Entry::Binary << "older";
+    QTest::newRow("a megabyte-long first line") << Entry::MegabyteLine << "older";
     QTest::newRow("5,000 lines") << Entry::FiveThousandLines << "april";
 }
 
@@ -398,18 +399,6 @@ void TestFaults::newestEntryAtStartUp() {
         expected = february2019Header();
     } else if (restored == QStringLiteral("april")) {
         expected = april2023Header();
-    } else if (restored == QStringLiteral("binary")) {
-        QStringDecoder decode("windows-1250");
-        const QList<QByteArray> lines = binaryLines().split('\n');
-        for (int n = 0; n < ProtocolHeader::FieldCount; ++n)
-            expected.values[n] = decode(lines[n]);
-    } else if (restored == QStringLiteral("long")) {
-        // The line has no ";": it is the value whole. The next lines are the
-        // protocol's lines 1 to 19, each cut to its header value.
-        const ProtocolHeader april = april2023Header();
-        expected.values[0] = QString(MiB, u'A');
-        for (int n = 1; n < ProtocolHeader::FieldCount; ++n)
-            expected.values[n] = april.values[n - 1];
     }
 
     FormFixture fx;

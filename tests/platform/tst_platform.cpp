@@ -1,8 +1,11 @@
+#include "platform/czechqt.h"
 #include "platform/error.h"
 #include "platform/numberformat.h"
 #include "platform/textint.h"
 #include "protocol/calendar.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
@@ -59,6 +62,7 @@ private Q_SLOTS:
     void monthLengths_data();
     void monthLengths();
     void errorReportAddsFullStopOnce();
+    void qtSpeaksCzechFromTheProgramItself();
 };
 
 void TestPlatform::textToIntAccepts_data() {
@@ -214,6 +218,16 @@ void TestPlatform::errorReportAddsFullStopOnce() {
     QCOMPARE(errorReportText(QStringLiteral("'x' is not a valid integer value")),
              QStringLiteral("'x' is not a valid integer value."));
     QCOMPARE(errorReportText(QStringLiteral("Hotovo.")), QStringLiteral("Hotovo."));
+}
+
+void TestPlatform::qtSpeaksCzechFromTheProgramItself() {
+    // Built in, so that an installed program needs no translations package.
+    QVERIFY(QFile::exists(QStringLiteral(":/i18n/qtbase_cs.qm")));
+    const QLocale before;
+    useCzechForQt();
+    QCOMPARE(QCoreApplication::translate("QFileSystemModel", "Size"), QStringLiteral("Velikost"));
+    QCOMPARE(QLocale().language(), QLocale::Czech);
+    QLocale::setDefault(before);
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

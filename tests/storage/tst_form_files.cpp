@@ -7,6 +7,7 @@
 #include "protocol/header.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
+#include "storage/protocolfolder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -229,6 +230,7 @@ private Q_SLOTS:
     void startUpRestoresNewestHeader_data();
     void startUpRestoresNewestHeader();
     void startUpShortFile();
+    void startedInHomeKeepsProtocolsInDocuments();
 };
 
 void TestFormFiles::saveStartSheet() {
@@ -811,6 +813,12 @@ void TestFormFiles::startUpRestoresNewestHeader_data() {
     QTest::newRow("newer named pipe passed over")
         << QStringList{"a.csv", "z.csv|"} << QList<int>{100, 0} << QList<int>{7, 0} << "a.csv" << 7;
 #endif
+    // A name ending in "!" is a CSV file of another program.
+    QTest::newRow("newer foreign CSV passed over")
+        << QStringList{"a.csv", "vypis.csv!"} << QList<int>{100, 300} << QList<int>{7, 0} << "a.csv"
+        << 7;
+    QTest::newRow("only a foreign CSV")
+        << QStringList{"vypis.csv!"} << QList<int>{300} << QList<int>{0} << "" << 0;
 }
 
 void TestFormFiles::startUpRestoresNewestHeader() {
@@ -831,6 +839,19 @@ void TestFormFiles::startUpRestoresNewestHeader() {
             name.chop(1);
             QCOMPARE(::mkfifo(QFile::encodeName(fx.path(name)).constData(), 0600), 0);
 #endif
+        } else if (name.endsWith(u'!')) {
+            name.chop(1);
+            // A bank statement with more fields than a protocol's lines have:
+            // read as a protocol, it would give "Pole20Pole21;" as the station.
+            QByteArray statement;
+            for (int line = 1; line <= 40; ++line) {
+                for (int field = 1; field <= 21; ++field)
+                    statement += "Pole" + QByteArray::number(field) + ';';
+                statement += "\r\n";
+            }
+            QVERIFY(writeBytes(fx.path(name), statement));
+            QVERIFY(setModified(fx.path(name), base.addSecs(seconds[i])));
+            continue;
         } else {
             QVERIFY(writeBytes(fx.path(name), startUpFile(name, months[i]).bytes()));
             QVERIFY(setModified(fx.path(name), base.addSecs(seconds[i])));
@@ -863,6 +884,48 @@ void TestFormFiles::startUpShortFile() {
     QCOMPARE(fx.form->header().values, expected.values);
     QCOMPARE(fx.form->Edit8->text(), QStringLiteral("25"));
     QVERIFY(fx.dialogs->shown.isEmpty());
+}
+
+void TestFormFiles::startedInHomeKeepsProtocolsInDocuments() {
+    // A home folder of the test's own, as a desktop menu starts the program
+    // there; a newer CSV of another program lies in it.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString oldDir = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    QVERIFY(writeBytes(home.filePath(QStringLiteral("vypis.csv")), "Datum;Castka;\r\n"));
+    QVERIFY(QDir::setCurrent(home.path()));
+
+    const ProtocolFolder folder = chooseProtocolFolder(QString());
+    const QString protocols = home.filePath(QStringLiteral("Documents/Protokol"));
+    QCOMPARE(folder.path, protocols);
+    QVERIFY(QDir::setCurrent(folder.path));
+    auto dialogs = std::make_shared<ScriptedDialogs>();
+    QPointer<TForm1> form = new TForm1(dialogs);
+    form->showAndStart();
+    QCOMPARE(form->AppDir, protocols);
+    QCOMPARE(form->header().values, startHeader().values);
+    // Saving, and the start folder of "Oprava", are the protocol folder.
+    dialogs->answers = {true};
+    form->Button1->click();
+    form->Oprava->click();
+    const QStringList shown = dialogs->shown;
+    delete form;
+    QDir::setCurrent(oldDir);
+    qputenv("HOME", oldHome);
+    if (!oldConfig.isEmpty())
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    QCOMPARE(shown,
+             (QStringList{SaveQuestion, QStringLiteral("open: Soubory CSV|*.csv|") + protocols,
+                          QStringLiteral("message: Nebyl vybrán soubor !! ")}));
+    QCOMPARE(entries(protocols), QStringList{QStringLiteral("201801_000.csv")});
+    QCOMPARE(readBytes(home.filePath(QStringLiteral("vypis.csv"))),
+             QByteArray("Datum;Castka;\r\n"));
+    QVERIFY(!QFileInfo(home.filePath(QStringLiteral("201801_000.csv"))).exists());
 }
 
 QTEST_MAIN(TestFormFiles)

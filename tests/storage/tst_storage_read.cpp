@@ -102,9 +102,11 @@ QByteArray unguardedFile(const ProtocolHeader &header, const GridModel &grid) {
     return protocolfile::encodeLines(protocolfile::lines(header, FormHeaderLabels, grid));
 }
 
-// A file whose first line restores as the given text.
+// A protocol file whose first line restores as the given text: the grid's
+// caption row, then the header part.
 QByteArray markedFile(const QString &mark) {
-    return QByteArray(19, ';') + mark.toUtf8() + ";\r\n";
+    return "Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.;Oc;Obr.;Q;\xc8.Poz.;Pozn\xe1mka;;;" +
+           mark.toUtf8() + ";\r\n";
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+# Installing Protokol as a desktop program (cmake --install) and its Debian
+# package (cpack). The version is project()'s; everything here takes it from
+# there.
+include(GNUInstallDirs)
+
+set(PROTOKOL_HOMEPAGE "https://protokol.example.org" CACHE STRING
+    "The program's web page; the screenshot in the metainfo is under it")
+set(PROTOKOL_ID cz.protokol.Protokol)
+
+# For the program to tell which version it is.
+target_compile_definitions(protokol PRIVATE PROTOKOL_VERSION="${PROJECT_VERSION}")
+
+# The program, its desktop entry and icons, and the metainfo for software
+# centres. Nothing else is installed: the tests and benchmarks stay in the
+# build tree.
+install(TARGETS protokol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${PROTOKOL_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+set(icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${PROTOKOL_ID}.svg
+        DESTINATION ${icon_dir}/scalable/apps)
+# The PNGs are rendered from the SVG by packaging/render-icons.sh.
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${size}/${PROTOKOL_ID}.png
+          DESTINATION ${icon_dir}/${size}x${size}/apps)
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/packaging/${PROTOKOL_ID}.metainfo.xml
+               ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Installs this build into a scratch root and checks that exactly the files
+# above arrive there and that the desktop entry and metainfo are valid.
+if(PROTOKOL_TESTS)
+  add_test(NAME packaging_install
+           COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-install.sh ${PROJECT_BINARY_DIR})
+  set_tests_properties(packaging_install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
+
+# The Debian package (make deb). dpkg-shlibdeps finds the Qt and C++ libraries
+# the program links; what it loads at run time it cannot see: the X11 platform
+# plugin, and DejaVu Sans, the font of the form and of the printed page. Qt's
+# own Czech texts are built into the program.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME protokol)
+set(CPACK_PACKAGE_VENDOR Protokol)
+set(CPACK_PACKAGE_CONTACT "Protokol <protokol@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "sunspot drawing protocol / protokol o zakreslování slunečních skvrn")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+Protokol is a desktop program for sunspot observing stations, observatories
+and single observers. In one window you fill in, save and print the monthly
+protocol of sunspot drawings: a header and a grid with one row per day, with
+the monthly sums and averages. The interface is Czech.
+
+Protokol je program pro pozorovatelské stanice slunečních skvrn, hvězdárny
+i jednotlivé pozorovatele. V jednom okně vyplníte, uložíte a vytisknete
+měsíční protokol o zakreslování slunečních skvrn: hlavičku a tabulku s řádkem
+pro každý den, s měsíčními součty a průměry.]=])
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROTOKOL_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+include(CPack)

@@ -1,0 +1,48 @@
+#include "storage/protocolfolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace {
+
+bool sameFolder(const QString &a, const QString &b) {
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+bool folderTakesNewFiles(const QString &folder) {
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".protokol-XXXXXX")));
+    return probe.open();
+}
+
+ProtocolFolder chooseProtocolFolder(const QString &namedFolder, const QString &currentFolder,
+                                    const QString &homeFolder, const QString &documentsFolder) {
+    if (!namedFolder.isEmpty()) {
+        const QFileInfo named(namedFolder);
+        if (!named.isDir()) {
+            return {QString(),
+                    QStringLiteral("Složka „%1“ neexistuje nebo to není složka.").arg(namedFolder)};
+        }
+        return {named.absoluteFilePath(), QString()};
+    }
+    if (!sameFolder(currentFolder, homeFolder) && folderTakesNewFiles(currentFolder))
+        return {QFileInfo(currentFolder).absoluteFilePath(), QString()};
+    const QString protocols = QDir(documentsFolder).filePath(QStringLiteral("Protokol"));
+    if (QDir().mkpath(protocols))
+        return {protocols, QString()};
+    // Nowhere better: the current folder, where saving will say what fails.
+    return {QFileInfo(currentFolder).absoluteFilePath(), QString()};
+}
+
+ProtocolFolder chooseProtocolFolder(const QString &namedFolder) {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::home().filePath(QStringLiteral("Documents"));
+    return chooseProtocolFolder(namedFolder, QDir::currentPath(), QDir::homePath(), documents);
+}
