@@ -1,6 +1,4 @@
-#include "platform/cp1250.h"
 #include "platform/czechqt.h"
-#include "platform/error.h"
 #include "sheet/prazd.h"
 #include "storage/protocolfolder.h"
 
@@ -86,16 +84,6 @@ int main(int argc, char *argv[]) {
     // Qt's own dialogs (the open-file dialog above all) speak Czech like the
     // rest of the program, also on a desktop set to another language.
     useCzechForQt();
-
-    // Without the Windows-1250 converter every file would be written wrong:
-    // better not to start at all.
-    try {
-        cp1250::requireAvailable();
-    } catch (const ProtokolError &e) {
-        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
-                              errorReportText(e.message()));
-        return 1;
-    }
 
     // The form takes the folder it starts in as the place of the protocols.
     const ProtocolFolder folder = chooseProtocolFolder(namedFolder);

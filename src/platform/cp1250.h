@@ -5,19 +5,11 @@
 #include <QString>
 #include <QStringView>
 
-// Windows-1250, the code page of every file the program reads and writes. The
-// conversion is Qt's own (ICU on Linux); what this adds is that nothing is ever
-// written as a substitute character: a text is either encoded exactly or
-// refused.
+// Windows-1250, the code page of every file the program reads and writes,
+// converted by a table of our own: Qt offers the code page only where it is
+// built with ICU, which its Windows builds are not. Nothing is ever written as
+// a substitute character: a text is either encoded exactly or refused.
 namespace cp1250 {
-
-// Whether Qt offers the code page here and it converts all 256 bytes to 256
-// distinct characters and back. Without it no protocol file can be read or
-// written.
-bool isAvailable();
-
-// Throws ProtokolError when the code page is not available.
-void requireAvailable();
 
 // Whether the character has a byte of its own in Windows-1250. A lone
 // surrogate half never has.

@@ -9,6 +9,8 @@
 #include "storage/protocolformat.h"
 
 #include <QDir>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,7 +29,7 @@ ProtocolHeader headerWith(const QString &year, const QString &month, const QStri
 class TestStorageWrite : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void codecIsAvailable();
+    void codecAgreesWithQtsConverter();
     void codecConverts_data();
     void codecConverts();
     void codecKnowsItsCharacters_data();
@@ -55,9 +57,37 @@ private Q_SLOTS:
     void fileExistsTest();
 };
 
-void TestStorageWrite::codecIsAvailable() {
-    QVERIFY(cp1250::isAvailable());
-    cp1250::requireAvailable(); // throws when it is not
+void TestStorageWrite::codecAgreesWithQtsConverter() {
+    // Qt has the code page only where it is built with ICU; the program's own
+    // table must give what that converter gives, in both directions.
+    QStringDecoder qtDecoder("windows-1250");
+    QStringEncoder qtEncoder("windows-1250");
+    if (!qtDecoder.isValid() || !qtEncoder.isValid())
+        QSKIP("Qt has no Windows-1250 converter here to compare with");
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray byte(1, static_cast<char>(b));
+        const QString qtCharacter = qtDecoder.decode(byte);
+        QCOMPARE(cp1250::decode(byte), qtCharacter);
+        QCOMPARE(cp1250::encode(qtCharacter), byte);
+    }
+    // Every other character: the table has a byte for it exactly when Qt's
+    // converter encodes it to one byte that decodes back to it.
+    int encodable = 0;
+    for (int c = 0; c < 0x10000; ++c) {
+        const QChar character(static_cast<char16_t>(c));
+        if (character.isSurrogate()) {
+            QVERIFY(!cp1250::canEncode(character));
+            continue;
+        }
+        QStringEncoder encoder("windows-1250");
+        QStringDecoder decoder("windows-1250");
+        const QByteArray bytes = encoder.encode(QString(character));
+        const bool qtHasIt =
+            !encoder.hasError() && bytes.size() == 1 && decoder.decode(bytes) == QString(character);
+        QCOMPARE(cp1250::canEncode(character), qtHasIt);
+        encodable += qtHasIt ? 1 : 0;
+    }
+    QCOMPARE(encodable, 256);
 }
 
 void TestStorageWrite::codecConverts_data() {
