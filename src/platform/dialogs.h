@@ -20,4 +20,10 @@ public:
     // path need not exist.
     virtual std::optional<QString> openFile(const QString &filterName, const QString &pattern,
                                             const QString &directory) = 0;
+    // The save-file dialog, starting in the directory with the suggested
+    // name: the chosen path, or nothing when cancelled. A file that exists is
+    // replaced only after the dialog's own question.
+    virtual std::optional<QString> saveFile(const QString &filterName, const QString &pattern,
+                                            const QString &directory,
+                                            const QString &suggestedName) = 0;
 };

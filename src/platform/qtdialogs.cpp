@@ -73,3 +73,19 @@ std::optional<QString> QtDialogs::openFile(const QString &filterName, const QStr
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
+
+std::optional<QString> QtDialogs::saveFile(const QString &filterName, const QString &pattern,
+                                           const QString &directory, const QString &suggestedName) {
+    QFileDialog dialog(m_parent);
+    dialog.setProxyModel(new CzechFileDetails(&dialog));
+    dialog.resize(dialog.size().expandedTo(QSize(760, 460)));
+    dialog.setDirectory(directory);
+    dialog.setNameFilter(filterName + QStringLiteral(" (") + pattern + u')');
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(pattern.mid(pattern.lastIndexOf(u'.') + 1));
+    dialog.selectFile(suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}

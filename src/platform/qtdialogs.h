@@ -17,6 +17,9 @@ public:
     void error(const QString &text) override;
     std::optional<QString> openFile(const QString &filterName, const QString &pattern,
                                     const QString &directory) override;
+    std::optional<QString> saveFile(const QString &filterName, const QString &pattern,
+                                    const QString &directory,
+                                    const QString &suggestedName) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -55,6 +55,16 @@ void PrinterService::setUp(QPrinter &printer) const {
     printer.setResolution(PdfDotsPerInch);
 }
 
+bool PrinterService::isAvailable() const {
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        setUp(printer);
+        return true;
+    } catch (const ProtokolError &) {
+        return false;
+    }
+}
+
 QSize PrinterService::pageSize() const {
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer);

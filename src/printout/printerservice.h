@@ -27,6 +27,9 @@ public:
     // A PDF file instead of a printer.
     static PrinterService pdfFile(const QString &path);
 
+    // Whether there is a printer to print on: a PDF file always is one.
+    bool isAvailable() const;
+
     // The printable width and height in device pixels. Throws ProtokolError
     // when there is no printer.
     QSize pageSize() const;

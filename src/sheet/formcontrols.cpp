@@ -97,6 +97,7 @@ void TForm1::buildControls() {
     // than the designed one, so the designed 589 pixels would cut the title.
     StaticText1->setGeometry(
         78, 37, std::max(DesignedForm::StaticText1Width, StaticText1->sizeHint().width()), 41);
+    PdfButton = button(f, "PdfButton", QStringLiteral("PDF"), {696, -1, 75, 25});
     Oprava = button(f, "Oprava", QStringLiteral("Oprava"), {776, -1, 75, 25});
     Tiskb = button(f, "Tiskb", QStringLiteral("Tisk"), {856, -1, 75, 25});
     Button4 = button(f, "Button4", QStringLiteral("Legenda"), {936, -1, 137, 25});
@@ -216,7 +217,7 @@ void TForm1::setTabOrder() {
     for (QLineEdit *e : Observers)
         chain << e;
     chain << Button1 << Button2 << ListBox1 << Button3 << Button5 << Tiskb << Button4 << Oprava
-          << Edit10;
+          << PdfButton << Edit10;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

@@ -24,6 +24,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -36,6 +37,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <optional>
 #include <utility>
@@ -171,6 +173,7 @@ void TForm1::connectHandlers() {
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Oprava, &QPushButton::clicked, this, [this] { OpravaClick(); });
     connect(Tiskb, &QPushButton::clicked, this, [this] { TiskbClick(); });
+    connect(PdfButton, &QPushButton::clicked, this, [this] { PdfButtonClick(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(ListBox1, &StationListBox::userSelected, this,
@@ -459,14 +462,47 @@ QImage TForm1::DrawProtocolImage(const QSize &pageSize) {
 
 void TForm1::TiskbClick() {
     guarded([this] {
-        // Without a printer nothing else happens; and the sums are made before
-        // the job begins, so a cell that is no number never leaves a
-        // half-drawn page in the printer.
-        (void)m_printer.pageSize();
+        // Without a printer the page can still go out as a PDF file.
+        if (!m_printer.isAvailable()) {
+            if (m_dialogs->question(
+                    QStringLiteral("Není nastavena žádná tiskárna. Uložit protokol jako PDF?")))
+                savePageAsPdf();
+            return;
+        }
+        // The sums are made before the job begins, so a cell that is no
+        // number never leaves a half-drawn page in the printer.
         sumOnRow(GridModel::SumRow);
         m_printer.printPage(
             [this](Canvas &canvas, int pageWidth) { DrawProtocolSheet(canvas, pageWidth); });
     });
+}
+
+void TForm1::PdfButtonClick() {
+    guarded([this] { savePageAsPdf(); });
+}
+
+void TForm1::savePageAsPdf() {
+    sumOnRow(GridModel::SumRow);
+    QString name = protocolfile::fileName(header());
+    name.replace(name.size() - 4, 4, QStringLiteral(".pdf"));
+    const std::optional<QString> chosen =
+        m_dialogs->saveFile(QStringLiteral("Soubory PDF"), QStringLiteral("*.pdf"), AppDir, name);
+    if (!chosen)
+        return;
+    // Drawn into a file of its own first: the chosen file is replaced only by
+    // a complete page, like a protocol.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw ProtokolError(
+            QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(*chosen, scratch.errorString()));
+    const QString drawn = scratch.filePath(QStringLiteral("protokol.pdf"));
+    PrinterService::pdfFile(drawn).printPage(
+        [this](Canvas &canvas, int pageWidth) { DrawProtocolSheet(canvas, pageWidth); });
+    QFile page(drawn);
+    if (!page.open(QIODevice::ReadOnly))
+        throw ProtokolError(
+            QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(*chosen, page.errorString()));
+    writeFileSafely(*chosen, page.readAll());
 }
 
 void TForm1::Button5Click() {

@@ -82,6 +82,8 @@ public:
     void Button1Click();
     void OpravaClick();
     void TiskbClick();
+    // "PDF": the page "Tisk" prints, into a file the user names.
+    void PdfButtonClick();
     void Button5Click();
     void Button3Click();
     // The page on a printer's canvas, from the form as it is: "Tisk" makes
@@ -124,6 +126,9 @@ private:
     void connectHandlers();
     template <typename Handler> void guarded(Handler &&handler);
     void pressTab();
+    // Asks where to save the page as a PDF file and writes it there, whole or
+    // not at all; the sums are made before.
+    void savePageAsPdf();
 
     std::shared_ptr<Dialogs> m_dialogs;
     QScrollArea *m_scroll = nullptr;
@@ -143,6 +148,7 @@ public:
     QLabel *StaticText2 = nullptr;
     QPushButton *Oprava = nullptr;
     QPushButton *Tiskb = nullptr;
+    QPushButton *PdfButton = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
     QPushButton *Button3 = nullptr;

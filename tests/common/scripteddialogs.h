@@ -19,6 +19,8 @@ public:
     QList<std::optional<QString>> files;
     // Runs with the chosen path before the dialog returns it.
     std::function<void(const QString &)> afterChoice;
+    // The answers of the save-file dialog: a path, or nothing for "Zrušit".
+    QList<std::optional<QString>> saveChoices;
     int unscriptedQuestions = 0;
 
     void message(const QString &text) override { shown << QStringLiteral("message: ") + text; }
@@ -40,5 +42,14 @@ public:
         if (choice && afterChoice)
             afterChoice(*choice);
         return choice;
+    }
+    std::optional<QString> saveFile(const QString &filterName, const QString &pattern,
+                                    const QString &directory,
+                                    const QString &suggestedName) override {
+        shown << QStringLiteral("save: %1|%2|%3|%4")
+                     .arg(filterName, pattern, directory, suggestedName);
+        if (saveChoices.isEmpty())
+            return std::nullopt;
+        return saveChoices.takeFirst();
     }
 };

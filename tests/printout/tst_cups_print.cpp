@@ -304,7 +304,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void withoutQueueShowsErrorAndPrintsNothing();
+    void withoutQueueOffersPdfAndPrintsNothing();
     void printsPageOnDefaultQueue();
 
 private:
@@ -380,7 +380,7 @@ QString TestCupsPrint::pdfText(const QString &path) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-void TestCupsPrint::withoutQueueShowsErrorAndPrintsNothing() {
+void TestCupsPrint::withoutQueueOffersPdfAndPrintsNothing() {
     QVERIFY(m_cups.removeAllQueues());
     // Qt sees this server and nothing else: no printer at all.
     QVERIFY2(QPrinterInfo::availablePrinterNames().isEmpty(),
@@ -396,11 +396,13 @@ void TestCupsPrint::withoutQueueShowsErrorAndPrintsNothing() {
     const std::optional<QStringList> jobsBefore = m_cups.jobs(QStringLiteral("all"));
     QVERIFY(jobsBefore);
 
+    // "Ne" to saving the page as a PDF instead.
+    fx->dialogs->answers = {false};
     fx->form->Tiskb->click();
 
     QCOMPARE(fx->dialogs->shown,
              QStringList{QStringLiteral(
-                 "error: Není nastavena žádná tiskárna, protokol nelze vytisknout.")});
+                 "question: Není nastavena žádná tiskárna. Uložit protokol jako PDF?")});
     for (int c = 1; c <= 16; ++c) {
         QCOMPARE(fx->cell(c, GridModel::SumRow), QStringLiteral("s%1").arg(c));
         QCOMPARE(fx->cell(c, GridModel::AverageRow), QStringLiteral("p%1").arg(c));

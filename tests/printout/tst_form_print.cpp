@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,26 @@ QStringList resultRows(FormFixture &fx) {
 // The printed days carry a remark, so that the page shows one.
 const QString Remark = QStringLiteral("slabý opar");
 
+const QString NoPrinterQuestion =
+    QStringLiteral("question: Není nastavena žádná tiskárna. Uložit protokol jako PDF?");
+
+// The save dialog as the PDF button opens it for a fresh form's header.
+QString saveDialog(const TForm1 &form) {
+    return QStringLiteral("save: Soubory PDF|*.pdf|%1|201801_000.pdf").arg(form.AppDir);
+}
+
+// The page's texts that show it is this protocol, Czech letters included.
+void checkPageText(const QString &path) {
+    const std::optional<QString> text = pdfText(path);
+    if (!text)
+        QSKIP("pdftotext is not installed (Debian package poppler-utils)");
+    for (const QString &expected :
+         {QStringLiteral("Protokol o zakreslování slunečních skvrn"), Remark,
+          QStringLiteral("Hvězdárna Žďár"), QStringLiteral("N=3")})
+        QVERIFY2(text->contains(expected),
+                 qPrintable(expected + QStringLiteral(" not in: ") + *text));
+}
+
 const QString NoPrinterError = QStringLiteral(
     "error: Tiskárna „no such printer“ není k dispozici, protokol nelze vytisknout.");
 
@@ -40,6 +61,10 @@ class TestFormPrint : public QObject {
 private Q_SLOTS:
     void printsFreshSumsToPdf();
     void noPrinterChangesNothing();
+    void noPrinterOffersPdf();
+    void pdfButtonSavesThePage();
+    void refusedReplacementKeepsTheOldPdf();
+    void failedPdfWriteLeavesNoFile();
     void summationFailurePrintsNothing_data();
     void summationFailurePrintsNothing();
     void pageImageInCurrentDirectory();
@@ -80,11 +105,85 @@ void TestFormPrint::noPrinterChangesNothing() {
     fx.form->StringGrid1->setCurrentCell(3, 10);
     const QStringList before = resultRows(fx);
     fx.form->setPrinter(PrinterService::namedPrinter(QStringLiteral("no such printer")));
+    // "Ne" to saving the page as a PDF instead.
+    fx.dialogs->answers = {false};
     fx.form->Tiskb->click();
-    QCOMPARE(fx.dialogs->shown, QStringList{NoPrinterError});
+    QCOMPARE(fx.dialogs->shown, QStringList{NoPrinterQuestion});
     QCOMPARE(resultRows(fx), before);
     QCOMPARE(fx.form->StringGrid1->currentRow(), 10);
     QCOMPARE(entries(fx.dir.path()), QStringList{});
+}
+
+void TestFormPrint::noPrinterOffersPdf() {
+    FormFixture fx;
+    QVERIFY(fx.start());
+    fillThreeDays(fx.cells(), Remark);
+    fx.form->Edit1->setText(QStringLiteral("Hvězdárna Žďár"));
+    fx.form->setPrinter(PrinterService::namedPrinter(QStringLiteral("no such printer")));
+    const QString pdf = fx.path(QStringLiteral("201801_000.pdf"));
+    fx.dialogs->answers = {true};
+    fx.dialogs->saveChoices = {pdf};
+    fx.form->Tiskb->click();
+    QCOMPARE(fx.dialogs->shown, (QStringList{NoPrinterQuestion, saveDialog(*fx.form)}));
+    const QByteArray bytes = readBytes(pdf);
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QCOMPARE(pdfPageCount(bytes), 1);
+    checkPageText(pdf);
+}
+
+void TestFormPrint::pdfButtonSavesThePage() {
+    FormFixture fx;
+    QVERIFY(fx.start());
+    fillThreeDays(fx.cells(), Remark);
+    fx.form->Edit1->setText(QStringLiteral("Hvězdárna Žďár"));
+    // Never summed: the button makes the sums as "Tisk" does.
+    fx.form->StringGrid1->setCurrentCell(3, 10);
+    const QString pdf = fx.path(QStringLiteral("odeslat/201801_000.pdf"));
+    QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("odeslat")));
+    fx.dialogs->saveChoices = {pdf};
+    fx.form->PdfButton->click();
+    QCOMPARE(fx.dialogs->shown, QStringList{saveDialog(*fx.form)});
+    QCOMPARE(fx.cell(16, 34), QStringLiteral("N=3"));
+    QCOMPARE(fx.form->StringGrid1->currentRow(), int(GridModel::SumRow));
+    const QByteArray bytes = readBytes(pdf);
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+    QCOMPARE(pdfPageCount(bytes), 1);
+    checkPageText(pdf);
+    // Nothing else is left behind, neither here nor beside the file.
+    QCOMPARE(entries(fx.path(QStringLiteral("odeslat"))),
+             QStringList{QStringLiteral("201801_000.pdf")});
+    QCOMPARE(entries(fx.dir.path()), QStringList{QStringLiteral("odeslat")});
+}
+
+void TestFormPrint::refusedReplacementKeepsTheOldPdf() {
+    FormFixture fx;
+    QVERIFY(fx.start());
+    const QString pdf = fx.path(QStringLiteral("201801_000.pdf"));
+    const QByteArray earlier("%PDF-1.4 earlier page\n%%EOF\n");
+    QVERIFY(writeBytes(pdf, earlier));
+    // The dialog asked before replacing; "Ne" there and the dialog cancelled.
+    fx.dialogs->saveChoices = {std::nullopt};
+    fx.form->PdfButton->click();
+    QCOMPARE(fx.dialogs->shown, QStringList{saveDialog(*fx.form)});
+    QCOMPARE(readBytes(pdf), earlier);
+}
+
+void TestFormPrint::failedPdfWriteLeavesNoFile() {
+    FormFixture fx;
+    QVERIFY(fx.start());
+    // A file stands where the folder of the chosen path would be: nothing can
+    // be written there, not even by root.
+    QVERIFY(writeBytes(fx.path(QStringLiteral("soubor")), "x"));
+    const QString pdf = fx.path(QStringLiteral("soubor/201801_000.pdf"));
+    fx.dialogs->saveChoices = {pdf};
+    fx.form->PdfButton->click();
+    QCOMPARE(fx.dialogs->shown.size(), 2);
+    QVERIFY2(fx.dialogs->shown[1].startsWith(
+                 QStringLiteral("error: Soubor „%1“ nelze zapsat: ").arg(pdf)),
+             qPrintable(fx.dialogs->shown[1]));
+    QCOMPARE(entries(fx.dir.path()), QStringList{QStringLiteral("soubor")});
+    QCOMPARE(readBytes(fx.path(QStringLiteral("soubor"))), QByteArray("x"));
 }
 
 void TestFormPrint::summationFailurePrintsNothing_data() {
