@@ -10,28 +10,36 @@ set(PROTOKOL_ID cz.protokol.Protokol)
 # For the program to tell which version it is.
 target_compile_definitions(protokol PRIVATE PROTOKOL_VERSION="${PROJECT_VERSION}")
 
-# The program, its desktop entry and icons, and the metainfo for software
-# centres. Nothing else is installed: the tests and benchmarks stay in the
-# build tree.
+# The program, and on Linux its desktop entry and icons and the metainfo for
+# software centres. Nothing else is installed: the tests and benchmarks stay
+# in the build tree.
 install(TARGETS protokol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/${PROTOKOL_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-set(icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${PROTOKOL_ID}.svg
-        DESTINATION ${icon_dir}/scalable/apps)
-# The PNGs are rendered from the SVG by packaging/render-icons.sh.
-foreach(size 16 24 32 48 64 128 256)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${size}/${PROTOKOL_ID}.png
-          DESTINATION ${icon_dir}/${size}x${size}/apps)
-endforeach()
-configure_file(${PROJECT_SOURCE_DIR}/packaging/${PROTOKOL_ID}.metainfo.xml
-               ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+if(WIN32)
+  # Qt's libraries and plugins beside the program (windeployqt underneath).
+  qt_generate_deploy_app_script(TARGET protokol FILENAME_VARIABLE protokol_deploy_script
+                                NO_UNSUPPORTED_PLATFORM_ERROR)
+  install(SCRIPT ${protokol_deploy_script})
+endif()
+if(UNIX AND NOT APPLE)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/${PROTOKOL_ID}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  set(icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${PROTOKOL_ID}.svg
+          DESTINATION ${icon_dir}/scalable/apps)
+  # The PNGs are rendered from the SVG by packaging/render-icons.sh.
+  foreach(size 16 24 32 48 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${size}/${PROTOKOL_ID}.png
+            DESTINATION ${icon_dir}/${size}x${size}/apps)
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${PROTOKOL_ID}.metainfo.xml
+                 ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
 
 # Installs this build into a scratch root and checks that exactly the files
 # above arrive there and that the desktop entry and metainfo are valid.
-if(PROTOKOL_TESTS)
+if(PROTOKOL_TESTS AND UNIX AND NOT APPLE)
   add_test(NAME packaging_install
            COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-install.sh ${PROJECT_BINARY_DIR})
   set_tests_properties(packaging_install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
@@ -41,7 +49,12 @@ endif()
 # the program links; what it loads at run time it cannot see: the X11 platform
 # plugin, and DejaVu Sans, the font of the form and of the printed page. Qt's
 # own Czech texts are built into the program.
-set(CPACK_GENERATOR DEB)
+# The Debian package on Linux; elsewhere a plain archive of the installed tree.
+if(UNIX AND NOT APPLE)
+  set(CPACK_GENERATOR DEB)
+else()
+  set(CPACK_GENERATOR ZIP)
+endif()
 set(CPACK_PACKAGE_NAME protokol)
 set(CPACK_PACKAGE_VENDOR Protokol)
 set(CPACK_PACKAGE_CONTACT "Protokol <protokol@example.org>")

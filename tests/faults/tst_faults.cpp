@@ -1,6 +1,7 @@
 #include "common/files.h"
 #include "common/formfixture.h"
 #include "common/formstate.h"
+#include "common/posix.h"
 #include "printout/printerservice.h"
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
@@ -17,11 +18,6 @@
 #include <QStringDecoder>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 const QString DataDir = QStringLiteral(TEST_DATA);
@@ -29,10 +25,6 @@ constexpr qint64 MiB = 1024 * 1024;
 
 QByteArray protocol(const QString &name) {
     return readBytes(DataDir + QStringLiteral("/protocols/") + name);
-}
-
-bool isRoot() {
-    return ::geteuid() == 0;
 }
 
 // The headers of two of the files in tests/data/protocols: 201902_005.csv and
@@ -117,9 +109,11 @@ enum class Entry {
     case Entry::Directory:
         return QDir().mkdir(path);
     case Entry::NamedPipe:
-        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        if (!posix::Available)
+            skip = QString::fromLatin1(posix::Missing);
+        return posix::makeNamedPipe(path);
     case Entry::Unreadable:
-        if (isRoot()) {
+        if (posix::isRoot()) {
             skip = QStringLiteral("root reads a file whatever its permission bits say; the "
                                   "named pipe and the directory stand for unreadable entries");
             return false;
@@ -201,15 +195,7 @@ QStringList runChild(const QString &dir, const QString &action, qint64 limit) {
     child.setProgram(QStringLiteral(FAULTCHILD));
     child.setArguments({dir, action});
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.setChildProcessModifier([limit] {
-        // A write past the limit then fails with EFBIG instead of killing
-        // the process.
-        ::signal(SIGXFSZ, SIG_IGN);
-        if (limit >= 0) {
-            const rlimit r{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
-            ::setrlimit(RLIMIT_FSIZE, &r);
-        }
-    });
+    posix::limitFileSize(child, limit);
     child.start();
     if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit ||
         child.exitCode() != 0)
@@ -245,6 +231,8 @@ void TestFaults::fileSizeLimitKeepsThePreviousFile_data() {
 }
 
 void TestFaults::fileSizeLimitKeepsThePreviousFile() {
+    if (!posix::Available)
+        QSKIP(posix::Missing);
     QFETCH(QString, action);
     QFETCH(QString, target);
     QFETCH(qint64, shortBy);
@@ -343,7 +331,7 @@ void TestFaults::programDirectoryRemoved() {
 }
 
 void TestFaults::programDirectoryReadOnly() {
-    if (isRoot())
+    if (posix::isRoot())
         QSKIP("root writes into a read-only directory all the same; a removed directory and a "
               "directory in the file's place make the write fail for root");
     FormFixture fx;

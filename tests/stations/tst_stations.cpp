@@ -1,5 +1,6 @@
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/posix.h"
 #include "stations/stationlist.h"
 #include "stations/stationtable.h"
 
@@ -14,8 +15,6 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -313,12 +312,14 @@ void TestStations::unreadableInputLeavesOutputAlone() {
     const QString output = dir.filePath(QStringLiteral("STAN.txt"));
     const QString path = dir.filePath(QStringLiteral("stanice.txt"));
     QVERIFY(writeBytes(output, "old output\r\n"));
-    if (input == QStringLiteral("directory"))
+    if (input == QStringLiteral("directory")) {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("stanice.txt")));
-    else if (input == QStringLiteral("pipe"))
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (input == QStringLiteral("huge"))
+    } else if (input == QStringLiteral("pipe")) {
+        if (!posix::makeNamedPipe(path))
+            QSKIP(posix::Missing);
+    } else if (input == QStringLiteral("huge")) {
         QVERIFY(writeBytes(path, QByteArray(17 * 1024 * 1024, 'x') + "\n"));
+    }
     const QStringList before = entries(dir.path());
 
     const std::optional<QString> error =

@@ -2,6 +2,7 @@
 #include "common/formfixture.h"
 #include "common/formstate.h"
 #include "common/gridfill.h"
+#include "common/posix.h"
 #include "common/protocolfiles.h"
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
@@ -17,10 +18,6 @@
 #include <QTest>
 
 #include <array>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -809,10 +806,11 @@ void TestFormFiles::startUpRestoresNewestHeader_data() {
         << 7;
     QTest::newRow("newer directory passed over")
         << QStringList{"a.csv", "z.csv/"} << QList<int>{100, 0} << QList<int>{7, 0} << "a.csv" << 7;
-#ifdef Q_OS_UNIX
-    QTest::newRow("newer named pipe passed over")
-        << QStringList{"a.csv", "z.csv|"} << QList<int>{100, 0} << QList<int>{7, 0} << "a.csv" << 7;
-#endif
+    if (posix::Available) {
+        QTest::newRow("newer named pipe passed over")
+            << QStringList{"a.csv", "z.csv|"} << QList<int>{100, 0} << QList<int>{7, 0} << "a.csv"
+            << 7;
+    }
     // A name ending in "!" is a CSV file of another program.
     QTest::newRow("newer foreign CSV passed over")
         << QStringList{"a.csv", "vypis.csv!"} << QList<int>{100, 300} << QList<int>{7, 0} << "a.csv"
@@ -835,10 +833,8 @@ void TestFormFiles::startUpRestoresNewestHeader() {
             name.chop(1);
             QVERIFY(QDir(fx.dir.path()).mkdir(name));
         } else if (name.endsWith(u'|')) {
-#ifdef Q_OS_UNIX
             name.chop(1);
-            QCOMPARE(::mkfifo(QFile::encodeName(fx.path(name)).constData(), 0600), 0);
-#endif
+            QVERIFY(posix::makeNamedPipe(fx.path(name)));
         } else if (name.endsWith(u'!')) {
             name.chop(1);
             // A bank statement with more fields than a protocol's lines have:

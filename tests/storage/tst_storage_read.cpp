@@ -1,5 +1,6 @@
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/posix.h"
 #include "common/protocolfiles.h"
 #include "platform/error.h"
 #include "platform/savefile.h"
@@ -14,10 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -693,23 +690,20 @@ void TestStorageRead::startUpChoice() {
 }
 
 void TestStorageRead::startUpPassesOverNamedPipe() {
-#ifdef Q_OS_UNIX
+    if (!posix::Available)
+        QSKIP(posix::Missing);
     // Opening a named pipe for reading would wait for a writer forever.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString older = dir.filePath(QStringLiteral("a.csv"));
     QVERIFY(writeBytes(older, markedFile(QStringLiteral("a.csv"))));
     QVERIFY(setModified(older, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)));
-    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("z.csv"))).constData(), 0600),
-             0);
+    QVERIFY(posix::makeNamedPipe(dir.filePath(QStringLiteral("z.csv"))));
     QCOMPARE(protocolFilesNewestFirst(dir.path()),
              (QStringList{QStringLiteral("z.csv"), QStringLiteral("a.csv")}));
     const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
     QVERIFY(header.has_value());
     QCOMPARE((*header)[ProtocolHeader::StationName], QStringLiteral("a.csv"));
-#else
-    QSKIP("named pipes are a Unix matter");
-#endif
 }
 
 void TestStorageRead::startUpPassesOverAFileGoneSinceListing() {

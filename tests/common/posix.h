@@ -1,0 +1,67 @@
+#pragma once
+
+// Everything the tests ask of POSIX, in one place. The program itself needs
+// none of it; on other systems each function says it cannot, and the tests
+// that need it skip with the reason.
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace posix {
+
+#ifdef Q_OS_UNIX
+inline constexpr bool Available = true;
+#else
+inline constexpr bool Available = false;
+#endif
+
+// The reason a test gives where the system lacks what it needs.
+inline const char *const Missing = "named pipes, file-size limits and user ids are POSIX matters";
+
+// Makes a named pipe at the path: an entry that blocks whoever opens it for
+// reading until a writer comes.
+inline bool makeNamedPipe(const QString &path) {
+#ifdef Q_OS_UNIX
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+// Whether the test runs as root, whom permission bits do not stop.
+inline bool isRoot() {
+#ifdef Q_OS_UNIX
+    return ::geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+// Starts the process with a limit on the size of the files it writes (none
+// when negative); a write past it then fails with EFBIG instead of killing
+// the process.
+inline void limitFileSize(QProcess &process, qint64 limit) {
+#ifdef Q_OS_UNIX
+    process.setChildProcessModifier([limit] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (limit >= 0) {
+            const rlimit r{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        }
+    });
+#else
+    Q_UNUSED(process);
+    Q_UNUSED(limit);
+#endif
+}
+
+} // namespace posix
