@@ -2,22 +2,26 @@
 // must put a limit on the process that would hit the test itself (the limit
 // on the size of the files it writes).
 //
-//   faultchild <directory> save|convert|image
+//   faultchild <directory> save|convert|image|reopen
 //
 // The form starts in the directory, as the program does. "save" fills every
 // day of the month restored at start-up and saves it, answering "Ano"; the
-// others click the station list conversion or the page image. Every box the
-// form shows is printed on standard output, one line each.
+// others click the station list conversion or the page image. "reopen" saves
+// likewise, then reopens the saved file with "Oprava" and prints the header
+// and days it loaded, and whether Qt had a Windows-1250 converter. Every box
+// the form shows is printed on standard output, one line each.
 
 #include "common/scripteddialogs.h"
 #include "printout/printerservice.h"
 #include "protocol/gridmodel.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
+#include "storage/protocolformat.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QStringDecoder>
 
 #include <cstdio>
 #include <memory>
@@ -25,7 +29,7 @@
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: faultchild <directory> save|convert|image\n");
+        std::fprintf(stderr, "usage: faultchild <directory> save|convert|image|reopen\n");
         return 2;
     }
     const QString directory = QString::fromLocal8Bit(argv[1]);
@@ -40,7 +44,7 @@ int main(int argc, char **argv) {
     form.setPrinter(PrinterService::pdfFile(QDir(directory).filePath(QStringLiteral("x.pdf"))));
     form.showAndStart();
 
-    if (action == "save") {
+    if (action == "save" || action == "reopen") {
         GridModel &grid = form.StringGrid1->cells();
         for (int day = 1; day <= form.DaysInMonth; ++day) {
             for (int column = 1; column < GridModel::RemarkColumn; ++column)
@@ -48,7 +52,20 @@ int main(int argc, char **argv) {
             grid.setText(GridModel::RemarkColumn, day + 1,
                          QStringLiteral("opraveno po kontrole, den %1").arg(day));
         }
+        if (action == "reopen")
+            grid.setText(GridModel::RemarkColumn, 2, QStringLiteral("Žluťoučký kůň – „€“"));
         form.Button1->click();
+        if (action == "reopen") {
+            std::printf("qt converter: %s\n",
+                        QStringDecoder("windows-1250").isValid() ? "yes" : "none");
+            dialogs->files = {QDir(directory).filePath(protocolfile::fileName(form.header()))};
+            form.Oprava->click();
+            for (const QString &value : form.header().values)
+                std::printf("header: %s\n", value.toUtf8().constData());
+            for (int day = 1; day <= form.DaysInMonth; ++day)
+                std::printf("day %d: %s\n", day,
+                            grid.text(GridModel::RemarkColumn, day + 1).toUtf8().constData());
+        }
     } else if (action == "convert") {
         form.Button3->click();
     } else if (action == "image") {

@@ -171,6 +171,7 @@ private Q_SLOTS:
     void opravaMonthAsTheConversionReadsIt();
     void opravaFileVanishesAfterItWasChosen();
     void longValuesComeBackWhole();
+    void sameBytesWithoutQtsConverter();
 };
 
 // --- writing ----------------------------------------------------------------
@@ -568,6 +569,51 @@ void TestFaults::longValuesComeBackWhole() {
     again.form->Oprava->click();
     QCOMPARE(again.cell(16, 2), remark);
     QCOMPARE(again.form->Edit1->text(), station);
+}
+
+void TestFaults::sameBytesWithoutQtsConverter() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's runtime must come first in a process; a preloaded library "
+          "would stand before it");
+#elif !defined(NOCONVERTER)
+    QSKIP("a library preloaded into a process is how Qt loses its converter here: Linux only");
+#else
+    // The same month saved and reopened twice: once with Qt's converters as
+    // they are, once with ICU refusing to open any, as in Qt's Windows builds.
+    QStringList shown[2];
+    QByteArray saved[2];
+    for (int run = 0; run < 2; ++run) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("202304_042.csv")),
+                           protocol(QStringLiteral("202304_042.csv"))));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (run == 1)
+            environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NOCONVERTER));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QStringLiteral(FAULTCHILD), {dir.path(), QStringLiteral("reopen")});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitCode(), 0);
+        // The folder differs from run to run; what was shown in it may not.
+        shown[run] = QString::fromUtf8(child.readAllStandardOutput())
+                         .replace(dir.path(), QStringLiteral("<folder>"))
+                         .split(u'\n');
+        saved[run] = readBytes(dir.filePath(QStringLiteral("202304_042.csv")));
+    }
+    // The preloaded library did take the converter away.
+    QVERIFY2(shown[1].removeAll(QStringLiteral("qt converter: none")) == 1,
+             qPrintable(shown[1].join(u'|')));
+    shown[0].removeAll(QStringLiteral("qt converter: yes"));
+    shown[0].removeAll(QStringLiteral("qt converter: none"));
+    QCOMPARE(saved[1], saved[0]);
+    QCOMPARE(shown[1], shown[0]);
+    // And what both did is a real round trip of Czech text.
+    QVERIFY(saved[0].contains("\x8elu\x9dou\xe8k\xfd k\xf9\xf2 \x96 \x84\x80\x93"));
+    QVERIFY(shown[0].contains(QStringLiteral("day 1: Žluťoučký kůň – „€“")));
+    QVERIFY(shown[0].contains(QStringLiteral("header: Lidová hvězdárna Žďár")));
+#endif
 }
 
 QTEST_MAIN(TestFaults)
