@@ -56,36 +56,44 @@ void QtDialogs::error(const QString &text) {
     box.exec();
 }
 
-std::optional<QString> QtDialogs::openFile(const QString &filterName, const QString &pattern,
-                                           const QString &directory) {
-    QFileDialog dialog(m_parent);
+namespace {
+
+// Qt's file dialog as both of ours start: Czech details, wide enough for the
+// names and the columns, in the directory, showing the one kind of file.
+void prepareFileDialog(QFileDialog &dialog, const QString &filterName, const QString &pattern,
+                       const QString &directory) {
     dialog.setProxyModel(new CzechFileDetails(&dialog));
-    // Wide enough for the names and the columns of details.
     dialog.resize(dialog.size().expandedTo(QSize(760, 460)));
     dialog.setDirectory(directory);
     dialog.setNameFilter(filterName + QStringLiteral(" (") + pattern + u')');
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // A typed name that does not exist has to reach the caller, which tells
-    // the user so in its own words.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+}
+
+std::optional<QString> chosenFile(QFileDialog &dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
 
+} // namespace
+
+std::optional<QString> QtDialogs::openFile(const QString &filterName, const QString &pattern,
+                                           const QString &directory) {
+    QFileDialog dialog(m_parent);
+    prepareFileDialog(dialog, filterName, pattern, directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name that does not exist has to reach the caller, which tells
+    // the user so in its own words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return chosenFile(dialog);
+}
+
 std::optional<QString> QtDialogs::saveFile(const QString &filterName, const QString &pattern,
                                            const QString &directory, const QString &suggestedName) {
     QFileDialog dialog(m_parent);
-    dialog.setProxyModel(new CzechFileDetails(&dialog));
-    dialog.resize(dialog.size().expandedTo(QSize(760, 460)));
-    dialog.setDirectory(directory);
-    dialog.setNameFilter(filterName + QStringLiteral(" (") + pattern + u')');
+    prepareFileDialog(dialog, filterName, pattern, directory);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(pattern.mid(pattern.lastIndexOf(u'.') + 1));
     dialog.selectFile(suggestedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return chosenFile(dialog);
 }
