@@ -182,7 +182,8 @@ void TForm1::connectHandlers() {
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     // The form sees every key first, whichever control has the focus, and
     // decides where a wheel step goes.
-    m_input = new FormInput(*this);
+    // The filter is the form's child and goes with it.
+    new FormInput(*this);
 }
 
 std::array<QWidget *, ProtocolHeader::FieldCount> TForm1::headerControls() const {

@@ -18,7 +18,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class Canvas;
-class FormInput;
 class QKeyEvent;
 class QPainter;
 class QPushButton;
@@ -133,8 +132,6 @@ private:
     std::shared_ptr<Dialogs> m_dialogs;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
-    // The key preview and the wheel routing.
-    FormInput *m_input = nullptr;
     // The frame the window was last placed for; once a real frame is known
     // and the window placed for it, the window is the user's to move.
     QMargins m_placedForFrame;

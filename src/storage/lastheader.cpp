@@ -112,9 +112,12 @@ QStringList protocolFilesNewestFirst(const QString &directory) {
 }
 
 bool isProtocolFirstLine(const QString &line) {
-    QString captions;
-    for (const QString &caption : ColumnCaptions)
-        captions += caption + u';';
+    static const QString captions = [] {
+        QString row;
+        for (const QString &caption : ColumnCaptions)
+            row += caption + u';';
+        return row;
+    }();
     return line.startsWith(captions);
 }
 
