@@ -2,6 +2,7 @@
 #include "common/formfixture.h"
 #include "common/formstate.h"
 #include "common/gridfill.h"
+#include "common/ownhome.h"
 #include "common/posix.h"
 #include "common/protocolfiles.h"
 #include "protocol/gridmodel.h"
@@ -885,13 +886,8 @@ void TestFormFiles::startUpShortFile() {
 void TestFormFiles::startedInHomeKeepsProtocolsInDocuments() {
     // A home folder of the test's own, as a desktop menu starts the program
     // there; a newer CSV of another program lies in it.
-    QTemporaryDir home;
+    const OwnHome home;
     QVERIFY(home.isValid());
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    const QString oldDir = QDir::currentPath();
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qunsetenv("XDG_CONFIG_HOME");
     QVERIFY(writeBytes(home.filePath(QStringLiteral("vypis.csv")), "Datum;Castka;\r\n"));
     QVERIFY(QDir::setCurrent(home.path()));
 
@@ -900,7 +896,7 @@ void TestFormFiles::startedInHomeKeepsProtocolsInDocuments() {
     QCOMPARE(folder.path, protocols);
     QVERIFY(QDir::setCurrent(folder.path));
     auto dialogs = std::make_shared<ScriptedDialogs>();
-    QPointer<TForm1> form = new TForm1(dialogs);
+    const std::unique_ptr<TForm1> form = std::make_unique<TForm1>(dialogs);
     form->showAndStart();
     QCOMPARE(form->AppDir, protocols);
     QCOMPARE(form->header().values, startHeader().values);
@@ -908,14 +904,8 @@ void TestFormFiles::startedInHomeKeepsProtocolsInDocuments() {
     dialogs->answers = {true};
     form->Button1->click();
     form->Oprava->click();
-    const QStringList shown = dialogs->shown;
-    delete form;
-    QDir::setCurrent(oldDir);
-    qputenv("HOME", oldHome);
-    if (!oldConfig.isEmpty())
-        qputenv("XDG_CONFIG_HOME", oldConfig);
 
-    QCOMPARE(shown,
+    QCOMPARE(dialogs->shown,
              (QStringList{SaveQuestion, QStringLiteral("open: Soubory CSV|*.csv|") + protocols,
                           QStringLiteral("message: Nebyl vybrán soubor !! ")}));
     QCOMPARE(entries(protocols), QStringList{QStringLiteral("201801_000.csv")});

@@ -1,3 +1,4 @@
+#include "common/ownhome.h"
 #include "storage/protocolfolder.h"
 
 #include <QDir>
@@ -6,13 +7,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 // Where the program keeps its protocols, chosen in real folders: a home of
 // the test's own (HOME), with a Czech desktop's documents folder.
 class TestProtocolFolder : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
+    void cleanup() { ownHome.reset(); }
 
     void folderStartedIn_data();
     void folderStartedIn();
@@ -20,36 +23,15 @@ private Q_SLOTS:
     void namedFolderMissing();
 
 private:
-    QString documents() const { return home.filePath(QStringLiteral("Dokumenty")); }
-    QTemporaryDir home;
-    QString oldDir;
-    QByteArray oldHome, oldConfig;
+    QString documents() const { return ownHome->filePath(QStringLiteral("Dokumenty")); }
+    std::unique_ptr<OwnHome> ownHome;
 };
 
 void TestProtocolFolder::init() {
-    QVERIFY(home.isValid());
-    oldDir = QDir::currentPath();
-    oldHome = qgetenv("HOME");
-    oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qunsetenv("XDG_CONFIG_HOME");
-    // A Czech desktop names the documents folder in ~/.config/user-dirs.dirs.
-    QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".config")));
-    QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
-    QVERIFY(dirs.open(QIODevice::WriteOnly));
-    dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
-    dirs.close();
+    ownHome = std::make_unique<OwnHome>();
+    QVERIFY(ownHome->isValid());
+    QVERIFY(ownHome->nameDocumentsFolder(QStringLiteral("Dokumenty")));
     QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents());
-}
-
-void TestProtocolFolder::cleanup() {
-    QDir::setCurrent(oldDir);
-    qputenv("HOME", oldHome);
-    if (oldConfig.isEmpty())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-    home.remove();
 }
 
 void TestProtocolFolder::folderStartedIn_data() {
@@ -72,7 +54,7 @@ void TestProtocolFolder::folderStartedIn() {
     if (folder == QStringLiteral("outside"))
         folder = outside.path();
     else if (folder.startsWith(u'~'))
-        folder = home.path() + folder.mid(1);
+        folder = ownHome->path() + folder.mid(1);
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(QDir::setCurrent(folder));
     if (startedIn == QStringLiteral("~/gone"))
@@ -91,16 +73,16 @@ void TestProtocolFolder::folderStartedIn() {
 }
 
 void TestProtocolFolder::namedFolder() {
-    const QString named = home.filePath(QStringLiteral("archiv"));
+    const QString named = ownHome->filePath(QStringLiteral("archiv"));
     QVERIFY(QDir().mkpath(named));
-    QVERIFY(QDir::setCurrent(home.path()));
+    QVERIFY(QDir::setCurrent(ownHome->path()));
     const ProtocolFolder chosen = chooseProtocolFolder(named);
     QCOMPARE(chosen.path, named);
     QVERIFY(!QFileInfo(documents() + QStringLiteral("/Protokol")).exists());
 }
 
 void TestProtocolFolder::namedFolderMissing() {
-    const QString named = home.filePath(QStringLiteral("neni"));
+    const QString named = ownHome->filePath(QStringLiteral("neni"));
     const ProtocolFolder chosen = chooseProtocolFolder(named);
     QCOMPARE(chosen.path, QString());
     QCOMPARE(chosen.error,
