@@ -191,8 +191,11 @@ namespace {
 
 // Runs faultchild in the directory, under a limit on the size of the files it
 // writes (none when negative), and gives the boxes it showed.
-QStringList runChild(const QString &dir, const QString &action, qint64 limit) {
+QStringList
+runChild(const QString &dir, const QString &action, qint64 limit,
+         const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
     QProcess child;
+    child.setProcessEnvironment(environment);
     child.setProgram(QStringLiteral(FAULTCHILD));
     child.setArguments({dir, action});
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -587,19 +590,12 @@ void TestFaults::sameBytesWithoutQtsConverter() {
         QVERIFY(dir.isValid());
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("202304_042.csv")),
                            protocol(QStringLiteral("202304_042.csv"))));
-        QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (run == 1)
             environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NOCONVERTER));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QStringLiteral(FAULTCHILD), {dir.path(), QStringLiteral("reopen")});
-        QVERIFY(child.waitForFinished(120000));
-        QCOMPARE(child.exitCode(), 0);
+        shown[run] = runChild(dir.path(), QStringLiteral("reopen"), -1, environment);
         // The folder differs from run to run; what was shown in it may not.
-        shown[run] = QString::fromUtf8(child.readAllStandardOutput())
-                         .replace(dir.path(), QStringLiteral("<folder>"))
-                         .split(u'\n');
+        shown[run].replaceInStrings(dir.path(), QStringLiteral("<folder>"));
         saved[run] = readBytes(dir.filePath(QStringLiteral("202304_042.csv")));
     }
     // The preloaded library did take the converter away.
