@@ -14,6 +14,10 @@ public:
     // A question of the information kind with the buttons "Ano" and "Ne",
     // "Ano" the default. True when the answer is "Ano".
     virtual bool question(const QString &text) = 0;
+    // A question that may also be called off: "Ano", "Ne" and "Zrušit", "Ano"
+    // the default; Escape or the box's close button call it off.
+    enum class Choice { Yes, No, Cancel };
+    virtual Choice questionWithCancel(const QString &text) = 0;
     // The error box of a failed handler; the text already carries its full stop.
     virtual void error(const QString &text) = 0;
     // The open-file dialog: the chosen path, or nothing when cancelled. The

@@ -50,6 +50,20 @@ bool QtDialogs::question(const QString &text) {
     return box.clickedButton() == yes;
 }
 
+Dialogs::Choice QtDialogs::questionWithCancel(const QString &text) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                    QMessageBox::NoButton, m_parent);
+    QPushButton *yes = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Zrušit"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Choice::Yes;
+    return box.clickedButton() == no ? Choice::No : Choice::Cancel;
+}
+
 void QtDialogs::error(const QString &text) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, m_parent);

@@ -14,6 +14,7 @@ public:
 
     void message(const QString &text) override;
     bool question(const QString &text) override;
+    Choice questionWithCancel(const QString &text) override;
     void error(const QString &text) override;
     std::optional<QString> openFile(const QString &filterName, const QString &pattern,
                                     const QString &directory) override;

@@ -26,6 +26,7 @@ struct ProtocolHeader {
 
     const QString &operator[](Field f) const { return values[f]; }
     QString &operator[](Field f) { return values[f]; }
+    bool operator==(const ProtocolHeader &other) const = default;
 };
 
 // The captions of the labels beside the header fields StationName to Method

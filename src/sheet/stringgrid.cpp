@@ -128,6 +128,26 @@ void StringGrid::focusOutEvent(QFocusEvent *event) {
     viewport()->update();
 }
 
+QLineEdit *StringGrid::openEditor() const {
+    if (!isEditing())
+        return nullptr;
+    return viewport()->findChild<QLineEdit *>(QStringLiteral("StringGrid1Editor"),
+                                              Qt::FindDirectChildrenOnly);
+}
+
+std::optional<QString> StringGrid::openEditorText() const {
+    if (const QLineEdit *editor = openEditor())
+        return editor->text();
+    return std::nullopt;
+}
+
+void StringGrid::commitOpenEditor() {
+    if (QLineEdit *editor = openEditor()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const {
     // The view may have shaded the whole section of a selected cell; the
@@ -158,6 +178,7 @@ QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         }
         line->setPalette(p);
         line->setAutoFillBackground(true);
+        connect(line, &QLineEdit::textEdited, m_grid, &StringGrid::editorEdited);
     }
     return editor;
 }

@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QPainter;
@@ -46,6 +47,11 @@ public:
     int rowHeightPx(int row) const { return rowHeight(row) - LineWidth; }
 
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // The text of the in-place editor while one is open: typed, but not yet
+    // in the cell.
+    std::optional<QString> openEditorText() const;
+    // Puts the open editor's text into its cell and closes the editor.
+    void commitOpenEditor();
     int currentColumn() const { return currentIndex().column(); }
     int currentRow() const { return currentIndex().row(); }
     // Makes a data cell current; a fixed cell or one outside the grid is
@@ -65,6 +71,8 @@ public:
 
 Q_SIGNALS:
     void cellClicked();
+    // The user changed the text of the open editor.
+    void editorEdited();
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -73,6 +81,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    QLineEdit *openEditor() const;
+
     GridModel m_model;
     DrawCell m_drawCell;
     // Set while the program moves the current cell without a click.

@@ -22,6 +22,9 @@ public:
     // The answers of the save-file dialog: a path, or nothing for "Zrušit".
     QList<std::optional<QString>> saveChoices;
     int unscriptedQuestions = 0;
+    // The answers of the questions that may be called off; an unscripted one
+    // is called off ("Zrušit") and counted with the unscripted questions.
+    QList<Dialogs::Choice> choices;
 
     void message(const QString &text) override { shown << QStringLiteral("message: ") + text; }
     bool question(const QString &text) override {
@@ -31,6 +34,14 @@ public:
             return false;
         }
         return answers.takeFirst();
+    }
+    Choice questionWithCancel(const QString &text) override {
+        shown << QStringLiteral("choice: ") + text;
+        if (choices.isEmpty()) {
+            ++unscriptedQuestions;
+            return Choice::Cancel;
+        }
+        return choices.takeFirst();
     }
     void error(const QString &text) override { shown << QStringLiteral("error: ") + text; }
     std::optional<QString> openFile(const QString &filterName, const QString &pattern,
