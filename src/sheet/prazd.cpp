@@ -19,10 +19,13 @@
 #include "sheet/stringgrid.h"
 #include "stations/stationlist.h"
 #include "stations/stationlistbox.h"
+#include "storage/draft.h"
 #include "storage/lastheader.h"
 #include "storage/protocolformat.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -38,6 +41,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <optional>
 #include <utility>
@@ -105,6 +109,14 @@ void TForm1::FormCreate() {
     setBackground(GroupBox1, GroupColour);
     AppDir = QDir::currentPath();
     LoadLastHeader();
+    m_savedContent = currentContent();
+    m_draft = std::make_unique<DraftStore>(draftDirectory(), AppDir);
+    if (!m_draft->claim())
+        m_draft.reset();
+    m_draftTimer = new QTimer(this);
+    m_draftTimer->setSingleShot(true);
+    m_draftTimer->setInterval(DraftDelayMs);
+    connect(m_draftTimer, &QTimer::timeout, this, [this] { keepDraft(); });
 }
 
 QMargins TForm1::windowFrameMargins() const {
@@ -160,6 +172,7 @@ void TForm1::showAndStart() {
     StringGrid1->viewport()->update();
     m_scroll->verticalScrollBar()->setValue(0);
     StringGrid1->setCurrentCell(1, GridModel::SumRow);
+    offerDraft();
 }
 
 void TForm1::connectHandlers() {
@@ -180,6 +193,16 @@ void TForm1::connectHandlers() {
             [this](int item) { ListBox1Click(item); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    // Every change of the sheet, whoever makes it, is followed by its draft.
+    for (QWidget *control : headerControls()) {
+        if (auto *combo = qobject_cast<QComboBox *>(control))
+            connect(combo, &QComboBox::editTextChanged, this, [this] { sheetChanged(); });
+        else
+            connect(static_cast<QLineEdit *>(control), &QLineEdit::textChanged, this,
+                    [this] { sheetChanged(); });
+    }
+    connect(&StringGrid1->cells(), &GridModel::dataChanged, this, [this] { sheetChanged(); });
+    connect(StringGrid1, &StringGrid::editorEdited, this, [this] { sheetChanged(); });
     // The form sees every key first, whichever control has the focus, and
     // decides where a wheel step goes.
     // The filter is the form's child and goes with it.
@@ -408,21 +431,140 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button1Click() {
-    guarded([this] {
-        // The sums are computed afresh before every save, so that a file never
-        // carries sums of observations edited since the last click.
-        sumOnRow(GridModel::AverageRow);
-        const protocolfile::Prepared file =
-            protocolfile::prepare(header(), headerLabels(), StringGrid1->cells());
-        if (!m_dialogs->question(QStringLiteral("Je vše správně zadáno?  Chceš uložit?  ")))
-            return;
-        const QString path = protocolfile::filePath(AppDir, file.fileName);
-        if (fileExists(path) &&
-            !m_dialogs->question(QStringLiteral("Soubor  ") + file.fileName +
-                                 QStringLiteral("  již existuje.   Přepsat ? ")))
-            return;
-        writeFileSafely(path, file.bytes);
+    guarded([this] { saveProtocol(); });
+}
+
+bool TForm1::saveProtocol() {
+    // The sums are computed afresh before every save, so that a file never
+    // carries sums of observations edited since the last click.
+    sumOnRow(GridModel::AverageRow);
+    const protocolfile::Prepared file =
+        protocolfile::prepare(header(), headerLabels(), StringGrid1->cells());
+    if (!m_dialogs->question(QStringLiteral("Je vše správně zadáno?  Chceš uložit?  ")))
+        return false;
+    const QString path = protocolfile::filePath(AppDir, file.fileName);
+    if (fileExists(path) && !m_dialogs->question(QStringLiteral("Soubor  ") + file.fileName +
+                                                 QStringLiteral("  již existuje.   Přepsat ? ")))
+        return false;
+    writeFileSafely(path, file.bytes);
+    markSaved();
+    return true;
+}
+
+SheetContent TForm1::currentContent() const {
+    SheetContent content = sheetContent(header(), DaysInMonth, StringGrid1->cells());
+    const int r = StringGrid1->currentRow() - SheetContent::FirstRow;
+    const int c = StringGrid1->currentColumn();
+    if (const std::optional<QString> typed = StringGrid1->openEditorText();
+        typed && r >= 0 && r < SheetContent::RowCount && c >= 0 && c < SheetContent::ColumnCount)
+        content.rows[r][c] = *typed;
+    return content;
+}
+
+bool TForm1::hasUnsavedChanges() const {
+    return currentContent() != m_savedContent;
+}
+
+void TForm1::markSaved() {
+    m_savedContent = currentContent();
+    m_draftTimer->stop();
+    if (m_draft)
+        m_draft->remove();
+}
+
+void TForm1::sheetChanged() {
+    if (m_draft)
+        m_draftTimer->start();
+}
+
+void TForm1::keepDraft() {
+    if (!m_draft)
+        return;
+    if (!hasUnsavedChanges()) {
+        m_draft->remove();
+        return;
+    }
+    try {
+        m_draft->write(currentContent());
+    } catch (const ProtokolError &e) {
+        // Typing goes on whatever happens to the draft; the user hears of it
+        // once, not at every key.
+        if (!m_draftFailureShown) {
+            m_draftFailureShown = true;
+            m_dialogs->message(QStringLiteral("Rozpracovaný protokol nelze průběžně zálohovat: %1")
+                                   .arg(e.message()));
+        }
+    }
+}
+
+void TForm1::offerDraft() {
+    if (!m_draft)
+        return;
+    std::optional<Draft> draft;
+    try {
+        draft = m_draft->read();
+    } catch (const ProtokolError &e) {
+        m_dialogs->message(
+            QStringLiteral("Neuložený protokol z minula nelze obnovit, jeho záloha je poškozená "
+                           "(%1). Byla odložena jako „%2“.")
+                .arg(e.message(),
+                     QDir::toNativeSeparators(m_draft->path() + QStringLiteral(".poskozeny"))));
+        m_draft->setAside();
+        return;
+    }
+    if (!draft)
+        return;
+    const ProtocolHeader &h = draft->sheet.header;
+    const QString what = QStringLiteral("stanice %1, %2/%3")
+                             .arg(h[ProtocolHeader::StationNumber], h[ProtocolHeader::Month],
+                                  h[ProtocolHeader::Year]);
+    const QString when = draft->written.toLocalTime().toString(QStringLiteral("d.M.yyyy H:mm"));
+    if (m_dialogs->question(
+            QStringLiteral("Byl nalezen neuložený protokol (%1, uložen %2). Obnovit?")
+                .arg(what, when)))
+        restoreDraft(*draft);
+    else
+        m_draft->remove();
+}
+
+void TForm1::restoreDraft(const Draft &draft) {
+    guarded([&] {
+        loadSheetRows(StringGrid1->cells(), draft.sheet);
+        setHeader(draft.sheet.header);
+        DaysInMonth = draft.sheet.daysInMonth;
+        StringGrid1->viewport()->update();
+        StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);
+        sumNow();
     });
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    // What is typed into an open cell counts as typed.
+    StringGrid1->commitOpenEditor();
+    if (hasUnsavedChanges()) {
+        switch (m_dialogs->questionWithCancel(
+            QStringLiteral("Protokol není uložen. Uložit před zavřením?"))) {
+        case Dialogs::Choice::Yes: {
+            bool saved = false;
+            guarded([&] { saved = saveProtocol(); });
+            if (!saved) {
+                event->ignore();
+                return;
+            }
+            break;
+        }
+        case Dialogs::Choice::No:
+            break;
+        case Dialogs::Choice::Cancel:
+            event->ignore();
+            return;
+        }
+    }
+    // A deliberate close: nothing is left to recover.
+    m_draftTimer->stop();
+    if (m_draft)
+        m_draft->remove();
+    event->accept();
 }
 
 void TForm1::OpravaClick() {
@@ -445,6 +587,7 @@ void TForm1::OpravaClick() {
         loadDayRows(StringGrid1->cells(), loaded);
         setHeader(loaded.header);
         DaysInMonth = loaded.daysInMonth;
+        markSaved();
         StringGrid1->viewport()->update();
         StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);
         sumNow();

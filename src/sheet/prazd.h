@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "printout/printerservice.h"
 #include "protocol/header.h"
+#include "protocol/sheetcontent.h"
 #include "stations/stationtable.h"
 #include "storage/correctionreader.h"
 
@@ -12,7 +13,11 @@
 #include <array>
 #include <memory>
 
+class DraftStore;
+struct Draft;
+class QCloseEvent;
 class QComboBox;
+class QTimer;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -91,12 +96,21 @@ public:
     // The sums made afresh, then the page as an 8-bit image.
     QImage DrawProtocolImage(const QSize &pageSize);
 
+    // Whether the header or the day rows differ from what was last saved,
+    // reopened or found at start; the sums rows do not count.
+    bool hasUnsavedChanges() const;
+    // How long after the last change the draft of an unsaved sheet is
+    // written.
+    static constexpr int DraftDelayMs = 1500;
+
     QScrollArea *scrollArea() const { return m_scroll; }
     QWidget *content() const { return m_content; }
 
 protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Closing a sheet with unsaved changes asks whether to save it first.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
@@ -128,6 +142,20 @@ private:
     // Asks where to save the page as a PDF file and writes it there, whole or
     // not at all; the sums are made before.
     void savePageAsPdf();
+    // "Uložit" with its questions; true when the file was written.
+    bool saveProtocol();
+    // The sheet as the user has it now, an open cell editor's text included.
+    SheetContent currentContent() const;
+    // What the sheet is compared with from now on; no draft is needed.
+    void markSaved();
+    // A change of the sheet: the draft follows a little later.
+    void sheetChanged();
+    // Writes the draft while the sheet has unsaved changes, removes it
+    // otherwise.
+    void keepDraft();
+    // At start: offers the draft a window of this folder left behind.
+    void offerDraft();
+    void restoreDraft(const Draft &draft);
 
     std::shared_ptr<Dialogs> m_dialogs;
     QScrollArea *m_scroll = nullptr;
@@ -138,6 +166,11 @@ private:
     bool m_placementSettled = false;
     CorrectionReader m_correctionReader;
     PrinterService m_printer;
+    SheetContent m_savedContent;
+    // Null when another window keeps this folder's draft.
+    std::unique_ptr<DraftStore> m_draft;
+    QTimer *m_draftTimer = nullptr;
+    bool m_draftFailureShown = false;
 
 public:
     // The controls, under their designer names.
