@@ -46,6 +46,33 @@ awk -F, '
                form * 1000, bare * 1000, form / bare
     }' "$build/bench_startup.csv"
 
+echo
+echo "== Start-up in a folder of 100,000 protocol files"
+# A central office's archive. The start looks at every entry's time to find
+# the newest protocol; the floor is listing the folder with one look at each
+# entry (bench_startup --list), which no start in that folder can go below.
+archive=$(mktemp -d)
+empty=$(mktemp -d)
+trap 'rm -rf "$archive" "$empty"' EXIT
+"$startup" --fill "$archive" 100000
+hyperfine --style basic -N --warmup 3 --runs 20 \
+    --export-csv "$build/bench_startup_archive.csv" \
+    -n empty-folder "$startup $empty" \
+    -n archive-100000 "$startup $archive" \
+    -n list-only "$startup --list $archive"
+awk -F, '
+    $1 == "empty-folder"   { empty = $2 }
+    $1 == "archive-100000" { archive = $2 }
+    $1 == "list-only"      { list = $2 }
+    END {
+        printf "empty folder %.1f ms, 100,000 files %.1f ms: %.2f x the empty folder\n",
+               empty * 1000, archive * 1000, archive / empty
+        printf "floor: the empty start plus listing with one look at each entry, %.2f x\n",
+               (empty + list) / empty
+    }' "$build/bench_startup_archive.csv" | tee "$build/bench_startup_archive.txt"
+rm -rf "$archive" "$empty"
+trap - EXIT
+
 # Maximum resident set size in KiB of each of $memory_runs runs of the command
 # (a program and its arguments); prints "median max".
 peak_rss() {

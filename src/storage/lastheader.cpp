@@ -1,10 +1,10 @@
 #include "storage/lastheader.h"
 
+#include "platform/dirlisting.h"
 #include "platform/error.h"
 #include "platform/textlines.h"
 #include "protocol/gridmodel.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,14 +16,7 @@ namespace {
 
 constexpr int SkippedFields = 19;
 
-struct Candidate {
-    QString name;
-    QString path;
-    qint64 step; // last-write time in two-second steps
-};
-
-qint64 twoSecondStep(const QDateTime &time) {
-    const qint64 seconds = time.toSecsSinceEpoch();
+qint64 twoSecondStep(qint64 seconds) {
     // Floor division: the steps of times before 1970 must not shift.
     return seconds >= 0 ? seconds / 2 : -((-seconds + 1) / 2);
 }
@@ -34,6 +27,22 @@ bool listedBefore(const QString &a, const QString &b) {
     if (folded != 0)
         return folded < 0;
     return a.compare(b, Qt::CaseSensitive) < 0;
+}
+
+// Newer first, by two-second steps; among equal steps the one listed
+// first. Names in a directory differ, so the order is total.
+bool newerFirst(const TimedEntry &a, const TimedEntry &b) {
+    const qint64 stepA = twoSecondStep(a.modifiedSeconds);
+    const qint64 stepB = twoSecondStep(b.modifiedSeconds);
+    if (stepA != stepB)
+        return stepA > stepB;
+    return listedBefore(a.name, b.name);
+}
+
+// Every protocol entry with its time: one look at each, nothing converted to
+// local time, nothing sorted.
+std::vector<TimedEntry> protocolCandidates(const QString &directory) {
+    return listTimedEntries(directory, hasProtocolExtension);
 }
 
 std::optional<ProtocolHeader> readHeader(const QString &path) {
@@ -88,25 +97,10 @@ bool hasProtocolExtension(QStringView name) {
 }
 
 QStringList protocolFilesNewestFirst(const QString &directory) {
-    const QDir dir(directory);
-    QStringList names = dir.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    std::sort(names.begin(), names.end(), listedBefore);
-
-    std::vector<Candidate> candidates;
-    for (const QString &name : std::as_const(names)) {
-        if (!hasProtocolExtension(name))
-            continue;
-        const QString path = dir.filePath(name);
-        const QFileInfo info(path);
-        candidates.push_back({name, path, twoSecondStep(info.lastModified())});
-    }
-    // Stable: among equal steps the order of the listing stays.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate &a, const Candidate &b) { return a.step > b.step; });
-
+    std::vector<TimedEntry> candidates = protocolCandidates(directory);
+    std::sort(candidates.begin(), candidates.end(), newerFirst);
     QStringList result;
-    for (const Candidate &c : candidates)
+    for (const TimedEntry &c : candidates)
         result.append(c.name);
     return result;
 }
@@ -145,7 +139,19 @@ std::optional<ProtocolHeader> readFirstHeader(const QString &directory, const QS
 
 std::optional<ProtocolHeader> readLastHeader(const QString &directory) {
     try {
-        return readFirstHeader(directory, protocolFilesNewestFirst(directory));
+        // A folder may hold a central office's archive: the newest entry is
+        // picked in one pass, and only when it cannot be read is the next
+        // one looked for. Sorting them all would cost more than the rest of
+        // the start.
+        std::vector<TimedEntry> candidates = protocolCandidates(directory);
+        const QDir dir(directory);
+        while (!candidates.empty()) {
+            const auto newest = std::min_element(candidates.begin(), candidates.end(), newerFirst);
+            if (std::optional<ProtocolHeader> header = readHeader(dir.filePath(newest->name)))
+                return header;
+            *newest = std::move(candidates.back());
+            candidates.pop_back();
+        }
     } catch (const std::exception &) {
         // A header that cannot be restored is no reason to stop the start: the
         // form keeps the values it starts with.
