@@ -19,7 +19,8 @@ bare=$build/bench/bench_bare_window
 summation=$build/bench/bench_summation
 files=$build/bench/bench_files
 page=$build/bench/bench_page
-for exe in "$startup" "$bare" "$summation" "$files" "$page"; do
+readmemory=$build/bench/bench_readmemory
+for exe in "$startup" "$bare" "$summation" "$files" "$page" "$readmemory"; do
     if [ ! -x "$exe" ]; then
         echo "$exe is missing: configure with -DPROTOKOL_BENCH=ON and build first" >&2
         exit 1
@@ -106,6 +107,22 @@ echo "== Summation"
 echo
 echo "== Save and reopen a full month"
 "$files" --benchmark_out="$build/bench_files.json" --benchmark_out_format=json
+
+echo
+echo "== Memory of reopening 16 MiB files of the worst shapes"
+# The largest file any reader takes, made of one byte or one line end over
+# and over: the reader may keep only 40 lines of 22 fields of it.
+worst=$(mktemp -d)
+size=$((16 * 1024 * 1024))
+head -c "$size" /dev/zero | tr '\0' ';' >"$worst/semicolons.csv"
+head -c "$size" /dev/zero | tr '\0' '\n' >"$worst/linefeeds.csv"
+yes ';' | head -c "$size" >"$worst/semicolon-lines.csv"
+yes $'\r' | head -c "$size" >"$worst/crlf.csv"
+head -c "$size" /dev/zero | tr '\0' 'a' >"$worst/letters.csv"
+for file in "$worst"/*.csv; do
+    "$readmemory" "$file"
+done | tee "$build/bench_readmemory.txt"
+rm -rf "$worst"
 
 # Scratch space for the pages, the protocol file and the spreadsheet's profile.
 scratch=$(mktemp -d)

@@ -57,14 +57,30 @@ void FieldTable::clear() {
         f.clear();
 }
 
-void FieldTable::load(const QStringList &lines) {
+void FieldTable::load(QByteArrayView bytes) {
     clear();
-    const qsizetype lineCount = std::min<qsizetype>(lines.size(), LineCount);
-    for (qsizetype l = 0; l < lineCount; ++l) {
-        const QStringList fields = splitFields(lines[l]);
-        const qsizetype fieldCount = std::min<qsizetype>(fields.size(), FieldCount);
-        for (qsizetype f = 0; f < fieldCount; ++f)
-            m_fields[l * FieldCount + f] = fields[f];
+    // The line rule of every reader (textlines.h) and the field rule of
+    // splitFields, on the bytes: ";", CR and LF are single bytes in
+    // Windows-1250 that no other character shares.
+    qsizetype start = 0;
+    for (int l = 0; l < LineCount && start < bytes.size(); ++l) {
+        const qsizetype lineFeed = bytes.indexOf('\n', start);
+        qsizetype end = lineFeed < 0 ? bytes.size() : lineFeed;
+        if (lineFeed >= 0 && end > start && bytes.at(end - 1) == '\r')
+            --end;
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        qsizetype fieldStart = 0;
+        for (int f = 0; f < FieldCount; ++f) {
+            const qsizetype semicolon = line.indexOf(';', fieldStart);
+            if (semicolon < 0)
+                break;
+            m_fields[l * FieldCount + f] =
+                cp1250::decode(line.sliced(fieldStart, semicolon - fieldStart));
+            fieldStart = semicolon + 1;
+        }
+        if (lineFeed < 0)
+            break;
+        start = lineFeed + 1;
     }
 }
 
@@ -89,7 +105,7 @@ CorrectionData CorrectionReader::read(const QString &path) {
 }
 
 CorrectionData CorrectionReader::parse(const QByteArray &bytes, const QString &path) {
-    m_table.load(splitLines(cp1250::decode(bytes)));
+    m_table.load(bytes);
 
     CorrectionData data;
     for (int f = 0; f < ProtocolHeader::FieldCount; ++f)

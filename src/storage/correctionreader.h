@@ -4,6 +4,7 @@
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -17,9 +18,12 @@ public:
     static constexpr int FieldCount = 22;
     static constexpr int LineCount = 40;
 
-    // Empties the table, then fills it from the lines. Emptying first means a
-    // short file never shows what a longer one read earlier left behind.
-    void load(const QStringList &lines);
+    // Empties the table, then fills it from a file's bytes (Windows-1250).
+    // Emptying first means a short file never shows what a longer one read
+    // earlier left behind. Only the fields that have a place are decoded,
+    // and reading stops after line 40, so any file costs little more memory
+    // than its bytes.
+    void load(QByteArrayView bytes);
     void clear();
 
     // Empty outside the table.
