@@ -45,7 +45,8 @@ const QString NotANumber = QStringLiteral("Nepovolený znak !!!!!  Jen čísla."
 const QString April2023 = QStringLiteral(TEST_DATA "/protocols/202304_042.csv");
 
 // Answers every message box that becomes the active window, with Return (its
-// default button: "OK", or "Ano" for a question), sent as a real key press.
+// default button: "OK", or "Ano" for a question) or the key the test names,
+// sent as a real key press.
 // A box is answered only once the window manager has given it the focus, as
 // a person can answer only a box they see.
 class BoxAnswerer : public QObject {
@@ -59,6 +60,8 @@ public:
 
     // The text of every box answered, in order.
     QStringList seen;
+    // The keys that answer the next boxes, one each; Return when none is left.
+    QList<RealInput::Key> answers;
     // Key presses that reached a window of the program. A window gets each
     // key from the X server once, before its widgets; when the count has
     // grown, the key and whatever it set off (a box included) are done.
@@ -86,7 +89,7 @@ private:
             return;
         m_answered.insert(box);
         seen << box->text();
-        m_input.key(RealInput::Key::Return);
+        m_input.key(answers.isEmpty() ? RealInput::Key::Return : answers.takeFirst());
     }
 
     RealInput &m_input;
@@ -141,6 +144,8 @@ private Q_SLOTS:
 
     void windowInsideTheAvailableArea();
     void closeBoxCanBeReached();
+    void closeBoxAsksForAnUnsavedSheet_data();
+    void closeBoxAsksForAnUnsavedSheet();
     void formColourAroundTheContent();
 
     void cellEditorIsReadable_data();
@@ -324,6 +329,43 @@ void TestDesktop::closeBoxCanBeReached() {
     // Closing asks nothing: the form is gone.
     QVERIFY(QTest::qWaitFor([&] { return form.isNull(); }));
     QVERIFY(boxes->seen.isEmpty());
+}
+
+void TestDesktop::closeBoxAsksForAnUnsavedSheet_data() {
+    QTest::addColumn<QList<RealInput::Key>>("keys");
+    QTest::addColumn<bool>("closes");
+    // Return takes the default, "Ano", and then "Ano" of the save question.
+    QTest::newRow("Ano saves and closes")
+        << QList<RealInput::Key>{RealInput::Key::Return, RealInput::Key::Return} << true;
+    QTest::newRow("Escape stays") << QList<RealInput::Key>{RealInput::Key::Escape} << false;
+}
+
+void TestDesktop::closeBoxAsksForAnUnsavedSheet() {
+    QFETCH(QList<RealInput::Key>, keys);
+    QFETCH(bool, closes);
+    QVERIFY(startForm());
+    clickCell(16, 5);
+    typeSlowly(QStringLiteral("mraky"));
+    // Closed while the remark is still in the cell's editor.
+    QVERIFY(cellEditor());
+    boxes->answers = keys;
+    const QRect frame = form->frameGeometry();
+    const int titleBar = form->geometry().top() - frame.top();
+    input->click({frame.right() - titleBar / 2 - 2, frame.top() + titleBar / 2});
+    settle();
+    QVERIFY(QTest::qWaitFor([&] { return boxes->seen.size() == keys.size(); }));
+    QCOMPARE(boxes->seen.first(), QStringLiteral("Protokol není uložen. Uložit před zavřením?"));
+    const QString saved = dir->filePath(QStringLiteral("201801_000.csv"));
+    if (closes) {
+        QVERIFY(QTest::qWaitFor([&] { return form.isNull(); }));
+        QVERIFY(QFile(saved).open(QIODevice::ReadOnly));
+        return;
+    }
+    // The window stays, active again, with what was typed.
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(!form.isNull());
+    QCOMPARE(form->StringGrid1->cells().text(16, 5), QStringLiteral("mraky"));
+    QVERIFY(!QFile::exists(saved));
 }
 
 void TestDesktop::formColourAroundTheContent() {
