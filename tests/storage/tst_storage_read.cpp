@@ -140,6 +140,7 @@ private Q_SLOTS:
     void startUpChoice_data();
     void startUpChoice();
     void startUpPassesOverNamedPipe();
+    void startUpFollowsLinks();
     void startUpPassesOverAFileGoneSinceListing();
     void startUpShortFile();
     void startUpSemicolonValue();
@@ -702,6 +703,37 @@ void TestStorageRead::startUpPassesOverNamedPipe() {
     QCOMPARE(protocolFilesNewestFirst(dir.path()),
              (QStringList{QStringLiteral("z.csv"), QStringLiteral("a.csv")}));
     const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
+    QVERIFY(header.has_value());
+    QCOMPARE((*header)[ProtocolHeader::StationName], QStringLiteral("a.csv"));
+}
+
+void TestStorageRead::startUpFollowsLinks() {
+    if (!posix::Available)
+        QSKIP(posix::Missing);
+    // A link counts with the time of what it points to, as it is read
+    // through; a link that leads nowhere cannot be read and is left out.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDateTime base = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("b.csv"));
+    QVERIFY(writeBytes(target, markedFile(QStringLiteral("b.csv"))));
+    QVERIFY(setModified(target, base.addSecs(20)));
+    QVERIFY(QFile::link(target, dir.filePath(QStringLiteral("b.csv"))));
+    const QString older = dir.filePath(QStringLiteral("a.csv"));
+    QVERIFY(writeBytes(older, markedFile(QStringLiteral("a.csv"))));
+    QVERIFY(setModified(older, base.addSecs(10)));
+    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("gone.csv")),
+                        dir.filePath(QStringLiteral("z.csv"))));
+
+    QCOMPARE(protocolFilesNewestFirst(dir.path()),
+             (QStringList{QStringLiteral("b.csv"), QStringLiteral("a.csv")}));
+    std::optional<ProtocolHeader> header = readLastHeader(dir.path());
+    QVERIFY(header.has_value());
+    QCOMPARE((*header)[ProtocolHeader::StationName], QStringLiteral("b.csv"));
+    // Older than the file beside it now: the link's own time does not count.
+    QVERIFY(setModified(target, base));
+    header = readLastHeader(dir.path());
     QVERIFY(header.has_value());
     QCOMPARE((*header)[ProtocolHeader::StationName], QStringLiteral("a.csv"));
 }
