@@ -20,7 +20,8 @@ summation=$build/bench/bench_summation
 files=$build/bench/bench_files
 page=$build/bench/bench_page
 readmemory=$build/bench/bench_readmemory
-for exe in "$startup" "$bare" "$summation" "$files" "$page" "$readmemory"; do
+overview=$build/bench/bench_overview
+for exe in "$startup" "$bare" "$summation" "$files" "$page" "$readmemory" "$overview"; do
     if [ ! -x "$exe" ]; then
         echo "$exe is missing: configure with -DPROTOKOL_BENCH=ON and build first" >&2
         exit 1
@@ -107,6 +108,10 @@ echo "== Summation"
 echo
 echo "== Save and reopen a full month"
 "$files" --benchmark_out="$build/bench_files.json" --benchmark_out_format=json
+
+echo
+echo "== The archive overview of 10,000 protocol files, against reading their bytes alone"
+"$overview" --benchmark_out="$build/bench_overview.json" --benchmark_out_format=json
 
 echo
 echo "== Memory of reopening 16 MiB files of the worst shapes"

@@ -1,4 +1,7 @@
+#include "overview/overview.h"
 #include "platform/czechqt.h"
+#include "platform/error.h"
+#include "platform/savefile.h"
 #include "sheet/prazd.h"
 #include "storage/protocolfolder.h"
 
@@ -9,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #ifndef PROTOKOL_VERSION
 #define PROTOKOL_VERSION "0"
@@ -18,17 +22,72 @@ namespace {
 
 const char *const HelpText =
     "Použití: protokol [SLOŽKA]\n"
+    "         protokol --prehled SLOŽKA --csv VÝSTUP\n"
     "Měsíční protokol o zakreslování slunečních skvrn.\n"
     "\n"
     "  SLOŽKA         složka s protokoly; bez ní složka, v níž je program\n"
     "                 spuštěn, a při spuštění v domovské složce nebo ve složce,\n"
     "                 do níž nelze zapisovat, složka Protokol v dokumentech\n"
     "                 (např. ~/Dokumenty/Protokol)\n"
+    "  --prehled SLOŽKA --csv VÝSTUP\n"
+    "                 bez okna zapíše přehled protokolů ve SLOŽCE do souboru\n"
+    "                 VÝSTUP (při „-“ na standardní výstup): tabulka CSV v UTF-8\n"
+    "                 s čárkami a desetinnou tečkou, řádek na protokol (soubor,\n"
+    "                 stanice, číslo, rok, měsíc, pozorovací dny a průměry\n"
+    "                 sloupců g až Q); vynechané soubory (nejsou to protokoly,\n"
+    "                 nelze je přečíst) vypíše s důvodem na standardní chybový\n"
+    "                 výstup\n"
     "  -h, --help     vypíše tuto nápovědu\n"
     "  -v, --version  vypíše verzi programu\n";
 
 void print(std::FILE *stream, const QString &text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+int usageError(const QString &what) {
+    print(stderr, QStringLiteral("protokol: %1; nápovědu vypíše protokol --help\n").arg(what));
+    return 2;
+}
+
+int unknownArgument(const QString &argument) {
+    return usageError(QStringLiteral("neznámý argument „%1“").arg(argument));
+}
+
+// "--prehled SLOŽKA --csv VÝSTUP": the overview's table without a window, so
+// that it also runs where there is no display (a server, a script). Exit code
+// 1 when the folder cannot be read or the table cannot be written; files
+// passed over are no failure, each is named on standard error.
+int writeOverview(const QString &folder, const QString &output) {
+    Overview overview;
+    try {
+        overview = readOverview(folder);
+    } catch (const ProtokolError &error) {
+        print(stderr, QStringLiteral("protokol: %1\n").arg(error.message()));
+        return EXIT_FAILURE;
+    }
+    for (const PassedOverFile &file : overview.passedOver) {
+        print(
+            stderr,
+            QStringLiteral("protokol: vynechán soubor „%1“: %2\n").arg(file.fileName, file.reason));
+    }
+    const QByteArray csv = overviewCsv(overview);
+    if (output == QStringLiteral("-")) {
+        if (std::fwrite(csv.constData(), 1, static_cast<std::size_t>(csv.size()), stdout) !=
+                static_cast<std::size_t>(csv.size()) ||
+            std::fflush(stdout) != 0) {
+            print(stderr, QStringLiteral("protokol: tabulku nelze zapsat na standardní výstup.\n"));
+            return EXIT_FAILURE;
+        }
+        return EXIT_SUCCESS;
+    }
+    try {
+        // A table that cannot be written whole leaves the file that was there.
+        writeFileSafely(output, csv);
+    } catch (const ProtokolError &error) {
+        print(stderr, QStringLiteral("protokol: %1\n").arg(error.message()));
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
 }
 
 // Where the window system is X11 or Wayland, Qt aborts without either; a
@@ -52,7 +111,10 @@ int main(int argc, char *argv[]) {
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     QString namedFolder;
-    for (const QString &argument : std::as_const(arguments)) {
+    std::optional<QString> overviewFolder;
+    std::optional<QString> csvOutput;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
         if (argument == QStringLiteral("-h") || argument == QStringLiteral("--help")) {
             print(stdout, QString::fromUtf8(HelpText));
             return EXIT_SUCCESS;
@@ -61,13 +123,40 @@ int main(int argc, char *argv[]) {
             print(stdout, QStringLiteral("Protokol %1\n").arg(QStringLiteral(PROTOKOL_VERSION)));
             return EXIT_SUCCESS;
         }
-        if (argument.startsWith(u'-') || !namedFolder.isEmpty()) {
-            print(stderr, QStringLiteral("protokol: neznámý argument „%1“; nápovědu vypíše "
-                                         "protokol --help\n")
-                              .arg(argument));
-            return 2;
+        const bool isOverview = argument == QStringLiteral("--prehled");
+        const bool isCsv = argument == QStringLiteral("--csv");
+        if (isOverview || isCsv) {
+            std::optional<QString> &value = isOverview ? overviewFolder : csvOutput;
+            if (value)
+                return unknownArgument(argument);
+            // An option's value never begins with "-" (a folder of such a
+            // name is "./-x"): "--prehled --csv x" is a folder forgotten, not
+            // a folder named "--csv". Only "-" itself, standard output, is
+            // one.
+            const bool given = i + 1 < arguments.size() && !arguments[i + 1].isEmpty() &&
+                               (!arguments[i + 1].startsWith(u'-') ||
+                                (isCsv && arguments[i + 1] == QStringLiteral("-")));
+            if (!given) {
+                return usageError(isOverview ? QStringLiteral("za „--prehled“ chybí složka")
+                                             : QStringLiteral("za „--csv“ chybí výstupní soubor"));
+            }
+            value = arguments[++i];
+            continue;
         }
+        if (argument.startsWith(u'-') || !namedFolder.isEmpty())
+            return unknownArgument(argument);
         namedFolder = argument;
+    }
+    if (overviewFolder || csvOutput) {
+        if (!csvOutput)
+            return usageError(QStringLiteral("k „--prehled“ patří „--csv VÝSTUP“"));
+        if (!overviewFolder)
+            return usageError(QStringLiteral("„--csv“ patří jen k „--prehled SLOŽKA“"));
+        // The overview names its folder itself; the form's folder has no
+        // place beside it.
+        if (!namedFolder.isEmpty())
+            return unknownArgument(namedFolder);
+        return writeOverview(*overviewFolder, *csvOutput);
     }
     if (!hasDisplay()) {
         print(stderr, QStringLiteral("protokol: není k dispozici grafické prostředí (proměnné "

@@ -21,14 +21,6 @@ qint64 twoSecondStep(qint64 seconds) {
     return seconds >= 0 ? seconds / 2 : -((-seconds + 1) / 2);
 }
 
-// A listing that does not depend on the file system's or the locale's order.
-bool listedBefore(const QString &a, const QString &b) {
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    if (folded != 0)
-        return folded < 0;
-    return a.compare(b, Qt::CaseSensitive) < 0;
-}
-
 // Newer first, by two-second steps; among equal steps the one listed
 // first. Names in a directory differ, so the order is total.
 bool newerFirst(const TimedEntry &a, const TimedEntry &b) {
@@ -61,6 +53,13 @@ std::optional<ProtocolHeader> readHeader(const QString &path) {
 }
 
 } // namespace
+
+bool listedBefore(const QString &a, const QString &b) {
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    if (folded != 0)
+        return folded < 0;
+    return a.compare(b, Qt::CaseSensitive) < 0;
+}
 
 std::optional<ProtocolHeader> readHeaderLines(QIODevice &device) {
     ProtocolHeader header;

@@ -15,6 +15,11 @@
 // on, is ".csv" in any case of the letters a to z.
 bool hasProtocolExtension(QStringView name);
 
+// The order in which the protocol files of a directory are listed, whatever
+// the file system's or the locale's order: letter case ignored and, among
+// names equal that way, upper case first.
+bool listedBefore(const QString &a, const QString &b);
+
 // The names of the protocol files in the directory, entries of every kind
 // (directories, hidden ones) included, newest first. Times compare at
 // two-second steps; among equal times the entry listed first comes first, and

@@ -1,6 +1,78 @@
+#include "common/files.h"
+#include "common/overviewfiles.h"
+
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// The program as a user runs it on a console: no display, C.UTF-8.
+QProcessEnvironment withoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return environment;
+}
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+Run runProgram(const QStringList &arguments) {
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay());
+    program.start(QStringLiteral(PROTOKOL_EXECUTABLE), arguments);
+    Run run;
+    if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit) {
+        run.err = QStringLiteral("<did not finish normally>");
+        return run;
+    }
+    run.exitCode = program.exitCode();
+    run.out = program.readAllStandardOutput();
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+// Two protocols, a bank statement and a directory named like a protocol.
+// The means are worked out by hand in overviewTable.
+[[nodiscard]] bool writeArchive(const QString &folder) {
+    overviewfiles::Protocol july;
+    july.station = "\x8e\xef\xe1r, pobo\xe8ka";
+    july.month = "7";
+    july.monthLength = 31;
+    july.days[3] = "8;0;4;12;52;1;3;19;;2;2;;;3;1;Pozn\xe1mka";
+    july.days[4] = "9;30;5;14;64;1;2;14;;3;2;;;4;1";
+    overviewfiles::Protocol june;
+    june.number = "117";
+    june.month = "6";
+    june.days[31] = "10;0;1;1;11;0;0;0;;0;1;;;2;1";
+    return writeBytes(QDir(folder).filePath(QStringLiteral("202307_042.csv")),
+                      overviewfiles::bytes(july)) &&
+           writeBytes(QDir(folder).filePath(QStringLiteral("202306_117.csv")),
+                      overviewfiles::bytes(june)) &&
+           writeBytes(QDir(folder).filePath(QStringLiteral("banka.csv")),
+                      overviewfiles::BankStatement) &&
+           QDir(folder).mkdir(QStringLiteral("x.csv"));
+}
+
+const QByteArray ArchiveTable =
+    "soubor,stanice,cislo,rok,mesic,dny,g,f,r,gc,fc,rc,F,r_nor,r_sou,Oc,Obr,Q\n"
+    "202306_117.csv,Hv\xc4\x9bzd\xc3\xa1rna,117,2023,6,1,1,1,11,0,0,0,,0,1,,,2\n"
+    "202307_042.csv,\"\xc5\xbd\xc4\x8f\xc3\xa1r, pobo\xc4\x8dka\",042,2023,7,2,"
+    "4.5,13,58,1,2.5,16.5,,2.5,2,,,3.5\n";
+
+const QString ArchivePassedOver = QStringLiteral(
+    "protokol: vynechán soubor „banka.csv“: není to protokol: první řádek nezačíná záhlavím "
+    "tabulky „Den;U;T;…“.\n"
+    "protokol: vynechán soubor „x.csv“: je to složka.\n");
+
+} // namespace
 
 // The program's options, answered before any window is made: run as a user
 // runs it, without a display.
@@ -9,6 +81,10 @@ class TestCommandLine : public QObject {
 private Q_SLOTS:
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
+    void overviewTable_data();
+    void overviewTable();
+    void overviewFailures_data();
+    void overviewFailures();
 };
 
 void TestCommandLine::answersWithoutDisplay_data() {
@@ -28,6 +104,35 @@ void TestCommandLine::answersWithoutDisplay_data() {
     QTest::newRow("two folders")
         << QStringList{QStringLiteral("a"), QStringLiteral("b")} << 2 << QString()
         << QStringLiteral("protokol: neznámý argument „b“; nápovědu vypíše protokol --help\n");
+    const auto usage = [](const char *what) {
+        return QStringLiteral("protokol: %1; nápovědu vypíše protokol --help\n")
+            .arg(QString::fromUtf8(what));
+    };
+    QTest::newRow("--prehled without a folder")
+        << QStringList{QStringLiteral("--prehled")} << 2 << QString()
+        << usage("za „--prehled“ chybí složka");
+    QTest::newRow("--prehled followed by an option")
+        << QStringList{QStringLiteral("--prehled"), QStringLiteral("--csv"),
+                       QStringLiteral("a.csv")}
+        << 2 << QString() << usage("za „--prehled“ chybí složka");
+    QTest::newRow("--prehled without --csv")
+        << QStringList{QStringLiteral("--prehled"), QStringLiteral("a")} << 2 << QString()
+        << usage("k „--prehled“ patří „--csv VÝSTUP“");
+    QTest::newRow("--csv without a file")
+        << QStringList{QStringLiteral("--prehled"), QStringLiteral("a"), QStringLiteral("--csv")}
+        << 2 << QString() << usage("za „--csv“ chybí výstupní soubor");
+    QTest::newRow("--csv alone") << QStringList{QStringLiteral("--csv"), QStringLiteral("a.csv")}
+                                 << 2 << QString()
+                                 << usage("„--csv“ patří jen k „--prehled SLOŽKA“");
+    QTest::newRow("--prehled twice")
+        << QStringList{QStringLiteral("--prehled"), QStringLiteral("a"),
+                       QStringLiteral("--prehled"), QStringLiteral("b"),
+                       QStringLiteral("--csv"),     QStringLiteral("c")}
+        << 2 << QString() << usage("neznámý argument „--prehled“");
+    QTest::newRow("--prehled beside the form's folder")
+        << QStringList{QStringLiteral("a"), QStringLiteral("--prehled"), QStringLiteral("b"),
+                       QStringLiteral("--csv"), QStringLiteral("c")}
+        << 2 << QString() << usage("neznámý argument „a“");
     // Where Qt would abort, one line says why.
     QTest::newRow("no display") << QStringList() << 1 << QString()
                                 << QStringLiteral("protokol: není k dispozici grafické prostředí "
@@ -40,12 +145,8 @@ void TestCommandLine::answersWithoutDisplay() {
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(withoutDisplay());
     program.start(QStringLiteral(PROTOKOL_EXECUTABLE), arguments);
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -54,6 +155,82 @@ void TestCommandLine::answersWithoutDisplay() {
     QVERIFY(printed.isEmpty() || printed.endsWith(u'\n'));
     QCOMPARE(QString::fromUtf8(program.readAllStandardError()), err);
     QCOMPARE(program.exitCode(), exitCode);
+}
+
+// The overview of a folder as CSV, without a display. The July protocol has
+// days 3 and 4 observed: g (4 + 5) / 2 = 4.5, f (12 + 14) / 2 = 13, r (52 +
+// 64) / 2 = 58, gc 1, fc 2.5, rc 16.5, r Nor. 2.5, r Sou. 2, Q 3.5; F, Oc and
+// Obr. have no cell. The June one has only the shaded day 31, which counts.
+void TestCommandLine::overviewTable_data() {
+    QTest::addColumn<bool>("toStandardOutput");
+    QTest::newRow("into a file") << false;
+    QTest::newRow("onto standard output") << true;
+}
+
+void TestCommandLine::overviewTable() {
+    QFETCH(bool, toStandardOutput);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("archiv"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("archiv")));
+    QVERIFY(writeArchive(folder));
+    const QString output = dir.filePath(QStringLiteral("prehled.csv"));
+    // A table written before is replaced.
+    QVERIFY(writeBytes(output, "old"));
+
+    const Run run = runProgram({QStringLiteral("--prehled"), folder, QStringLiteral("--csv"),
+                                toStandardOutput ? QStringLiteral("-") : output});
+    QCOMPARE(run.err, ArchivePassedOver);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, toStandardOutput ? ArchiveTable : QByteArray());
+    QCOMPARE(readBytes(output), toStandardOutput ? QByteArray("old") : ArchiveTable);
+}
+
+// Exit code 1 and one line when the folder cannot be read or the table cannot
+// be written; a table there before stays as it was.
+void TestCommandLine::overviewFailures_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("no such folder")
+        << QStringLiteral("chybi") << QStringLiteral("prehled.csv")
+        << QStringLiteral("protokol: Složku „%1/chybi“ nelze přečíst: taková složka neexistuje.\n");
+    QTest::newRow("the output in a missing folder")
+        << QStringLiteral("archiv") << QStringLiteral("chybi/prehled.csv")
+        << QStringLiteral("protokol: Soubor „%1/chybi/prehled.csv“ nelze zapsat: ");
+    QTest::newRow("the output a folder")
+        << QStringLiteral("archiv") << QStringLiteral("archiv")
+        << QStringLiteral("protokol: Soubor „%1/archiv“ nelze zapsat: ");
+}
+
+void TestCommandLine::overviewFailures() {
+    QFETCH(QString, folder);
+    QFETCH(QString, output);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("archiv")));
+    QVERIFY(writeArchive(dir.filePath(QStringLiteral("archiv"))));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("prehled.csv")), "old"));
+
+    const Run run = runProgram({QStringLiteral("--prehled"), dir.filePath(folder),
+                                QStringLiteral("--csv"), dir.filePath(output)});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    // After the files passed over, the failure; the system's reason for a
+    // write that fails is its own.
+    const QString failure = err.arg(dir.path());
+    QString lines = run.err;
+    if (folder == QStringLiteral("archiv")) {
+        QVERIFY2(lines.startsWith(ArchivePassedOver), qPrintable(lines));
+        lines.remove(0, ArchivePassedOver.size());
+        QVERIFY2(lines.startsWith(failure) && lines.endsWith(u'\n') && lines.count(u'\n') == 1 &&
+                     lines.size() > failure.size() + 1,
+                 qPrintable(lines));
+    } else {
+        QCOMPARE(lines, failure);
+    }
+    QCOMPARE(readBytes(dir.filePath(QStringLiteral("prehled.csv"))), QByteArray("old"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

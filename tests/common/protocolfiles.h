@@ -25,6 +25,22 @@ inline const QByteArray UnobservedDays13To27 = QByteArrayLiteral("13;;;;;;;;;;;;
                                                                  "26;;;;;;;;;;;;;;;;;\r\n"
                                                                  "27;;;;;;;;;;;;;;;;;\r\n");
 
+// The labels of header items 1 to 11 and of the first observer as a
+// protocol file holds them, in Windows-1250.
+inline const QByteArray HeaderLabelBytes[12] = {"Hv\xeczd\xe1rna (stanice)  ",
+                                                "\xe8\xedslo (stanice)",
+                                                "Adresa    (stanice)",
+                                                "tel..   email",
+                                                "Za m\xecs\xed"
+                                                "c:",
+                                                "Rok:",
+                                                "P\xf8\xedstroj:",
+                                                "Pr\xf9m\xecr mm:",
+                                                "Ohnisko v mm:",
+                                                "Okul\xe1r v mm:",
+                                                "Metoda:",
+                                                "Pozorovatel\xe9:"};
+
 // The file a freshly started form saves.
 inline const QByteArray StartSheetFile =
     QByteArrayLiteral("Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.;Oc;Obr.;Q;\xc8.Poz.;Pozn\xe1mka;;"

@@ -44,18 +44,7 @@ struct ProtocolBytes {
     QByteArray averageCells;
 
     QList<QByteArray> lines() const {
-        static const QByteArray labels[11] = {"Hv\xeczd\xe1rna (stanice)  ",
-                                              "\xe8\xedslo (stanice)",
-                                              "Adresa    (stanice)",
-                                              "tel..   email",
-                                              "Za m\xecs\xed"
-                                              "c:",
-                                              "Rok:",
-                                              "P\xf8\xedstroj:",
-                                              "Pr\xf9m\xecr mm:",
-                                              "Ohnisko v mm:",
-                                              "Okul\xe1r v mm:",
-                                              "Metoda:"};
+        const QByteArray *const labels = HeaderLabelBytes;
         const auto cells = [](const QByteArray &c) { return c.isEmpty() ? rowCells({}) : c; };
         QList<QByteArray> out;
         out << "Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.;Oc;Obr.;Q;\xc8.Poz.;Pozn\xe1mka;";

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The observer's archive at a glance: one row per protocol file of a folder,
+// with the month's observation days and the means of the twelve summed
+// columns. The files are read as "Oprava" reads them and never changed.
+
+// The summed columns of the grid, 3 ("g") to 14 ("Q"), in the grid's order.
+inline constexpr int OverviewFirstColumn = 3;
+inline constexpr int OverviewMeanCount = 12;
+
+struct OverviewRow {
+    QString fileName;      // the entry's name in the folder
+    QString stationName;   // header value 1, as the file has it
+    QString stationNumber; // header value 2, as the file has it
+    int year = 0;          // header value 6
+    int month = 0;         // header value 5, 1 to 12
+    // Day rows with a filled hour cell ("U"), shaded rows included, as the
+    // summation counts them.
+    int days = 0;
+    // Mean of grid column OverviewFirstColumn + i over its filled cells on
+    // observation days; nothing where there are none.
+    std::array<std::optional<double>, OverviewMeanCount> means;
+};
+
+// A ".csv" entry of the folder that gave no row, and why (in Czech).
+struct PassedOverFile {
+    QString fileName;
+    QString reason;
+};
+
+struct Overview {
+    std::vector<OverviewRow> rows; // ordered by year, month, station number
+    std::vector<PassedOverFile> passedOver;
+    int filesRead = 0;      // ".csv" entries looked at
+    bool cancelled = false; // reading stopped on request; rows are partial
+};
+
+// Called after each file with the number done and the number in all.
+using OverviewProgress = std::function<void(int done, int total)>;
+
+// Reads every ".csv" entry of the folder (extension as the start-up header
+// restore matches it), one after another. Throws ProtokolError when the
+// folder itself cannot be read. Setting *cancel stops between two files.
+Overview readOverview(const QString &folder, const OverviewProgress &progress = {},
+                      const std::atomic<bool> *cancel = nullptr);
+
+// The table as UTF-8 CSV: a header row
+// "soubor,stanice,cislo,rok,mesic,dny,g,f,r,gc,fc,rc,F,r_nor,r_sou,Oc,Obr,Q",
+// commas, a decimal point, means at full precision, empty where missing.
+QByteArray overviewCsv(const Overview &overview);
