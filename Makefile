@@ -16,7 +16,8 @@ FUZZ_SECONDS  ?= 1800
 JOBS        ?= $(shell nproc)
 SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-PACKAGES       := build-essential cmake qt6-base-dev qt6-translations-l10n fonts-dejavu-core
+PACKAGES       := build-essential cmake qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n \
+                  fonts-dejavu-core
 # The real-printer test starts a print server of its own and reads the page back;
 # the desktop tests run the form on an X server of their own (Xvfb, openbox)
 # and type into it through XTEST; a test of the number rules builds a Czech

@@ -1,6 +1,7 @@
 #include "legend/Unit2.h"
 
 #include "legend/legendtext.h"
+#include "platform/formstyle.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -14,14 +15,10 @@ TForm2::TForm2(QWidget *owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTo
     setWindowTitle(QStringLiteral("Legenda"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(806, 336);
-    QFont small(QStringLiteral("DejaVu Sans"));
-    small.setPixelSize(11);
-    setFont(small);
+    setFont(formstyle::font(11));
     Label1 = new QLabel(QStringLiteral("Label1"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont large(QStringLiteral("DejaVu Sans"));
-    large.setPixelSize(23);
-    Label1->setFont(large);
+    Label1->setFont(formstyle::font(23));
     Label1->move(48, 40);
     FormCreate();
 }

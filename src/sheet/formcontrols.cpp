@@ -15,19 +15,6 @@
 
 #include <algorithm>
 
-QFont formstyle::font(int pixels) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
-void formstyle::setBackground(QWidget *w, const QColor &c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
 using namespace formstyle;
 
 namespace {
@@ -97,6 +84,7 @@ void TForm1::buildControls() {
     // than the designed one, so the designed 589 pixels would cut the title.
     StaticText1->setGeometry(
         78, 37, std::max(DesignedForm::StaticText1Width, StaticText1->sizeHint().width()), 41);
+    Prehled = button(f, "Prehled", QStringLiteral("Přehled"), {616, -1, 75, 25});
     PdfButton = button(f, "PdfButton", QStringLiteral("PDF"), {696, -1, 75, 25});
     Oprava = button(f, "Oprava", QStringLiteral("Oprava"), {776, -1, 75, 25});
     Tiskb = button(f, "Tiskb", QStringLiteral("Tisk"), {856, -1, 75, 25});
@@ -217,7 +205,7 @@ void TForm1::setTabOrder() {
     for (QLineEdit *e : Observers)
         chain << e;
     chain << Button1 << Button2 << ListBox1 << Button3 << Button5 << Tiskb << Button4 << Oprava
-          << PdfButton << Edit10;
+          << PdfButton << Prehled << Edit10;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

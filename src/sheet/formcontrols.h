@@ -1,24 +1,5 @@
 #pragma once
 
-#include <QColor>
-#include <QFont>
+#include "platform/formstyle.h"
 
 class QWidget;
-
-// The designed look of the form, shared by the code that builds its controls
-// and the start-up that recolours them.
-namespace formstyle {
-
-// "MS Sans Serif" is not found on Linux; DejaVu Sans has every Czech letter
-// and stands in for it at the same pixel heights.
-QFont font(int pixels);
-
-// Fills the widget's background with the colour.
-void setBackground(QWidget *w, const QColor &c);
-
-inline const QColor FormColour{230, 230, 230};
-inline const QColor GroupColour{210, 210, 210};
-inline const QColor Silver{192, 192, 192};
-inline const QColor AppWorkspace{171, 171, 171};
-
-} // namespace formstyle

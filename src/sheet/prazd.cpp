@@ -1,6 +1,7 @@
 #include "sheet/prazd.h"
 
 #include "legend/Unit2.h"
+#include "overviewwindow/overviewwindow.h"
 #include "platform/guard.h"
 #include "platform/qtdialogs.h"
 #include "platform/savefile.h"
@@ -187,6 +188,7 @@ void TForm1::connectHandlers() {
     connect(Oprava, &QPushButton::clicked, this, [this] { OpravaClick(); });
     connect(Tiskb, &QPushButton::clicked, this, [this] { TiskbClick(); });
     connect(PdfButton, &QPushButton::clicked, this, [this] { PdfButtonClick(); });
+    connect(Prehled, &QPushButton::clicked, this, [this] { PrehledClick(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(ListBox1, &StationListBox::userSelected, this,
@@ -623,6 +625,12 @@ void TForm1::TiskbClick() {
 
 void TForm1::PdfButtonClick() {
     guarded([this] { savePageAsPdf(); });
+}
+
+void TForm1::PrehledClick() {
+    // Several may be open, and each goes with the form.
+    auto *overview = new OverviewWindow(AppDir, StringGrid1->cells(), m_dialogs, this);
+    overview->show();
 }
 
 void TForm1::savePageAsPdf() {

@@ -88,6 +88,9 @@ public:
     void TiskbClick();
     // "PDF": the page "Tisk" prints, into a file the user names.
     void PdfButtonClick();
+    // "Přehled": the protocols of the folder as a table and charts, in a
+    // window of their own.
+    void PrehledClick();
     void Button5Click();
     void Button3Click();
     // The page on a printer's canvas, from the form as it is: "Tisk" makes
@@ -179,6 +182,7 @@ public:
     QPushButton *Oprava = nullptr;
     QPushButton *Tiskb = nullptr;
     QPushButton *PdfButton = nullptr;
+    QPushButton *Prehled = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
     QPushButton *Button3 = nullptr;

@@ -1,0 +1,136 @@
+#include "overviewwindow/overviewtable.h"
+
+#include "platform/numberformat.h"
+#include "platform/textint.h"
+#include "protocol/gridmodel.h"
+
+#include <QLocale>
+
+void OverviewTableModel::setRows(std::vector<OverviewRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int OverviewTableModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int OverviewTableModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : ColumnTotal;
+}
+
+QVariant OverviewTableModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnTotal)
+        return {};
+    const OverviewRow &row = m_rows[std::size_t(index.row())];
+    const int column = index.column();
+    if (role == Qt::TextAlignmentRole) {
+        const bool text = column == FileColumn || column == StationColumn;
+        return QVariant::fromValue(Qt::AlignVCenter | (text ? Qt::AlignLeft : Qt::AlignRight));
+    }
+    if (role != Qt::DisplayRole && role != SortRole)
+        return {};
+    const bool display = role == Qt::DisplayRole;
+    switch (column) {
+    case FileColumn:
+        return row.fileName;
+    case StationColumn: {
+        const QString name = row.stationName.trimmed();
+        return display || !name.isEmpty() ? QVariant(name) : QVariant();
+    }
+    case NumberColumn: {
+        if (display)
+            return row.stationNumber;
+        // Station numbers are compared as numbers where they are ones
+        // ("5" before "042"); any other text after them.
+        int number = 0;
+        if (tryTextToInt(row.stationNumber, number))
+            return number;
+        return row.stationNumber.trimmed().isEmpty() ? QVariant() : QVariant(row.stationNumber);
+    }
+    case YearColumn:
+        return display ? QVariant(QString::number(row.year)) : QVariant(row.year);
+    case MonthColumn:
+        return display ? QVariant(QString::number(row.month)) : QVariant(row.month);
+    case DaysColumn:
+        return display ? QVariant(QString::number(row.days)) : QVariant(row.days);
+    default: {
+        const std::optional<double> &mean = row.means[std::size_t(column - FirstMeanColumn)];
+        if (!mean)
+            return display ? QVariant(QString()) : QVariant();
+        return display ? QVariant(formatOneDecimal(*mean)) : QVariant(*mean);
+    }
+    }
+}
+
+QVariant OverviewTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnTotal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case FileColumn:
+            return QStringLiteral("Soubor");
+        case StationColumn:
+            return QStringLiteral("Stanice");
+        case NumberColumn:
+            return QStringLiteral("Číslo");
+        case YearColumn:
+            return QStringLiteral("Rok");
+        case MonthColumn:
+            return QStringLiteral("Měsíc");
+        case DaysColumn:
+            return QStringLiteral("Dny");
+        default:
+            return ColumnCaptions[std::size_t(OverviewFirstColumn + section - FirstMeanColumn)];
+        }
+    }
+    if (role == Qt::ToolTipRole) {
+        switch (section) {
+        case FileColumn:
+            return QStringLiteral("Název souboru protokolu");
+        case StationColumn:
+            return QStringLiteral("Hvězdárna (stanice)");
+        case NumberColumn:
+            return QStringLiteral("Číslo stanice");
+        case YearColumn:
+        case MonthColumn:
+            return QStringLiteral("Za měsíc a rok");
+        case DaysColumn:
+            return QStringLiteral("Počet pozorovacích dnů");
+        default:
+            return QStringLiteral("Měsíční průměr sloupce „%1“")
+                .arg(ColumnCaptions[std::size_t(OverviewFirstColumn + section - FirstMeanColumn)]);
+        }
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+OverviewSortModel::OverviewSortModel(QObject *parent)
+    : QSortFilterProxyModel(parent), m_collator(QLocale(QLocale::Czech, QLocale::Czechia)) {
+    setSortRole(OverviewTableModel::SortRole);
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    m_collator.setNumericMode(true);
+}
+
+bool OverviewSortModel::lessThan(const QModelIndex &left, const QModelIndex &right) const {
+    const QVariant l = left.data(sortRole());
+    const QVariant r = right.data(sortRole());
+    // An empty cell is the largest value when sorting up and the smallest when
+    // sorting down: either way it ends below every filled one.
+    const bool emptyIsLargest = sortOrder() == Qt::AscendingOrder;
+    const bool lEmpty = !l.isValid();
+    const bool rEmpty = !r.isValid();
+    if (lEmpty || rEmpty) {
+        if (lEmpty && rEmpty)
+            return false;
+        return lEmpty ? !emptyIsLargest : emptyIsLargest;
+    }
+    const bool lText = l.typeId() == QMetaType::QString;
+    const bool rText = r.typeId() == QMetaType::QString;
+    if (lText != rText)
+        return !lText; // numbers before texts, as in the station number column
+    if (lText)
+        return m_collator.compare(l.toString(), r.toString()) < 0;
+    return l.toDouble() < r.toDouble();
+}

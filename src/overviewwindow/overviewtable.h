@@ -1,0 +1,50 @@
+#pragma once
+
+#include "overview/overview.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QSortFilterProxyModel>
+
+#include <vector>
+
+// The overview's rows as a table: file name, station name and number, year,
+// month, observation days and the twelve monthly means, the means with the
+// decimal comma as the protocol's "Prům." row shows them.
+class OverviewTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { FileColumn, StationColumn, NumberColumn, YearColumn, MonthColumn, DaysColumn };
+    static constexpr int FirstMeanColumn = DaysColumn + 1;
+    static constexpr int ColumnTotal = FirstMeanColumn + OverviewMeanCount;
+    // What a column sorts by: a number, a text, or nothing for an empty cell.
+    static constexpr int SortRole = Qt::UserRole;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setRows(std::vector<OverviewRow> rows);
+    const std::vector<OverviewRow> &rows() const { return m_rows; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<OverviewRow> m_rows;
+};
+
+// Sorts numbers as numbers and texts in Czech order; empty cells go to the
+// bottom whichever way a column is sorted, and rows that tie keep the
+// overview's order (year, month, station).
+class OverviewSortModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit OverviewSortModel(QObject *parent = nullptr);
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    QCollator m_collator;
+};
