@@ -121,8 +121,9 @@ worst=$(mktemp -d)
 size=$((16 * 1024 * 1024))
 head -c "$size" /dev/zero | tr '\0' ';' >"$worst/semicolons.csv"
 head -c "$size" /dev/zero | tr '\0' '\n' >"$worst/linefeeds.csv"
-yes ';' | head -c "$size" >"$worst/semicolon-lines.csv"
-yes $'\r' | head -c "$size" >"$worst/crlf.csv"
+# yes ends on the broken pipe once head has enough; that is no failure.
+{ yes ';' || true; } | head -c "$size" >"$worst/semicolon-lines.csv"
+{ yes $'\r' || true; } | head -c "$size" >"$worst/crlf.csv"
 head -c "$size" /dev/zero | tr '\0' 'a' >"$worst/letters.csv"
 for file in "$worst"/*.csv; do
     "$readmemory" "$file"
