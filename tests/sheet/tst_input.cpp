@@ -1,4 +1,5 @@
 #include "common/formfixture.h"
+#include "common/typing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,27 +13,6 @@
 namespace {
 
 const QString NotANumber = QStringLiteral("message: Nepovolený znak !!!!!  Jen čísla.");
-
-// Types text the way a keyboard does: each character goes to whichever
-// control has the focus at that moment (the first one may open a cell editor).
-void type(const QString &text) {
-    for (const QChar c : text) {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY(target);
-        const char16_t u = c.toUpper().unicode();
-        const Qt::Key key = (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
-                                ? static_cast<Qt::Key>(u)
-                                : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, target, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, target, key, QString(c), Qt::NoModifier);
-    }
-}
-
-void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), k, modifiers);
-    // The cell editor commits Return through a queued call.
-    QCoreApplication::processEvents();
-}
 
 void wheel(QWidget *target, int angle) {
     const QPointF pos = QPointF(target->rect().center());

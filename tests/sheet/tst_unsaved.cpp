@@ -2,6 +2,7 @@
 // typed when the window ends without closing.
 #include "common/files.h"
 #include "common/formfixture.h"
+#include "common/typing.h"
 #include "storage/draft.h"
 
 #include <QApplication>
@@ -32,25 +33,12 @@ QRegularExpression offerFor(const QString &station, const QString &month, const 
     return QRegularExpression(OfferPattern.pattern().arg(station, month, year));
 }
 
-// Types text the way a keyboard does: each character goes to whichever
-// control has the focus (the first one into a grid cell opens its editor).
-void type(const QString &text) {
-    for (const QChar c : text) {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 void typeIntoCell(TForm1 &form, int column, int row, const QString &text, bool commit = true) {
     form.StringGrid1->setFocus();
     form.StringGrid1->setCurrentCell(column, row);
     type(text);
-    if (commit) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
+    if (commit)
+        key(Qt::Key_Return);
 }
 
 void typeIntoField(QLineEdit *field, const QString &text) {
@@ -333,10 +321,9 @@ void TestUnsaved::draftFollowsTheChanges() {
     // Taking the change back takes the draft away too.
     typeIntoCell(form, 16, 5, QStringLiteral("x"), false);
     QVERIFY(form.StringGrid1->isEditing());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Return);
     QCOMPARE(fx->cell(16, 5), QString());
     QVERIFY(waitForDraft(folder, false));
 
