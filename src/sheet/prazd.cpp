@@ -469,6 +469,10 @@ bool TForm1::hasUnsavedChanges() const {
 
 void TForm1::markSaved() {
     m_savedContent = currentContent();
+    discardDraft();
+}
+
+void TForm1::discardDraft() {
     m_draftTimer->stop();
     if (m_draft)
         m_draft->remove();
@@ -482,12 +486,13 @@ void TForm1::sheetChanged() {
 void TForm1::keepDraft() {
     if (!m_draft)
         return;
-    if (!hasUnsavedChanges()) {
+    const SheetContent content = currentContent();
+    if (content == m_savedContent) {
         m_draft->remove();
         return;
     }
     try {
-        m_draft->write(currentContent());
+        m_draft->write(content);
     } catch (const ProtokolError &e) {
         // Typing goes on whatever happens to the draft; the user hears of it
         // once, not at every key.
@@ -563,9 +568,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
         }
     }
     // A deliberate close: nothing is left to recover.
-    m_draftTimer->stop();
-    if (m_draft)
-        m_draft->remove();
+    discardDraft();
     event->accept();
 }
 

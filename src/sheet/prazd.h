@@ -151,6 +151,8 @@ private:
     SheetContent currentContent() const;
     // What the sheet is compared with from now on; no draft is needed.
     void markSaved();
+    // Stops the pending draft and removes the one written.
+    void discardDraft();
     // A change of the sheet: the draft follows a little later.
     void sheetChanged();
     // Writes the draft while the sheet has unsaved changes, removes it
