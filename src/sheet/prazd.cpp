@@ -54,8 +54,10 @@ TForm1::TForm1(std::shared_ptr<Dialogs> dialogs, QWidget *parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
       m_dialogs(std::move(dialogs)) {
-    if (!m_dialogs)
+    if (!m_dialogs) {
         m_dialogs = std::make_shared<QtDialogs>(this);
+        m_ownDialogs = true;
+    }
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Protokol"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -111,9 +113,11 @@ void TForm1::FormCreate() {
     AppDir = QDir::currentPath();
     LoadLastHeader();
     m_savedContent = currentContent();
-    m_draft = std::make_unique<DraftStore>(draftDirectory(), AppDir);
-    if (!m_draft->claim())
-        m_draft.reset();
+    try {
+        m_draft = claimOwnDraft(draftDirectory(), AppDir);
+    } catch (const ProtokolError &e) {
+        m_draftsOffAtStart = e.message();
+    }
     m_draftTimer = new QTimer(this);
     m_draftTimer->setSingleShot(true);
     m_draftTimer->setInterval(DraftDelayMs);
@@ -165,6 +169,11 @@ void TForm1::LoadLastHeader() {
 }
 
 void TForm1::showAndStart() {
+    startOnScreen();
+    offerDrafts();
+}
+
+void TForm1::startOnScreen() {
     show();
     // The first control in tab order takes the focus, as when the window
     // opens; the title cannot.
@@ -173,7 +182,8 @@ void TForm1::showAndStart() {
     StringGrid1->viewport()->update();
     m_scroll->verticalScrollBar()->setValue(0);
     StringGrid1->setCurrentCell(1, GridModel::SumRow);
-    offerDraft();
+    if (!m_draftsOffAtStart.isEmpty())
+        draftsOff(m_draftsOffAtStart);
 }
 
 void TForm1::connectHandlers() {
@@ -479,62 +489,89 @@ void TForm1::discardDraft() {
 }
 
 void TForm1::sheetChanged() {
-    if (m_draft)
+    // Not restarted by every change: steady typing without a pause reaches
+    // the draft too.
+    if (!m_draftTimer->isActive())
         m_draftTimer->start();
 }
 
 void TForm1::keepDraft() {
-    if (!m_draft)
-        return;
     const SheetContent content = currentContent();
     if (content == m_savedContent) {
-        m_draft->remove();
+        if (m_draft)
+            m_draft->remove();
         return;
     }
     try {
+        // A draft folder that could take no draft at start may take one now.
+        if (!m_draft)
+            m_draft = claimOwnDraft(draftDirectory(), AppDir);
         m_draft->write(content);
     } catch (const ProtokolError &e) {
-        // Typing goes on whatever happens to the draft; the user hears of it
-        // once, not at every key.
-        if (!m_draftFailureShown) {
-            m_draftFailureShown = true;
-            m_dialogs->message(QStringLiteral("Rozpracovaný protokol nelze průběžně zálohovat: %1")
-                                   .arg(e.message()));
+        draftsOff(e.message());
+    }
+}
+
+void TForm1::draftsOff(const QString &reason) {
+    // Typing goes on whatever happens to the draft; the user hears of it
+    // once, not at every key.
+    if (m_draftFailureShown)
+        return;
+    m_draftFailureShown = true;
+    m_dialogs->message(
+        QStringLiteral("Rozpracovaný protokol nelze průběžně zálohovat: %1").arg(reason));
+}
+
+void TForm1::offerDrafts() {
+    for (std::unique_ptr<DraftStore> &place : claimLeftBehindDrafts(draftDirectory(), AppDir)) {
+        std::optional<Draft> draft;
+        try {
+            draft = place->read();
+        } catch (const ProtokolError &e) {
+            const std::optional<QString> aside = place->setAside();
+            const QString damaged =
+                QStringLiteral("Neuložený protokol z minula nelze obnovit, jeho záloha je "
+                               "poškozená (%1). ")
+                    .arg(e.message());
+            m_dialogs->message(damaged + (aside
+                                              ? QStringLiteral("Byla odložena jako „%1“.")
+                                                    .arg(QDir::toNativeSeparators(*aside))
+                                              : QStringLiteral("Zůstává v souboru „%1“.")
+                                                    .arg(QDir::toNativeSeparators(place->path()))));
+            continue;
         }
+        // Another folder's draft is left alone.
+        if (!draft)
+            continue;
+        const ProtocolHeader &h = draft->sheet.header;
+        const QString what = QStringLiteral("stanice %1, %2/%3")
+                                 .arg(h[ProtocolHeader::StationNumber], h[ProtocolHeader::Month],
+                                      h[ProtocolHeader::Year]);
+        const QString when = draft->written.toLocalTime().toString(QStringLiteral("d.M.yyyy H:mm"));
+        const QString question =
+            m_draftTakenOver
+                ? QStringLiteral("Byl nalezen další neuložený protokol (%1, uložen %2). Obnovit "
+                                 "ho v novém okně?")
+                : QStringLiteral("Byl nalezen neuložený protokol (%1, uložen %2). Obnovit?");
+        if (!m_dialogs->question(question.arg(what, when))) {
+            place->remove();
+            continue;
+        }
+        if (!m_draftTakenOver) {
+            takeOverDraft(std::move(place), *draft);
+            continue;
+        }
+        auto *window = new TForm1(m_ownDialogs ? nullptr : m_dialogs);
+        window->startOnScreen();
+        window->takeOverDraft(std::move(place), *draft);
     }
 }
 
-void TForm1::offerDraft() {
-    if (!m_draft)
-        return;
-    std::optional<Draft> draft;
-    try {
-        draft = m_draft->read();
-    } catch (const ProtokolError &e) {
-        m_dialogs->message(
-            QStringLiteral("Neuložený protokol z minula nelze obnovit, jeho záloha je poškozená "
-                           "(%1). Byla odložena jako „%2“.")
-                .arg(e.message(),
-                     QDir::toNativeSeparators(m_draft->path() + QStringLiteral(".poskozeny"))));
-        m_draft->setAside();
-        return;
-    }
-    if (!draft)
-        return;
-    const ProtocolHeader &h = draft->sheet.header;
-    const QString what = QStringLiteral("stanice %1, %2/%3")
-                             .arg(h[ProtocolHeader::StationNumber], h[ProtocolHeader::Month],
-                                  h[ProtocolHeader::Year]);
-    const QString when = draft->written.toLocalTime().toString(QStringLiteral("d.M.yyyy H:mm"));
-    if (m_dialogs->question(
-            QStringLiteral("Byl nalezen neuložený protokol (%1, uložen %2). Obnovit?")
-                .arg(what, when)))
-        restoreDraft(*draft);
-    else
-        m_draft->remove();
-}
-
-void TForm1::restoreDraft(const Draft &draft) {
+void TForm1::takeOverDraft(std::unique_ptr<DraftStore> place, const Draft &draft) {
+    // The place claimed at start holds nothing yet; the draft's own place
+    // keeps the sheet from now on, so that it is never without a draft.
+    m_draft = std::move(place);
+    m_draftTakenOver = true;
     guarded([&] {
         loadSheetRows(StringGrid1->cells(), draft.sheet);
         setHeader(draft.sheet.header);
@@ -545,27 +582,31 @@ void TForm1::restoreDraft(const Draft &draft) {
     });
 }
 
-void TForm1::closeEvent(QCloseEvent *event) {
+bool TForm1::unsavedChangesSettled(const QString &question) {
     // What is typed into an open cell counts as typed.
     StringGrid1->commitOpenEditor();
-    if (hasUnsavedChanges()) {
-        switch (m_dialogs->questionWithCancel(
-            QStringLiteral("Protokol není uložen. Uložit před zavřením?"))) {
-        case Dialogs::Choice::Yes: {
-            bool saved = false;
-            guarded([&] { saved = saveProtocol(); });
-            if (!saved) {
-                event->ignore();
-                return;
-            }
-            break;
-        }
-        case Dialogs::Choice::No:
-            break;
-        case Dialogs::Choice::Cancel:
-            event->ignore();
-            return;
-        }
+    if (!hasUnsavedChanges())
+        return true;
+    switch (m_dialogs->questionWithCancel(question)) {
+    case Dialogs::Choice::Yes:
+        return saveProtocol();
+    case Dialogs::Choice::No:
+        return true;
+    case Dialogs::Choice::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    bool settled = false;
+    guarded([&] {
+        settled =
+            unsavedChangesSettled(QStringLiteral("Protokol není uložen. Uložit před zavřením?"));
+    });
+    if (!settled) {
+        event->ignore();
+        return;
     }
     // A deliberate close: nothing is left to recover.
     discardDraft();

@@ -102,9 +102,9 @@ public:
     // Whether the header or the day rows differ from what was last saved,
     // reopened or found at start; the sums rows do not count.
     bool hasUnsavedChanges() const;
-    // How long after the last change the draft of an unsaved sheet is
-    // written.
-    static constexpr int DraftDelayMs = 1500;
+    // At most this long after a change the draft of an unsaved sheet is
+    // written, however steadily the typing goes on.
+    static constexpr int DraftDelayMs = 1000;
 
     QScrollArea *scrollArea() const { return m_scroll; }
     QWidget *content() const { return m_content; }
@@ -147,6 +147,12 @@ private:
     void savePageAsPdf();
     // "Uložit" with its questions; true when the file was written.
     bool saveProtocol();
+    // Before the sheet is closed or replaced: while it has unsaved changes,
+    // asks whether to save them first. True when the caller may go on (the
+    // file was written, or the user lets the changes go).
+    bool unsavedChangesSettled(const QString &question);
+    // Start-up's last steps on the screen, without the drafts' offer.
+    void startOnScreen();
     // The sheet as the user has it now, an open cell editor's text included.
     SheetContent currentContent() const;
     // What the sheet is compared with from now on; no draft is needed.
@@ -158,11 +164,20 @@ private:
     // Writes the draft while the sheet has unsaved changes, removes it
     // otherwise.
     void keepDraft();
-    // At start: offers the draft a window of this folder left behind.
-    void offerDraft();
-    void restoreDraft(const Draft &draft);
+    // Says once that this window keeps no draft, and why.
+    void draftsOff(const QString &reason);
+    // At start: offers, one after another, the drafts that windows of this
+    // folder left behind. The first one taken comes back in this window,
+    // each further one in a window of its own.
+    void offerDrafts();
+    // The sheet of a draft left behind comes back here, and the window keeps
+    // its draft in that draft's place from now on.
+    void takeOverDraft(std::unique_ptr<DraftStore> place, const Draft &draft);
 
     std::shared_ptr<Dialogs> m_dialogs;
+    // Whether the form made its own real dialogs; a window it opens then
+    // makes its own too.
+    bool m_ownDialogs = false;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     // The frame the window was last placed for; once a real frame is known
@@ -172,10 +187,14 @@ private:
     CorrectionReader m_correctionReader;
     PrinterService m_printer;
     SheetContent m_savedContent;
-    // Null when another window keeps this folder's draft.
+    // Where this window keeps its draft; null while the draft folder cannot
+    // take one.
     std::unique_ptr<DraftStore> m_draft;
+    // Why no place could be claimed at start, told once the window is shown.
+    QString m_draftsOffAtStart;
     QTimer *m_draftTimer = nullptr;
     bool m_draftFailureShown = false;
+    bool m_draftTakenOver = false;
 
 public:
     // The controls, under their designer names.

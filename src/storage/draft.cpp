@@ -14,6 +14,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const QString FormatName = QStringLiteral("protokol-neulozeny-list");
@@ -106,16 +108,34 @@ QString draftDirectory() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-DraftStore::DraftStore(const QString &directory, const QString &protocolFolder)
-    : m_directory(directory), m_folder(canonicalFolder(protocolFolder)) {
-    // One file for each protocol folder, named by the folder, so that a
-    // draft is offered only where it was typed.
+namespace {
+
+// Every draft file of a folder begins with this, followed by ".json" for
+// place 1 and by "-<place>.json" for the others.
+QString draftBaseName(const QString &canonicalFolder) {
+    // Named by the folder, so that a draft is offered only where it was typed.
     const QByteArray key =
-        QCryptographicHash::hash(m_folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(20);
-    const QString base = QStringLiteral("neulozeny-") + QString::fromLatin1(key);
-    m_path = QDir(m_directory).filePath(base + QStringLiteral(".json"));
+        QCryptographicHash::hash(canonicalFolder.toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(20);
+    return QStringLiteral("neulozeny-") + QString::fromLatin1(key);
+}
+
+QString placeName(const QString &base, int place) {
+    return place == 1 ? base : base + QStringLiteral("-%1").arg(place);
+}
+
+// More windows than anyone opens, and a bound on the search for a free place.
+constexpr int MostPlaces = 999;
+
+} // namespace
+
+DraftStore::DraftStore(const QString &directory, const QString &protocolFolder, int place)
+    : m_directory(directory), m_folder(canonicalFolder(protocolFolder)), m_place(place) {
+    const QString name = placeName(draftBaseName(m_folder), place);
+    m_path = QDir(m_directory).filePath(name + QStringLiteral(".json"));
     m_lock =
-        std::make_unique<QLockFile>(QDir(m_directory).filePath(base + QStringLiteral(".lock")));
+        std::make_unique<QLockFile>(QDir(m_directory).filePath(name + QStringLiteral(".lock")));
     // A claim is given up only when its process is gone, never for its age:
     // a window may stay open for days.
     m_lock->setStaleLockTime(0);
@@ -123,10 +143,35 @@ DraftStore::DraftStore(const QString &directory, const QString &protocolFolder)
 
 DraftStore::~DraftStore() = default;
 
-bool DraftStore::claim() {
-    if (m_directory.isEmpty() || !QDir().mkpath(m_directory))
-        return false;
-    return m_lock->tryLock(0);
+DraftStore::Claim DraftStore::claim() {
+    const QString shown = QDir::toNativeSeparators(m_directory);
+    if (m_directory.isEmpty()) {
+        m_failure = QStringLiteral("systém neudává žádnou složku pro data programu");
+        return Claim::Failed;
+    }
+    if (!QDir().mkpath(m_directory)) {
+        m_failure = QStringLiteral("složku „%1“ nelze vytvořit").arg(shown);
+        return Claim::Failed;
+    }
+    if (m_lock->tryLock(0))
+        return Claim::Taken;
+    switch (m_lock->error()) {
+    case QLockFile::LockFailedError:
+        return Claim::Held;
+    case QLockFile::PermissionError:
+        m_failure = QStringLiteral("do složky „%1“ nelze zapisovat").arg(shown);
+        return Claim::Failed;
+    default:
+        break;
+    }
+    // The lock does not say why it could not be written (a full disk, a
+    // file-size limit); a file of the same size written there does.
+    const QString probe = QDir(m_directory).filePath(QStringLiteral("zkouska-zapisu.tmp"));
+    const std::optional<QString> why = replaceFileContents(probe, QByteArray(64, 'x'));
+    QFile::remove(probe);
+    m_failure = why ? QStringLiteral("do složky „%1“ nelze zapisovat: %2").arg(shown, *why)
+                    : QStringLiteral("ve složce „%1“ nelze vytvořit zámek").arg(shown);
+    return Claim::Failed;
 }
 
 void DraftStore::write(const SheetContent &sheet) {
@@ -154,9 +199,67 @@ void DraftStore::remove() {
     QFile::remove(m_path);
 }
 
-void DraftStore::setAside() {
-    const QString aside = m_path + QStringLiteral(".poskozeny");
-    QFile::remove(aside);
-    if (!QFile::rename(m_path, aside))
-        remove();
+std::optional<QString> DraftStore::setAside() {
+    // An earlier damaged draft keeps its name: this one takes the next free
+    // one. A rename never replaces a file that is there.
+    for (int n = 1; n <= MostPlaces; ++n) {
+        const QString aside = m_path + QStringLiteral(".poskozeny") +
+                              (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+        if (QFileInfo::exists(aside))
+            continue;
+        if (QFile::rename(m_path, aside))
+            return aside;
+        if (!QFileInfo::exists(aside))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<DraftStore> claimOwnDraft(const QString &directory, const QString &protocolFolder) {
+    for (int place = 1; place <= MostPlaces; ++place) {
+        auto store = std::make_unique<DraftStore>(directory, protocolFolder, place);
+        // A draft left behind is offered at the next start, not overwritten;
+        // a file naming another folder is not this window's to touch.
+        if (QFileInfo::exists(store->path()))
+            continue;
+        switch (store->claim()) {
+        case DraftStore::Claim::Taken:
+            // A window that was gone may have left its draft here meanwhile.
+            if (!QFileInfo::exists(store->path()))
+                return store;
+            break;
+        case DraftStore::Claim::Held:
+            break;
+        case DraftStore::Claim::Failed:
+            throw ProtokolError(store->failure());
+        }
+    }
+    throw ProtokolError(QStringLiteral("ve složce „%1“ je už %2 rozpracovaných protokolů")
+                            .arg(QDir::toNativeSeparators(directory))
+                            .arg(MostPlaces));
+}
+
+std::vector<std::unique_ptr<DraftStore>> claimLeftBehindDrafts(const QString &directory,
+                                                               const QString &protocolFolder) {
+    const QString base = draftBaseName(canonicalFolder(protocolFolder));
+    QList<int> places;
+    const QStringList names = QDir(directory).entryList({base + QStringLiteral("*.json")},
+                                                        QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        // Only the names the places are given: "-02" or "-1" are no place.
+        const QString rest = name.mid(base.size()).chopped(5); // ".json"
+        bool ok = rest.isEmpty();
+        const int place = ok ? 1 : rest.mid(1).toInt(&ok);
+        if (ok && place >= 1 && place <= MostPlaces &&
+            placeName(base, place) + QStringLiteral(".json") == name)
+            places << place;
+    }
+    std::sort(places.begin(), places.end());
+    std::vector<std::unique_ptr<DraftStore>> drafts;
+    for (int place : places) {
+        auto store = std::make_unique<DraftStore>(directory, protocolFolder, place);
+        if (store->claim() == DraftStore::Claim::Taken && QFileInfo::exists(store->path()))
+            drafts.push_back(std::move(store));
+    }
+    return drafts;
 }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLockFile;
 
@@ -29,21 +30,32 @@ Draft parseDraft(const QByteArray &bytes);
 // Where the drafts are kept: the application-data folder of the user.
 QString draftDirectory();
 
-// The draft of one protocol folder. Only one window keeps a folder's draft
-// at a time: the one that claimed it first; the claim of a window that ended
-// without closing (a crash, a killed process) is taken over.
+// One draft file of a protocol folder. Each window typing in a folder keeps a
+// draft of its own: the folder has numbered places for drafts, and a window
+// claims one with a lock. The claim of a window that ended without closing (a
+// crash, a killed process) can be taken over, and with it the draft that
+// window left behind.
 class DraftStore {
 public:
-    DraftStore(const QString &directory, const QString &protocolFolder);
+    // Place 1 has the name drafts had when a folder had only one.
+    DraftStore(const QString &directory, const QString &protocolFolder, int place = 1);
     ~DraftStore();
     DraftStore(const DraftStore &) = delete;
     DraftStore &operator=(const DraftStore &) = delete;
 
-    // False when another running window keeps the folder's draft, or the
-    // draft folder cannot be made.
-    bool claim();
+    enum class Claim {
+        Taken,
+        // A running window keeps its draft here.
+        Held,
+        // The draft folder cannot be made or written; failure() says why.
+        Failed,
+    };
+    Claim claim();
+    QString failure() const { return m_failure; }
+
     QString path() const { return m_path; }
     QString folder() const { return m_folder; }
+    int place() const { return m_place; }
 
     // Written whole or not at all; throws ProtokolError with the system's
     // error text.
@@ -52,13 +64,29 @@ public:
     // Throws ProtokolError when the file is there but is no whole draft.
     std::optional<Draft> read() const;
     void remove();
-    // A damaged draft is put aside under a name of its own, so that it is
-    // not offered again but nothing is deleted.
-    void setAside();
+    // A damaged draft is put aside under a name no other file has, so that
+    // it is not offered again and nothing is deleted or replaced. The name it
+    // was put aside under, or nothing when it could not be moved (then it
+    // stays where it is).
+    std::optional<QString> setAside();
 
 private:
     QString m_directory;
     QString m_folder;
+    int m_place;
     QString m_path;
+    QString m_failure;
     std::unique_ptr<QLockFile> m_lock;
 };
+
+// The place where a new window of the folder keeps its draft: the first one
+// that no running window holds and no draft left behind fills, so that the
+// window overwrites no draft but its own. Throws ProtokolError saying why
+// when the draft folder cannot take one.
+std::unique_ptr<DraftStore> claimOwnDraft(const QString &directory, const QString &protocolFolder);
+
+// The drafts the folder's windows left behind when they ended without
+// closing, each claimed for the caller, in the order of their places. Places
+// a running window holds, and those that cannot be claimed, are passed over.
+std::vector<std::unique_ptr<DraftStore>> claimLeftBehindDrafts(const QString &directory,
+                                                               const QString &protocolFolder);

@@ -2,21 +2,26 @@
 // typed when the window ends without closing.
 #include "common/files.h"
 #include "common/formfixture.h"
+#include "common/smalldisk.h"
 #include "common/typing.h"
 #include "storage/draft.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -50,32 +55,130 @@ QString draftFileOf(const QString &folder) {
     return DraftStore(draftDirectory(), folder).path();
 }
 
-// The child process: a form in the folder, an observation typed into a
-// cell whose editor is still open and a station address; once the draft
-// holds both it says "ready" and goes on until it is killed.
-int keepTyping(int argc, char *argv[]) {
-    QApplication app(argc, argv);
+// Whether any draft in the user's data folder holds all the texts.
+bool someDraftHolds(const QList<QByteArray> &texts) {
+    const QDir drafts(draftDirectory());
+    for (const QString &name : drafts.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        const QByteArray bytes = readBytes(drafts.filePath(name));
+        if (std::all_of(texts.begin(), texts.end(),
+                        [&](const QByteArray &text) { return bytes.contains(text); }))
+            return true;
+    }
+    return false;
+}
+
+// A form of a child process in the folder, shown and active.
+TForm1 *childForm(const char *folder) {
     QApplication::setApplicationName(QStringLiteral("Protokol"));
-    QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
+    QDir::setCurrent(QString::fromLocal8Bit(folder));
     auto *form = new TForm1(std::make_shared<ScriptedDialogs>());
     form->showAndStart();
     form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form))
+    return QTest::qWaitForWindowActive(form) ? form : nullptr;
+}
+
+// The child process: a form in the folder, an observation typed into a
+// cell whose editor is still open and a station address; once a draft
+// holds both it says "ready" and goes on until it is killed.
+int keepTyping(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    TForm1 *form = childForm(argv[2]);
+    if (!form)
         return 1;
-    typeIntoField(form->Edit3, QStringLiteral("Ondřejov"));
+    const QString address = QString::fromUtf8(argv[3]);
+    typeIntoField(form->Edit3, address);
     typeIntoCell(*form, 3, 6, QStringLiteral("42"), false);
-    const QString draft = draftFileOf(QDir::currentPath());
     auto *poll = new QTimer(form);
-    QObject::connect(poll, &QTimer::timeout, form, [draft] {
-        const QByteArray bytes = readBytes(draft);
-        if (bytes.contains("\"42\"") && bytes.contains("Ond\xc5\x99"
-                                                       "ejov")) {
+    QObject::connect(poll, &QTimer::timeout, form, [address] {
+        if (someDraftHolds({QByteArrayLiteral("\"42\""), address.toUtf8()})) {
             std::puts("ready");
             std::fflush(stdout);
         }
     });
     poll->start(50);
     return QApplication::exec();
+}
+
+// What the steady typist has typed after its key number n: ten letters in
+// the remark of each day, from the first day on.
+constexpr int LettersPerRemark = 10;
+QString steadyRemark(int n) {
+    return QStringLiteral("abcdefghij").left(n % LettersPerRemark + 1);
+}
+int steadyRow(int n) {
+    return 2 + n / LettersPerRemark;
+}
+
+// The child process: types one letter every 80 ms, without ever pausing,
+// into the remarks, leaving each remark with Return after its tenth letter;
+// says "key N" once key N is typed.
+int typeSteadily(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    TForm1 *form = childForm(argv[2]);
+    if (!form)
+        return 1;
+    auto *keys = new QTimer(form);
+    int n = 0;
+    QObject::connect(keys, &QTimer::timeout, form, [form, &n] {
+        if (steadyRow(n) > GridModel::LastDayRow)
+            return;
+        if (n % LettersPerRemark == 0) {
+            form->StringGrid1->setFocus();
+            form->StringGrid1->setCurrentCell(GridModel::RemarkColumn, steadyRow(n));
+        }
+        type(steadyRemark(n).right(1));
+        if (n % LettersPerRemark == LettersPerRemark - 1)
+            key(Qt::Key_Return);
+        std::printf("key %d\n", n);
+        std::fflush(stdout);
+        ++n;
+    });
+    keys->start(80);
+    return QApplication::exec();
+}
+
+// Starts this test program as a child that types; it is killed by the test.
+class TypingChild {
+public:
+    TypingChild(const QString &mode, const QStringList &arguments) {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(), QStringList{mode} + arguments);
+    }
+    ~TypingChild() {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    // Reads what the child said until the condition holds on it.
+    bool waitUntil(const std::function<bool(const QByteArray &line)> &condition) {
+        return QTest::qWaitFor(
+            [&] {
+                m_process.waitForReadyRead(20);
+                while (m_process.canReadLine()) {
+                    const QByteArray line = m_process.readLine().trimmed();
+                    if (condition(line))
+                        return true;
+                }
+                return m_process.state() == QProcess::NotRunning;
+            },
+            30000);
+    }
+    // SIGKILL: no close, no destructor, no last write.
+    bool kill() {
+        m_process.kill();
+        return m_process.waitForFinished() && m_process.exitStatus() == QProcess::CrashExit;
+    }
+
+private:
+    QProcess m_process;
+};
+
+// The other protocol windows than the form, as the start-up opened them.
+QList<TForm1 *> otherWindows(const TForm1 *form) {
+    QList<TForm1 *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<TForm1 *>(widget); window && window != form)
+            windows << window;
+    return windows;
 }
 
 } // namespace
@@ -101,7 +204,11 @@ private Q_SLOTS:
     void damagedDraftIsPassedOver_data();
     void damagedDraftIsPassedOver();
     void draftIsOfferedOnlyInItsFolder();
-    void secondWindowLeavesTheDraftAlone();
+    void secondWindowKeepsADraftOfItsOwn();
+    void steadyTypingReachesTheDraft();
+    void twoKilledWindowsBothOffered();
+    void draftsOffAreAnnounced_data();
+    void draftsOffAreAnnounced();
 
 private:
     // Starts a fixture's form in its own folder.
@@ -340,23 +447,12 @@ void TestUnsaved::draftFollowsTheChanges() {
 void TestUnsaved::draftAfterAKilledProcess() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--keep-typing"), folder.path()});
-    QVERIFY(child.waitForStarted());
-    QByteArray said;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            child.waitForReadyRead(100);
-            said += child.readAllStandardOutput();
-            return said.contains("ready") || child.state() == QProcess::NotRunning;
-        },
-        30000));
-    QVERIFY2(said.contains("ready"), said.constData());
-    child.kill(); // SIGKILL: no close, no destructor
-    QVERIFY(child.waitForFinished());
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    {
+        TypingChild child(QStringLiteral("--keep-typing"),
+                          {folder.path(), QStringLiteral("Ondřejov")});
+        QVERIFY(child.waitUntil([](const QByteArray &line) { return line == "ready"; }));
+        QVERIFY(child.kill());
+    }
 
     FormFixture fx;
     fx.dialogs->answers = {true};
@@ -426,9 +522,22 @@ void TestUnsaved::damagedDraftIsPassedOver() {
     QCOMPARE(readBytes(draft + QStringLiteral(".poskozeny")), bytes);
     delete fx.form;
 
+    // A second damaged draft is put aside beside the first, which stays.
+    QVERIFY(writeBytes(draft, "damaged again"));
     FormFixture again;
     QVERIFY(again.startIn(folder.path()));
-    QCOMPARE(again.dialogs->shown, QStringList());
+    QCOMPARE(again.dialogs->shown.size(), 1);
+    QVERIFY2(again.dialogs->shown.first().endsWith(
+                 QStringLiteral("Byla odložena jako „%1“.")
+                     .arg(QDir::toNativeSeparators(draft + QStringLiteral(".poskozeny-2")))),
+             qPrintable(again.dialogs->shown.first()));
+    QCOMPARE(readBytes(draft + QStringLiteral(".poskozeny")), bytes);
+    QCOMPARE(readBytes(draft + QStringLiteral(".poskozeny-2")), QByteArray("damaged again"));
+    delete again.form;
+
+    FormFixture third;
+    QVERIFY(third.startIn(folder.path()));
+    QCOMPARE(third.dialogs->shown, QStringList());
 }
 
 void TestUnsaved::draftIsOfferedOnlyInItsFolder() {
@@ -447,12 +556,21 @@ void TestUnsaved::draftIsOfferedOnlyInItsFolder() {
         QCOMPARE(elsewhere.cell(2, 4), QString());
         QVERIFY(elsewhere.form->close());
     }
-    // A draft file copied under another folder's name is not offered there.
+    // A draft file copied under another folder's name is not offered there,
+    // and is left alone: the window there keeps its draft elsewhere.
     QVERIFY(QFile::copy(draftFileOf(typedIn.path()), draftFileOf(other.path())));
+    const QByteArray copied = readBytes(draftFileOf(other.path()));
     {
         FormFixture elsewhere;
         QVERIFY(elsewhere.startIn(other.path()));
         QCOMPARE(elsewhere.dialogs->shown, QStringList());
+        typeIntoCell(*elsewhere.form, 2, 5, QStringLiteral("3"));
+        const QString own = DraftStore(draftDirectory(), other.path(), 2).path();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(own); }, 10000));
+        QCOMPARE(readBytes(draftFileOf(other.path())), copied);
+        elsewhere.dialogs->choices = {Dialogs::Choice::No};
+        QVERIFY(elsewhere.form->close());
+        QCOMPARE(readBytes(draftFileOf(other.path())), copied);
     }
     FormFixture home;
     home.dialogs->answers = {true};
@@ -461,7 +579,7 @@ void TestUnsaved::draftIsOfferedOnlyInItsFolder() {
     QCOMPARE(home.cell(2, 4), QStringLiteral("15"));
 }
 
-void TestUnsaved::secondWindowLeavesTheDraftAlone() {
+void TestUnsaved::secondWindowKeepsADraftOfItsOwn() {
     QTemporaryDir folder;
     FormFixture first;
     QVERIFY(first.startIn(folder.path()));
@@ -469,19 +587,177 @@ void TestUnsaved::secondWindowLeavesTheDraftAlone() {
     QVERIFY(waitForDraft(folder.path()));
 
     // A second window in the same folder neither offers the first one's
-    // draft nor overwrites or removes it.
+    // draft nor overwrites or removes it, and keeps its own beside it.
     FormFixture second;
     QVERIFY(second.startIn(folder.path()));
     QCOMPARE(second.dialogs->shown, QStringList());
+    typeIntoCell(*second.form, 16, 9, QStringLiteral("druhé okno"));
+    const QString secondDraft = DraftStore(draftDirectory(), folder.path(), 2).path();
+    QVERIFY(QTest::qWaitFor([&] { return readBytes(secondDraft).contains("druhé okno"); }, 10000));
+    QVERIFY(!readBytes(draftFileOf(folder.path())).contains("druhé okno"));
+
+    // Closed, it takes its own draft away and leaves the first one's.
     second.dialogs->choices = {Dialogs::Choice::No};
     QVERIFY(second.form->close());
+    QVERIFY(!QFile::exists(secondDraft));
     QTest::qWait(TForm1::DraftDelayMs + 200);
     QVERIFY(readBytes(draftFileOf(folder.path())).contains("první okno"));
 }
 
+void TestUnsaved::steadyTypingReachesTheDraft() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // When each key was typed, by the test's clock.
+    QList<qint64> typedAt;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 killedAt = 0;
+    {
+        TypingChild child(QStringLiteral("--type-steadily"), {folder.path()});
+        // About five seconds of typing with no pause anywhere near the
+        // length of a debounce.
+        QVERIFY(child.waitUntil([&](const QByteArray &line) {
+            if (line.startsWith("key "))
+                typedAt << clock.elapsed();
+            return typedAt.size() >= 60;
+        }));
+        QCOMPARE(typedAt.size(), 60);
+        killedAt = clock.elapsed();
+        QVERIFY(child.kill());
+    }
+    // Every key typed more than two seconds before the kill comes back.
+    int mustHave = -1;
+    while (mustHave + 1 < typedAt.size() && typedAt[mustHave + 1] <= killedAt - 2000)
+        ++mustHave;
+    QVERIFY2(mustHave >= 30, "the typing was too slow to tell anything");
+
+    FormFixture fx;
+    fx.dialogs->answers = {true};
+    QVERIFY(fx.startIn(folder.path()));
+    QCOMPARE(fx.dialogs->shown.size(), 1);
+    for (int n = LettersPerRemark - 1; n < mustHave; n += LettersPerRemark)
+        QCOMPARE(fx.cell(GridModel::RemarkColumn, steadyRow(n)), steadyRemark(n));
+    const QString last = fx.cell(GridModel::RemarkColumn, steadyRow(mustHave));
+    QVERIFY2(last.startsWith(steadyRemark(mustHave)),
+             qPrintable(QStringLiteral("key %1 typed, remark „%2“").arg(mustHave).arg(last)));
+}
+
+void TestUnsaved::twoKilledWindowsBothOffered() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    {
+        TypingChild first(QStringLiteral("--keep-typing"),
+                          {folder.path(), QStringLiteral("Ondřejov")});
+        QVERIFY(first.waitUntil([](const QByteArray &line) { return line == "ready"; }));
+        TypingChild second(QStringLiteral("--keep-typing"),
+                           {folder.path(), QStringLiteral("Ďáblice")});
+        QVERIFY(second.waitUntil([](const QByteArray &line) { return line == "ready"; }));
+        QVERIFY(first.kill());
+        QVERIFY(second.kill());
+    }
+    FormFixture fx;
+    fx.dialogs->answers = {true, true};
+    QVERIFY(fx.startIn(folder.path()));
+    QCOMPARE(fx.dialogs->shown.size(), 2);
+    QVERIFY2(offerFor(QStringLiteral("000"), QStringLiteral("1"), QStringLiteral("2018"))
+                 .match(fx.dialogs->shown[0])
+                 .hasMatch(),
+             qPrintable(fx.dialogs->shown[0]));
+    QVERIFY2(fx.dialogs->shown[1].startsWith(QStringLiteral(
+                 "question: Byl nalezen další neuložený protokol (stanice 000, 1/2018, uložen ")) &&
+                 fx.dialogs->shown[1].endsWith(QStringLiteral("). Obnovit ho v novém okně?")),
+             qPrintable(fx.dialogs->shown[1]));
+
+    // The first comes back here, the second in a window of its own.
+    const QList<TForm1 *> others = otherWindows(fx.form);
+    QCOMPARE(others.size(), 1);
+    std::unique_ptr<TForm1> other(others.first());
+    QVERIFY(other->isVisible());
+    QCOMPARE(QSet<QString>({fx.form->Edit3->text(), other->Edit3->text()}),
+             QSet<QString>({QStringLiteral("Ondřejov"), QStringLiteral("Ďáblice")}));
+    QCOMPARE(fx.cell(3, 6), QStringLiteral("42"));
+    QCOMPARE(other->StringGrid1->cells().text(3, 6), QStringLiteral("42"));
+    QVERIFY(fx.form->hasUnsavedChanges());
+    QVERIFY(other->hasUnsavedChanges());
+
+    // Each keeps its draft in the place it came from: a crash now loses
+    // nothing, and closing each takes only its own away.
+    QVERIFY(QFile::exists(DraftStore(draftDirectory(), folder.path(), 1).path()));
+    QVERIFY(QFile::exists(DraftStore(draftDirectory(), folder.path(), 2).path()));
+    fx.dialogs->choices = {Dialogs::Choice::No};
+    QVERIFY(other->close());
+    other.release(); // it deletes itself on closing
+    QCOMPARE(QDir(draftDirectory()).entryList({QStringLiteral("*.json")}).size(), 1);
+    fx.dialogs->choices = {Dialogs::Choice::No};
+    QVERIFY(fx.form->close());
+    QCOMPARE(QDir(draftDirectory()).entryList({QStringLiteral("*.json")}), QStringList());
+}
+
+void TestUnsaved::draftsOffAreAnnounced_data() {
+    QTest::addColumn<QString>("disk");
+    QTest::newRow("data folder cannot be made") << QStringLiteral("file in its place");
+    QTest::newRow("disk full at start") << QStringLiteral("full");
+    QTest::newRow("disk full later") << QStringLiteral("fills");
+}
+
+void TestUnsaved::draftsOffAreAnnounced() {
+    QFETCH(QString, disk);
+    const QString DraftsOff =
+        QStringLiteral("message: Rozpracovaný protokol nelze průběžně zálohovat: ");
+    std::unique_ptr<SmallDisk> small;
+    if (disk == QStringLiteral("file in its place")) {
+        const QString file = m_dataHome->filePath(QStringLiteral("soubor"));
+        QVERIFY(writeBytes(file, "x"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(file));
+    } else {
+        small = std::make_unique<SmallDisk>();
+        if (!small->available())
+            QSKIP(qPrintable(small->whyNot()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(small->path()));
+        if (disk == QStringLiteral("full"))
+            QVERIFY(small->fill());
+    }
+    auto fx = startForm();
+    QVERIFY(fx);
+    TForm1 &form = *fx->form;
+    if (disk == QStringLiteral("fills")) {
+        QCOMPARE(fx->dialogs->shown, QStringList());
+        QVERIFY(small->fill());
+    } else {
+        // Said at start, before anything is typed, and with the reason.
+        QCOMPARE(fx->dialogs->shown.size(), 1);
+        QVERIFY2(fx->dialogs->shown.first().startsWith(DraftsOff),
+                 qPrintable(fx->dialogs->shown.first()));
+        QVERIFY2(fx->dialogs->shown.first().contains(disk == QStringLiteral("full")
+                                                         ? QStringLiteral("nelze zapisovat: ")
+                                                         : QStringLiteral("nelze vytvořit")),
+                 qPrintable(fx->dialogs->shown.first()));
+    }
+    // Typing goes on, and it is said once, not at every change.
+    typeIntoCell(form, 16, 4, QStringLiteral("mraky"));
+    QTest::qWait(TForm1::DraftDelayMs + 300);
+    typeIntoCell(form, 16, 5, QStringLiteral("vítr"));
+    QTest::qWait(TForm1::DraftDelayMs + 300);
+    QCOMPARE(fx->dialogs->shown.size(), 1);
+    QVERIFY2(fx->dialogs->shown.first().startsWith(DraftsOff),
+             qPrintable(fx->dialogs->shown.first()));
+    if (small) {
+        // Once there is room again, the draft is kept again.
+        small->free();
+        typeIntoCell(form, 16, 6, QStringLiteral("jasno"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return someDraftHolds({QByteArrayLiteral("jasno")}); }, 10000));
+        QCOMPARE(fx->dialogs->shown.size(), 1);
+    }
+    fx->dialogs->choices = {Dialogs::Choice::No};
+    QVERIFY(form.close());
+}
+
 int main(int argc, char *argv[]) {
-    if (argc == 3 && qstrcmp(argv[1], "--keep-typing") == 0)
+    if (argc == 4 && qstrcmp(argv[1], "--keep-typing") == 0)
         return keepTyping(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--type-steadily") == 0)
+        return typeSteadily(argc, argv);
     QApplication app(argc, argv);
     TestUnsaved test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -5,6 +5,7 @@
 #include "storage/draft.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,7 +52,10 @@ private Q_SLOTS:
     void damaged_data();
     void damaged();
     void anotherFoldersDraftIsNotRead();
-    void oneWindowKeepsAFoldersDraft();
+    void eachWindowKeepsADraftOfItsOwn();
+    void draftsLeftBehind();
+    void damagedDraftsAreSetAsideOneByOne();
+    void draftFolderThatCannotBeMade();
 };
 
 void TestDraft::roundTrip() {
@@ -129,7 +133,7 @@ void TestDraft::anotherFoldersDraftIsNotRead() {
     QTemporaryDir here;
     QTemporaryDir there;
     DraftStore store(drafts.path(), here.path());
-    QVERIFY(store.claim());
+    QCOMPARE(store.claim(), DraftStore::Claim::Taken);
     QVERIFY(!store.read());
     store.write(sampleDraft(here.path()).sheet);
     const std::optional<Draft> mine = store.read();
@@ -143,23 +147,111 @@ void TestDraft::anotherFoldersDraftIsNotRead() {
     QVERIFY(DraftStore(drafts.path(), there.path()).path() != store.path());
 }
 
-void TestDraft::oneWindowKeepsAFoldersDraft() {
+void TestDraft::eachWindowKeepsADraftOfItsOwn() {
     QTemporaryDir drafts;
     QTemporaryDir folder;
-    auto first = std::make_unique<DraftStore>(drafts.path(), folder.path());
-    QVERIFY(first->claim());
-    DraftStore second(drafts.path(), folder.path());
-    QVERIFY(!second.claim());
+    std::unique_ptr<DraftStore> first = claimOwnDraft(drafts.path(), folder.path());
+    QCOMPARE(first->place(), 1);
+    // Place 1 has the name a folder's one draft always had.
+    QCOMPARE(first->path(), DraftStore(drafts.path(), folder.path()).path());
+    std::unique_ptr<DraftStore> second = claimOwnDraft(drafts.path(), folder.path());
+    QCOMPARE(second->place(), 2);
+    QVERIFY(second->path() != first->path());
     // The same folder under another spelling is the same folder.
-    DraftStore third(drafts.path(), folder.path() + QStringLiteral("/./"));
-    QCOMPARE(third.path(), first->path());
-    QVERIFY(!third.claim());
+    std::unique_ptr<DraftStore> third =
+        claimOwnDraft(drafts.path(), folder.path() + QStringLiteral("/./"));
+    QCOMPARE(third->place(), 3);
+    QCOMPARE(DraftStore(drafts.path(), folder.path() + QStringLiteral("/./"), 3).path(),
+             third->path());
+    QCOMPARE(DraftStore(drafts.path(), folder.path(), 2).claim(), DraftStore::Claim::Held);
+
+    // The first window writes its draft and is gone without closing: its
+    // place is free again, but its draft is not overwritten by a new window.
+    first->write(sampleDraft(folder.path()).sheet);
+    const QByteArray leftBehind = readBytes(first->path());
+    const QString firstPath = first->path();
     first.reset();
-    QVERIFY(second.claim());
-    // A draft folder that cannot be made: no claim, and nothing thrown.
+    std::unique_ptr<DraftStore> fourth = claimOwnDraft(drafts.path(), folder.path());
+    QCOMPARE(fourth->place(), 4);
+    fourth->write(Draft{}.sheet);
+    QCOMPARE(readBytes(firstPath), leftBehind);
+
+    // A window that closed took its draft away: its place is the next one's.
+    second->remove();
+    second.reset();
+    QCOMPARE(claimOwnDraft(drafts.path(), folder.path())->place(), 2);
+}
+
+void TestDraft::draftsLeftBehind() {
+    QTemporaryDir drafts;
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    std::unique_ptr<DraftStore> running = claimOwnDraft(drafts.path(), folder.path());
+    running->write(sampleDraft(folder.path()).sheet);
+    auto gone = [&](int place, const QByteArray &bytes) {
+        DraftStore store(drafts.path(), folder.path(), place);
+        return writeBytes(store.path(), bytes);
+    };
+    QVERIFY(gone(2, draftBytes(sampleDraft(folder.path()))));
+    QVERIFY(gone(12, "damaged"));
+    // Another folder's draft under this folder's name is claimed like any
+    // other, and then read as none.
+    QVERIFY(gone(5, draftBytes(sampleDraft(elsewhere.path()))));
+    // Names that are no place.
+    const QString base = QFileInfo(DraftStore(drafts.path(), folder.path()).path()).baseName();
+    for (const QString &name :
+         {base + QStringLiteral("-1.json"), base + QStringLiteral("-03.json"),
+          base + QStringLiteral("-x.json"), base + QStringLiteral(".json.bak"),
+          base + QStringLiteral("-2.json.poskozeny")})
+        QVERIFY(writeBytes(drafts.filePath(name), "x"));
+
+    std::vector<std::unique_ptr<DraftStore>> left =
+        claimLeftBehindDrafts(drafts.path(), folder.path());
+    QList<int> places;
+    for (const auto &store : left)
+        places << store->place();
+    QCOMPARE(places, (QList<int>{2, 5, 12}));
+    QVERIFY(left[0]->read());
+    QVERIFY(!left[1]->read());
+    QVERIFY_THROWS_EXCEPTION(ProtokolError, left[2]->read());
+    // While claimed, nobody else is offered them; nor are they anyone's own place.
+    QVERIFY(claimLeftBehindDrafts(drafts.path(), folder.path()).empty());
+    QCOMPARE(claimOwnDraft(drafts.path(), folder.path())->place(), 3);
+    // Another folder has none.
+    QVERIFY(claimLeftBehindDrafts(drafts.path(), elsewhere.path()).empty());
+}
+
+void TestDraft::damagedDraftsAreSetAsideOneByOne() {
+    QTemporaryDir drafts;
+    QTemporaryDir folder;
+    DraftStore store(drafts.path(), folder.path());
+    QVERIFY(writeBytes(store.path(), "first damaged"));
+    const std::optional<QString> first = store.setAside();
+    QCOMPARE(first, store.path() + QStringLiteral(".poskozeny"));
+    QVERIFY(!QFile::exists(store.path()));
+    QVERIFY(writeBytes(store.path(), "second damaged"));
+    const std::optional<QString> second = store.setAside();
+    QCOMPARE(second, store.path() + QStringLiteral(".poskozeny-2"));
+    QCOMPARE(readBytes(*first), QByteArray("first damaged"));
+    QCOMPARE(readBytes(*second), QByteArray("second damaged"));
+}
+
+void TestDraft::draftFolderThatCannotBeMade() {
+    QTemporaryDir drafts;
+    QTemporaryDir folder;
     QVERIFY(writeBytes(drafts.filePath(QStringLiteral("soubor")), "x"));
-    DraftStore blocked(drafts.filePath(QStringLiteral("soubor/koncepty")), folder.path());
-    QVERIFY(!blocked.claim());
+    const QString blocked = drafts.filePath(QStringLiteral("soubor/koncepty"));
+    DraftStore store(blocked, folder.path());
+    QCOMPARE(store.claim(), DraftStore::Claim::Failed);
+    QVERIFY2(store.failure().contains(QStringLiteral("nelze vytvořit")),
+             qPrintable(store.failure()));
+    try {
+        claimOwnDraft(blocked, folder.path());
+        QFAIL("a place was claimed in a folder that cannot be made");
+    } catch (const ProtokolError &e) {
+        QCOMPARE(e.message(), store.failure());
+    }
+    QVERIFY(claimLeftBehindDrafts(blocked, folder.path()).empty());
 }
 
 QTEST_GUILESS_MAIN(TestDraft)
