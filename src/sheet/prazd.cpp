@@ -615,6 +615,11 @@ void TForm1::closeEvent(QCloseEvent *event) {
 
 void TForm1::OpravaClick() {
     guarded([this] {
+        // The sheet and its draft stay as they are until another protocol
+        // is on the sheet.
+        if (!unsavedChangesSettled(
+                QStringLiteral("Protokol není uložen. Uložit před otevřením jiného protokolu?")))
+            return;
         selectGridCell(StringGrid1->currentColumn(), GridModel::SumRow);
         const std::optional<QString> chosen =
             m_dialogs->openFile(QStringLiteral("Soubory CSV"), QStringLiteral("*.csv"), AppDir);

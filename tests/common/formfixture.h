@@ -14,6 +14,10 @@
 inline const QString SaveQuestion =
     QStringLiteral("question: Je vše správně zadáno?  Chceš uložit?  ");
 
+// The question "Oprava" asks first while the sheet has unsaved changes.
+inline const QString ReopenQuestion =
+    QStringLiteral("choice: Protokol není uložen. Uložit před otevřením jiného protokolu?");
+
 // A started protocol form in a fresh temporary directory, which is the
 // directory the program starts in, answering its boxes through a script.
 class FormFixture {

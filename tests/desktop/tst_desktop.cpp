@@ -146,6 +146,7 @@ private Q_SLOTS:
     void closeBoxCanBeReached();
     void closeBoxAsksForAnUnsavedSheet_data();
     void closeBoxAsksForAnUnsavedSheet();
+    void opravaAsksForAnUnsavedSheet();
     void formColourAroundTheContent();
 
     void cellEditorIsReadable_data();
@@ -329,6 +330,26 @@ void TestDesktop::closeBoxCanBeReached() {
     // Closing asks nothing: the form is gone.
     QVERIFY(QTest::qWaitFor([&] { return form.isNull(); }));
     QVERIFY(boxes->seen.isEmpty());
+}
+
+void TestDesktop::opravaAsksForAnUnsavedSheet() {
+    QVERIFY(startForm());
+    clickCell(16, 5);
+    typeSlowly(QStringLiteral("mraky"));
+    QVERIFY(cellEditor());
+    // Escape calls the reopening off before any file dialog opens.
+    boxes->answers = {RealInput::Key::Escape};
+    input->click(form->Oprava->mapToGlobal(form->Oprava->rect().center()));
+    settle();
+    QVERIFY(QTest::qWaitFor([&] { return boxes->seen.size() == 1; }));
+    QCOMPARE(boxes->seen.first(),
+             QStringLiteral("Protokol není uložen. Uložit před otevřením jiného protokolu?"));
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    settle();
+    QCOMPARE(boxes->seen.size(), 1);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(form->StringGrid1->cells().text(16, 5), QStringLiteral("mraky"));
+    QVERIFY(form->hasUnsavedChanges());
 }
 
 void TestDesktop::closeBoxAsksForAnUnsavedSheet_data() {

@@ -272,7 +272,8 @@ void TestFaults::programDirectoryRemoved_data() {
                                            QStringLiteral("error: Soubor „%1/201801_000.csv“ nelze "
                                                           "zapsat: …")};
     QTest::newRow("Oprava") << "Oprava"
-                            << QStringList{QStringLiteral("open: Soubory CSV|*.csv|%1"),
+                            << QStringList{ReopenQuestion,
+                                           QStringLiteral("open: Soubory CSV|*.csv|%1"),
                                            QStringLiteral("message: Soubor neexistuje")};
     QTest::newRow("Tisk") << "Tiskb"
                           << QStringList{QStringLiteral(
@@ -307,6 +308,8 @@ void TestFaults::programDirectoryRemoved() {
     const QStringList before = sheet();
 
     fx.dialogs->answers = {true, true};
+    // "Oprava" lets the typed cell go.
+    fx.dialogs->choices = {Dialogs::Choice::No};
     fx.dialogs->files = {QDir(appDir).filePath(QStringLiteral("201801_000.csv"))};
     fx.form->findChild<QPushButton *>(button)->click();
     QCOMPARE(fx.dialogs->shown.size(), shown.size());
@@ -440,7 +443,10 @@ void TestFaults::opravaOnAnyFile() {
     const QStringList before = sheetState(*fx.form);
 
     fx.dialogs->files = {path};
+    // What was typed is let go for the file.
+    fx.dialogs->choices = {Dialogs::Choice::No};
     fx.form->Oprava->click();
+    QCOMPARE(fx.dialogs->shown.takeFirst(), ReopenQuestion);
     QCOMPARE(fx.dialogs->shown.first(),
              QStringLiteral("open: Soubory CSV|*.csv|") + fx.form->AppDir);
     if (!refusal.isEmpty()) {

@@ -209,6 +209,8 @@ private Q_SLOTS:
     void twoKilledWindowsBothOffered();
     void draftsOffAreAnnounced_data();
     void draftsOffAreAnnounced();
+    void opravaOverUnsavedChanges_data();
+    void opravaOverUnsavedChanges();
 
 private:
     // Starts a fixture's form in its own folder.
@@ -278,6 +280,8 @@ void TestUnsaved::untouchedSheetClosesAtOnce() {
         QVERIFY(writeBytes(fx->path(QStringLiteral("jiny.csv")),
                            readBytes(QStringLiteral(TEST_DATA "/protocols/201902_005.csv"))));
         typeIntoCell(form, 1, 3, QStringLiteral("8"));
+        // What was typed is let go when the other protocol comes.
+        fx->dialogs->choices = {Dialogs::Choice::No};
         fx->dialogs->files = {fx->path(QStringLiteral("jiny.csv"))};
         form.Oprava->click();
         QCOMPARE(form.header()[ProtocolHeader::StationNumber], QStringLiteral("005"));
@@ -751,6 +755,79 @@ void TestUnsaved::draftsOffAreAnnounced() {
     }
     fx->dialogs->choices = {Dialogs::Choice::No};
     QVERIFY(form.close());
+}
+
+void TestUnsaved::opravaOverUnsavedChanges_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QList<bool>>("saveAnswers");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("reopened");
+    const int yes = int(Dialogs::Choice::Yes);
+    const int no = int(Dialogs::Choice::No);
+    const int cancel = int(Dialogs::Choice::Cancel);
+    QTest::newRow("Ano") << yes << QList<bool>{true} << QStringLiteral("jiny.csv") << true << true;
+    QTest::newRow("Ano, save declined")
+        << yes << QList<bool>{false} << QStringLiteral("jiny.csv") << false << false;
+    QTest::newRow("Ne") << no << QList<bool>{} << QStringLiteral("jiny.csv") << false << true;
+    QTest::newRow("Zrušit") << cancel << QList<bool>{} << QStringLiteral("jiny.csv") << false
+                            << false;
+    QTest::newRow("Ne, dialog cancelled") << no << QList<bool>{} << QString() << false << false;
+    QTest::newRow("Ne, no such file")
+        << no << QList<bool>{} << QStringLiteral("neni.csv") << false << false;
+    QTest::newRow("Ne, no protocol")
+        << no << QList<bool>{} << QStringLiteral("vypis.csv") << false << false;
+}
+
+void TestUnsaved::opravaOverUnsavedChanges() {
+    QFETCH(int, answer);
+    QFETCH(QList<bool>, saveAnswers);
+    QFETCH(QString, chosen);
+    QFETCH(bool, saved);
+    QFETCH(bool, reopened);
+    auto fx = startForm();
+    QVERIFY(fx);
+    TForm1 &form = *fx->form;
+    const QString folder = fx->dir.path();
+    QVERIFY(writeBytes(fx->path(QStringLiteral("jiny.csv")),
+                       readBytes(QStringLiteral(TEST_DATA "/protocols/201902_005.csv"))));
+    QVERIFY(writeBytes(fx->path(QStringLiteral("vypis.csv")), "Datum;Částka;Účet\r\n1.1.;5;x\r\n"));
+    typeIntoCell(form, 1, 3, QStringLiteral("8"));
+    typeIntoCell(form, 16, 4, QStringLiteral("oblačno"), false);
+    QVERIFY(waitForDraft(folder));
+    QVERIFY(
+        QTest::qWaitFor([&] { return readBytes(draftFileOf(folder)).contains("oblačno"); }, 10000));
+    const SheetContent typed = parseDraft(readBytes(draftFileOf(folder))).sheet;
+    fx->dialogs->shown.clear();
+    fx->dialogs->choices = {Dialogs::Choice(answer)};
+    fx->dialogs->answers = saveAnswers;
+    if (!chosen.isEmpty())
+        fx->dialogs->files = {fx->path(chosen)};
+
+    form.Oprava->click();
+    QCOMPARE(fx->dialogs->shown.value(0), ReopenQuestion);
+    // The file dialog comes only after the question is settled.
+    const bool dialogShown =
+        answer != int(Dialogs::Choice::Cancel) && (answer != int(Dialogs::Choice::Yes) || saved);
+    QCOMPARE(fx->dialogs->shown.filter(QStringLiteral("open: ")).size(), dialogShown ? 1 : 0);
+    QCOMPARE(QFile::exists(fx->path(SavedName)), saved);
+    if (saved)
+        QVERIFY(readBytes(fx->path(SavedName)).contains("obla\xe8no")); // Windows-1250
+    if (reopened) {
+        QCOMPARE(form.header()[ProtocolHeader::StationNumber], QStringLiteral("005"));
+        QVERIFY(!form.hasUnsavedChanges());
+        // The draft goes once the other protocol is on the sheet.
+        QVERIFY(!QFile::exists(draftFileOf(folder)));
+        return;
+    }
+    // The unsaved sheet and its draft stay as they were.
+    QCOMPARE(form.header()[ProtocolHeader::StationNumber], QStringLiteral("000"));
+    QCOMPARE(fx->cell(1, 3), QStringLiteral("8"));
+    QCOMPARE(fx->cell(16, 4), QStringLiteral("oblačno"));
+    QVERIFY(form.hasUnsavedChanges());
+    QTest::qWait(TForm1::DraftDelayMs + 200);
+    QVERIFY(QFile::exists(draftFileOf(folder)));
+    QVERIFY(parseDraft(readBytes(draftFileOf(folder))).sheet == typed);
 }
 
 int main(int argc, char *argv[]) {

@@ -580,8 +580,10 @@ void TestFormFiles::opravaWithoutAFile() {
     if (!choice.isEmpty())
         fx.dialogs->files = {fx.path(choice)};
     const QStringList before = sheetState(*fx.form);
+    // The typed month is let go.
+    fx.dialogs->choices = {Dialogs::Choice::No};
     fx.form->Oprava->click();
-    QCOMPARE(fx.dialogs->shown, (QStringList{openDialog(*fx.form), message}));
+    QCOMPARE(fx.dialogs->shown, (QStringList{ReopenQuestion, openDialog(*fx.form), message}));
     QCOMPARE(sheetState(*fx.form), before);
 }
 
@@ -665,8 +667,9 @@ void TestFormFiles::opravaMonthLength() {
     QCOMPARE(fx.cell(16, 34), QStringLiteral("N=31"));
 
     fx.dialogs->files = {fx.path(QStringLiteral("unor.csv"))};
+    fx.dialogs->choices = {Dialogs::Choice::No};
     fx.form->Oprava->click();
-    QCOMPARE(fx.dialogs->shown, QStringList{openDialog(*fx.form)});
+    QCOMPARE(fx.dialogs->shown, (QStringList{ReopenQuestion, openDialog(*fx.form)}));
     QCOMPARE(fx.form->DaysInMonth, days);
     QCOMPARE(fx.form->ComboBox1->currentText(), QStringLiteral("2"));
     for (int day = 1; day <= 31; ++day) {
@@ -740,9 +743,10 @@ void TestFormFiles::opravaBadMonthOrYearLeavesSheet() {
     const QStringList before = sheetState(*fx.form);
 
     fx.dialogs->files = {fx.path(QStringLiteral("p.csv"))};
+    fx.dialogs->choices = {Dialogs::Choice::No};
     fx.form->Oprava->click();
-    QCOMPARE(fx.dialogs->shown,
-             (QStringList{openDialog(*fx.form), QStringLiteral("error: ") + message}));
+    QCOMPARE(fx.dialogs->shown, (QStringList{ReopenQuestion, openDialog(*fx.form),
+                                             QStringLiteral("error: ") + message}));
     QCOMPARE(sheetState(*fx.form), before);
 }
 
