@@ -3,18 +3,22 @@
 #include "fullmonth.h"
 #include "platform/savefile.h"
 #include "protocol/calendar.h"
+#include "protocol/sheetcontent.h"
 #include "storage/correctionreader.h"
+#include "storage/draft.h"
 #include "storage/lastheader.h"
 #include "storage/protocolformat.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QObject>
 #include <QTemporaryDir>
 #include <QTime>
 #include <benchmark/benchmark.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -44,6 +48,58 @@ void BM_SaveFullMonth(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_SaveFullMonth)->Unit(benchmark::kMicrosecond);
+
+// The draft of a full month, as the form keeps it about once a second while
+// the user types. The form's own thread only takes the sheet's content from
+// the grid and hands it to the draft's thread (BM_DraftHandOver); that
+// thread makes the bytes and replaces the file as a whole, on the disk the
+// temporary folder is on (BM_DraftWrite).
+void BM_DraftHandOver(benchmark::State &state) {
+    QTemporaryDir drafts;
+    QTemporaryDir folder;
+    if (!drafts.isValid() || !folder.isValid()) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    GridModel grid;
+    const ProtocolHeader header = fullmonth::header();
+    fullmonth::fill(grid, header);
+    QObject context;
+    try {
+        const std::unique_ptr<DraftStore> store = claimOwnDraft(drafts.path(), folder.path());
+        for (auto _ : state) {
+            store->writeInBackground(sheetContent(header, 31, grid), &context,
+                                     [](const QString &) {});
+            benchmark::ClobberMemory();
+        }
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+BENCHMARK(BM_DraftHandOver)->Unit(benchmark::kMicrosecond);
+
+void BM_DraftWrite(benchmark::State &state) {
+    QTemporaryDir drafts;
+    QTemporaryDir folder;
+    if (!drafts.isValid() || !folder.isValid()) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    GridModel grid;
+    const ProtocolHeader header = fullmonth::header();
+    fullmonth::fill(grid, header);
+    const SheetContent sheet = sheetContent(header, 31, grid);
+    try {
+        const std::unique_ptr<DraftStore> store = claimOwnDraft(drafts.path(), folder.path());
+        for (auto _ : state) {
+            store->write(sheet);
+            benchmark::ClobberMemory();
+        }
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+BENCHMARK(BM_DraftWrite)->Unit(benchmark::kMicrosecond);
 
 // What "Oprava" does before the summation: the whole file read and checked,
 // then the day rows put into the grid.

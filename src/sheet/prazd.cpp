@@ -506,10 +506,14 @@ void TForm1::keepDraft() {
         // A draft folder that could take no draft at start may take one now.
         if (!m_draft)
             m_draft = claimOwnDraft(draftDirectory(), AppDir);
-        m_draft->write(content);
     } catch (const ProtokolError &e) {
         draftsOff(e.message());
+        return;
     }
+    // The disk may take milliseconds to have the file safe; the typing does
+    // not wait for it.
+    m_draft->writeInBackground(content, this,
+                               [this](const QString &message) { draftsOff(message); });
 }
 
 void TForm1::draftsOff(const QString &reason) {

@@ -15,6 +15,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -141,7 +144,73 @@ DraftStore::DraftStore(const QString &directory, const QString &protocolFolder, 
     m_lock->setStaleLockTime(0);
 }
 
-DraftStore::~DraftStore() = default;
+// The store's writing thread: one sheet waiting at most, the newest.
+struct DraftStore::Writer {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::optional<SheetContent> waiting;
+    bool writing = false;
+    bool stopping = false;
+    QObject *context = nullptr;
+    std::function<void(const QString &)> onFailure;
+    std::thread thread;
+
+    void run(DraftStore &store) {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return waiting || stopping; });
+            if (!waiting)
+                return;
+            const SheetContent sheet = std::move(*waiting);
+            waiting.reset();
+            writing = true;
+            lock.unlock();
+            std::optional<QString> failure;
+            try {
+                store.write(sheet);
+            } catch (const ProtokolError &e) {
+                failure = e.message();
+            }
+            lock.lock();
+            writing = false;
+            idle.notify_all();
+            if (failure && context) {
+                // Queued to the context's thread; the store, and with it this
+                // thread, ends before the context does.
+                QMetaObject::invokeMethod(
+                    context, [report = onFailure, text = *failure] { report(text); },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
+};
+
+DraftStore::~DraftStore() {
+    if (!m_writer)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_writer->mutex);
+        m_writer->stopping = true;
+    }
+    m_writer->wake.notify_all();
+    m_writer->thread.join();
+}
+
+void DraftStore::writeInBackground(const SheetContent &sheet, QObject *context,
+                                   std::function<void(const QString &message)> onFailure) {
+    if (!m_writer) {
+        m_writer = std::make_unique<Writer>();
+        m_writer->thread = std::thread([this] { m_writer->run(*this); });
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_writer->mutex);
+        m_writer->waiting = sheet;
+        m_writer->context = context;
+        m_writer->onFailure = std::move(onFailure);
+    }
+    m_writer->wake.notify_all();
+}
 
 DraftStore::Claim DraftStore::claim() {
     const QString shown = QDir::toNativeSeparators(m_directory);
@@ -196,6 +265,11 @@ std::optional<Draft> DraftStore::read() const {
 }
 
 void DraftStore::remove() {
+    if (m_writer) {
+        std::unique_lock<std::mutex> lock(m_writer->mutex);
+        m_writer->waiting.reset();
+        m_writer->idle.wait(lock, [this] { return !m_writer->writing; });
+    }
     QFile::remove(m_path);
 }
 

@@ -6,11 +6,13 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QLockFile;
+class QObject;
 
 // A sheet with changes that were never saved, kept aside so that a closed
 // box that was not asked, a power cut or a crash does not lose an evening's
@@ -60,9 +62,19 @@ public:
     // Written whole or not at all; throws ProtokolError with the system's
     // error text.
     void write(const SheetContent &sheet);
+    // The same on a thread of the store's own, so that typing never waits
+    // for the disk: the caller only hands the sheet over (its texts are
+    // shared, not copied), and a newer sheet handed over before the write
+    // began takes its place. A failure's message goes to onFailure, called
+    // on the context's thread; the context must outlive the store. Whatever
+    // was handed over is written before the store goes.
+    void writeInBackground(const SheetContent &sheet, QObject *context,
+                           std::function<void(const QString &message)> onFailure);
     // Nothing when no draft is there or the draft is another folder's.
     // Throws ProtokolError when the file is there but is no whole draft.
     std::optional<Draft> read() const;
+    // A write handed over and not begun is dropped; one under way is waited
+    // for, so that it cannot bring the file back.
     void remove();
     // A damaged draft is put aside under a name no other file has, so that
     // it is not offered again and nothing is deleted or replaced. The name it
@@ -77,6 +89,8 @@ private:
     QString m_path;
     QString m_failure;
     std::unique_ptr<QLockFile> m_lock;
+    struct Writer;
+    std::unique_ptr<Writer> m_writer;
 };
 
 // The place where a new window of the folder keeps its draft: the first one

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void draftsLeftBehind();
     void damagedDraftsAreSetAsideOneByOne();
     void draftFolderThatCannotBeMade();
+    void backgroundWrites();
 };
 
 void TestDraft::roundTrip() {
@@ -252,6 +254,52 @@ void TestDraft::draftFolderThatCannotBeMade() {
         QCOMPARE(e.message(), store.failure());
     }
     QVERIFY(claimLeftBehindDrafts(blocked, folder.path()).empty());
+}
+
+void TestDraft::backgroundWrites() {
+    QTemporaryDir drafts;
+    QTemporaryDir folder;
+    const Draft sample = sampleDraft(folder.path());
+    QObject context;
+    QStringList failures;
+    const auto report = [&](const QString &message) {
+        QCOMPARE(QThread::currentThread(), context.thread());
+        failures << message;
+    };
+    {
+        std::unique_ptr<DraftStore> store = claimOwnDraft(drafts.path(), folder.path());
+        const QString path = store->path();
+        // The newest sheet handed over is what the file holds, at the latest
+        // once the store is gone.
+        SheetContent older = sample.sheet;
+        older.rows[0][16] = QStringLiteral("starší");
+        store->writeInBackground(older, &context, report);
+        store->writeInBackground(sample.sheet, &context, report);
+        store.reset();
+        QVERIFY(parseDraft(readBytes(path)).sheet == sample.sheet);
+    }
+    {
+        // Removed, it stays removed: no write still under way brings it back.
+        std::unique_ptr<DraftStore> store = claimOwnDraft(drafts.path(), folder.path());
+        for (int i = 0; i < 20; ++i)
+            store->writeInBackground(sample.sheet, &context, report);
+        store->remove();
+        QVERIFY(!QFile::exists(store->path()));
+        QTest::qWait(50);
+        QVERIFY(!QFile::exists(store->path()));
+    }
+    QCOMPARE(failures, QStringList());
+    {
+        // A failure is reported on the context's thread, in the words of
+        // every failed write.
+        std::unique_ptr<DraftStore> store = claimOwnDraft(drafts.path(), folder.path());
+        QVERIFY(QDir().mkpath(store->path() + QStringLiteral("/zabrano")));
+        store->writeInBackground(sample.sheet, &context, report);
+        QVERIFY(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 10000));
+        QVERIFY2(failures.first().startsWith(
+                     QStringLiteral("Soubor „%1“ nelze zapsat: ").arg(store->path())),
+                 qPrintable(failures.first()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDraft)
