@@ -44,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -139,8 +140,11 @@ void TForm1::placeOnScreen() {
     m_placedForFrame = frame;
     resize(place.client.size());
     m_scroll->setGeometry(rect());
+    // A window opened beside another stands a little to its right, as far
+    // as the screen has room, so that neither hides the other.
+    const int shift = std::clamp(available.right() - place.frame.right(), 0, m_cascade);
     // For a window, move() places the frame.
-    move(place.frame.topLeft());
+    move(place.frame.topLeft() + QPoint(shift, 0));
 }
 
 void TForm1::moveEvent(QMoveEvent *event) {
@@ -527,6 +531,7 @@ void TForm1::draftsOff(const QString &reason) {
 }
 
 void TForm1::offerDrafts() {
+    int opened = 0;
     for (std::unique_ptr<DraftStore> &place : claimLeftBehindDrafts(draftDirectory(), AppDir)) {
         std::optional<Draft> draft;
         try {
@@ -566,6 +571,8 @@ void TForm1::offerDrafts() {
             continue;
         }
         auto *window = new TForm1(m_ownDialogs ? nullptr : m_dialogs);
+        window->m_cascade = m_cascade + CascadeStep * ++opened;
+        window->placeOnScreen();
         window->startOnScreen();
         window->takeOverDraft(std::move(place), *draft);
     }

@@ -184,6 +184,10 @@ private:
     // and the window placed for it, the window is the user's to move.
     QMargins m_placedForFrame;
     bool m_placementSettled = false;
+    // How far right of the designed place the window stands: windows opened
+    // for further drafts stand one step apart.
+    int m_cascade = 0;
+    static constexpr int CascadeStep = 40;
     CorrectionReader m_correctionReader;
     PrinterService m_printer;
     SheetContent m_savedContent;

@@ -677,6 +677,9 @@ void TestUnsaved::twoKilledWindowsBothOffered() {
     QCOMPARE(others.size(), 1);
     std::unique_ptr<TForm1> other(others.first());
     QVERIFY(other->isVisible());
+    // It stands beside the first, not exactly over it.
+    QCOMPARE(other->pos().y(), fx.form->pos().y());
+    QVERIFY(other->pos().x() > fx.form->pos().x());
     QCOMPARE(QSet<QString>({fx.form->Edit3->text(), other->Edit3->text()}),
              QSet<QString>({QStringLiteral("Ondřejov"), QStringLiteral("Ďáblice")}));
     QCOMPARE(fx.cell(3, 6), QStringLiteral("42"));
