@@ -29,6 +29,28 @@ inline QByteArray readBytes(const QString &path) {
            file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
+// Points TMPDIR, where Qt and the system make their temporary files,
+// elsewhere for as long as it lives.
+class TemporaryFolderAt {
+public:
+    explicit TemporaryFolderAt(const QString &path)
+        : m_wasSet(qEnvironmentVariableIsSet("TMPDIR")), m_was(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolderAt() {
+        if (m_wasSet)
+            qputenv("TMPDIR", m_was);
+        else
+            qunsetenv("TMPDIR");
+    }
+    TemporaryFolderAt(const TemporaryFolderAt &) = delete;
+    TemporaryFolderAt &operator=(const TemporaryFolderAt &) = delete;
+
+private:
+    bool m_wasSet;
+    QByteArray m_was;
+};
+
 // The entries of a directory, hidden ones included, by name.
 inline QStringList entries(const QString &directory) {
     return QDir(directory).entryList(
