@@ -29,6 +29,21 @@ inline QByteArray readBytes(const QString &path) {
            file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
+// Fills the disk the directory is on: a file of zeros there grows until the
+// system refuses more, so that the next write on that disk fails. False when
+// it took `atMost` bytes without a refusal.
+[[nodiscard]] inline bool fillDisk(const QString &directory, qint64 atMost = 64 * 1024 * 1024) {
+    QFile file(QDir(directory).filePath(QStringLiteral("plno")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, '\0');
+    for (qint64 written = 0; written < atMost; written += block.size()) {
+        if (file.write(block) != block.size())
+            return true;
+    }
+    return false;
+}
+
 // Points TMPDIR, where Qt and the system make their temporary files,
 // elsewhere for as long as it lives.
 class TemporaryFolderAt {
