@@ -1,9 +1,9 @@
-// One protocol page as a whole process, the way "Tisk" and "Obrázek" make it
+// One protocol page as a whole process, the way "PDF" and "Obrázek" make it
 // from a full month: start, fill the month, draw the page into a PDF or into
 // the 8-bit page image, save it and end. bench/run.sh times it and takes its
 // peak memory.
 //
-//   bench_page pdf <out.pdf>     the printed sheet into a PDF file
+//   bench_page pdf <out.pdf>     the printed sheet as a PDF file
 //   bench_page image <out.bmp>   the page image of an A4 page at 600 dpi
 //   bench_page csv <out.csv>     the same month as a protocol file
 //   bench_page month             only start and fill the month: what the
@@ -11,10 +11,8 @@
 #include "fullmonth.h"
 #include "platform/error.h"
 #include "platform/savefile.h"
-#include "printout/canvas.h"
 #include "printout/pageimage.h"
-#include "printout/pagescale.h"
-#include "printout/printerservice.h"
+#include "printout/pagepdf.h"
 #include "printout/protocolpage.h"
 #include "storage/protocolformat.h"
 
@@ -59,9 +57,7 @@ int main(int argc, char *argv[]) {
         const PageContent content{FormHeaderLabels, header, grid};
 
         if (mode == QStringLiteral("pdf")) {
-            PrinterService::pdfFile(path).printPage([&content](Canvas &canvas, int pageWidth) {
-                drawProtocolPage(canvas, PageScale(pageWidth), PageVariant::PrintedSheet, content);
-            });
+            writeFileSafely(path, renderPagePdf(content));
         } else if (mode == QStringLiteral("image")) {
             savePageImage(renderPageImage(A4At600Dpi, content), path);
         } else if (mode == QStringLiteral("csv")) {

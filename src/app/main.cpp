@@ -3,10 +3,13 @@
 #include "platform/error.h"
 #include "platform/savefile.h"
 #include "sheet/prazd.h"
+#include "storage/lastheader.h"
 #include "storage/protocolfolder.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -36,7 +39,7 @@ const char *const HelpText =
     "                 stanice, číslo, rok, měsíc, pozorovací dny a průměry\n"
     "                 sloupců g až Q); vynechané soubory (nejsou to protokoly,\n"
     "                 nelze je přečíst) vypíše s důvodem na standardní chybový\n"
-    "                 výstup\n"
+    "                 výstup; VÝSTUP, který je protokolem, nepřepíše\n"
     "  -h, --help     vypíše tuto nápovědu\n"
     "  -v, --version  vypíše verzi programu\n";
 
@@ -53,11 +56,40 @@ int unknownArgument(const QString &argument) {
     return usageError(QStringLiteral("neznámý argument „%1“").arg(argument));
 }
 
+// Why the table may not take the place of the file at the output path, if it
+// may not: a protocol there ("--csv" given the name of one of the folder's
+// protocols by a slip) would be lost to a table made from it. A file that
+// cannot be read cannot be told apart from a protocol. Nothing to a path with
+// no file at it (or a folder, which the write refuses itself).
+std::optional<QString> outputRefusal(const QString &output) {
+    if (!QFileInfo(output).isFile())
+        return std::nullopt;
+    QFile file(output);
+    const bool protocol = file.open(QIODevice::ReadOnly) && beginsAsProtocol(file);
+    if (file.error() != QFileDevice::NoError) {
+        return QStringLiteral("soubor „%1“ nelze přečíst (%2), a nelze tedy ověřit, že to není "
+                              "protokol; tabulka přehledu ho nenahradí.")
+            .arg(output, file.errorString());
+    }
+    if (protocol)
+        return QStringLiteral("soubor „%1“ je protokol, tabulka přehledu ho nenahradí.")
+            .arg(output);
+    return std::nullopt;
+}
+
 // "--prehled SLOŽKA --csv VÝSTUP": the overview's table without a window, so
 // that it also runs where there is no display (a server, a script). Exit code
-// 1 when the folder cannot be read or the table cannot be written; files
-// passed over are no failure, each is named on standard error.
+// 1 when the folder cannot be read, the output is a protocol or the table
+// cannot be written; files passed over are no failure, each is named on
+// standard error.
 int writeOverview(const QString &folder, const QString &output) {
+    // Refused before the folder is read: the one line says all.
+    if (output != QStringLiteral("-")) {
+        if (const std::optional<QString> refusal = outputRefusal(output)) {
+            print(stderr, QStringLiteral("protokol: %1\n").arg(*refusal));
+            return EXIT_FAILURE;
+        }
+    }
     Overview overview;
     try {
         overview = readOverview(folder);

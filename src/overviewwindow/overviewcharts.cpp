@@ -1,6 +1,7 @@
 #include "overviewwindow/overviewcharts.h"
 
 #include "overviewwindow/chartaxes.h"
+#include "platform/error.h"
 #include "platform/formstyle.h"
 #include "platform/textint.h"
 
@@ -265,6 +266,12 @@ void fillDayChart(QChart *chart, const std::vector<QPointF> &days, int lastDay) 
 QByteArray chartPng(QWidget *view) {
     constexpr int Scale = 2;
     QImage image(view->size() * Scale, QImage::Format_RGB32);
+    // A picture that cannot be made (no memory for it, a view of no size)
+    // would be saved as an empty file in place of the user's.
+    if (image.isNull())
+        throw ProtokolError(QStringLiteral("Obrázek grafu o rozměrech %1 × %2 bodů nelze vytvořit")
+                                .arg(view->width() * Scale)
+                                .arg(view->height() * Scale));
     image.setDevicePixelRatio(Scale);
     image.fill(formstyle::FormColour);
     {
@@ -276,7 +283,8 @@ QByteArray chartPng(QWidget *view) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    if (!image.save(&buffer, "PNG"))
+        throw ProtokolError(QStringLiteral("Graf nelze převést na obrázek PNG"));
     return bytes;
 }
 

@@ -33,6 +33,6 @@ void fillHemisphereChart(QChart *chart, const std::vector<OverviewRow> &rows);
 void fillDayChart(QChart *chart, const std::vector<QPointF> &days, int lastDay);
 
 // The chart view as it is on the screen, as PNG bytes at twice its size or as
-// an SVG drawing.
+// an SVG drawing. Throws ProtokolError when the PNG picture cannot be made.
 QByteArray chartPng(QWidget *view);
 QByteArray chartSvg(QWidget *view, const QString &title);

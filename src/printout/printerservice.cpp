@@ -1,6 +1,7 @@
 #include "printout/printerservice.h"
 
 #include "platform/error.h"
+#include "printout/pagepdf.h"
 #include "printout/paintercanvas.h"
 
 #include <QFile>
@@ -31,7 +32,7 @@ void PrinterService::setUp(QPrinter &printer) const {
         // The page scales its fonts with the page's width in pixels, so it
         // looks right at the resolution of the office printers it was made
         // for; Qt's 1200 dpi for PDF would print every text twice as large.
-        printer.setResolution(PdfDotsPerInch);
+        printer.setResolution(PrintDotsPerInch);
         return;
     }
     const QPrinterInfo info = m_target == Target::DefaultPrinter
@@ -52,7 +53,7 @@ void PrinterService::setUp(QPrinter &printer) const {
     // Qt hands a CUPS queue a PDF as well, made at 1200 dpi whatever the
     // printer's own resolution: the page would come out twice as large and
     // run off the paper. It is drawn at the resolution it was made for.
-    printer.setResolution(PdfDotsPerInch);
+    printer.setResolution(PrintDotsPerInch);
 }
 
 bool PrinterService::isAvailable() const {

@@ -20,11 +20,9 @@ public:
     PrinterService() = default;
     // The printer of that name.
     static PrinterService namedPrinter(const QString &printerName);
-    // The resolution every page is made at, on a printer as in a PDF file:
-    // Qt hands printers a PDF too, at 1200 dpi unless told otherwise, and the
-    // page scales its fonts with its width in pixels.
-    static constexpr int PdfDotsPerInch = 600;
-    // A PDF file instead of a printer.
+    // A PDF file instead of a printer, written as the printer's job goes: a
+    // page on a printer without paper. The form's "PDF" button does not save
+    // through it; renderPagePdf makes that page in memory.
     static PrinterService pdfFile(const QString &path);
 
     // Whether there is a printer to print on: a PDF file always is one.

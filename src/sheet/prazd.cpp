@@ -8,6 +8,7 @@
 #include "platform/tabkey.h"
 #include "platform/textint.h"
 #include "printout/pageimage.h"
+#include "printout/pagepdf.h"
 #include "printout/pagescale.h"
 #include "printout/protocolpage.h"
 #include "protocol/calendar.h"
@@ -28,7 +29,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -41,7 +41,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -701,20 +700,10 @@ void TForm1::savePageAsPdf() {
         m_dialogs->saveFile(QStringLiteral("Soubory PDF"), QStringLiteral("*.pdf"), AppDir, name);
     if (!chosen)
         return;
-    // Drawn into a file of its own first: the chosen file is replaced only by
-    // a complete page, like a protocol.
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        throw ProtokolError(
-            QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(*chosen, scratch.errorString()));
-    const QString drawn = scratch.filePath(QStringLiteral("protokol.pdf"));
-    PrinterService::pdfFile(drawn).printPage(
-        [this](Canvas &canvas, int pageWidth) { DrawProtocolSheet(canvas, pageWidth); });
-    QFile page(drawn);
-    if (!page.open(QIODevice::ReadOnly))
-        throw ProtokolError(
-            QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(*chosen, page.errorString()));
-    writeFileSafely(*chosen, page.readAll());
+    // The page is made whole in memory first: the chosen file is replaced only
+    // by a complete page, like a protocol.
+    writeFileSafely(*chosen,
+                    renderPagePdf(PageContent{headerLabels(), header(), StringGrid1->cells()}));
 }
 
 void TForm1::Button5Click() {

@@ -45,9 +45,7 @@ std::optional<ProtocolHeader> readHeader(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    qint64 budget = MaxInputFileBytes;
-    const std::optional<QByteArray> first = readLineWithin(file, budget);
-    if (!first || !isProtocolFirstLine(decodeLine(*first)) || !file.seek(0))
+    if (!beginsAsProtocol(file) || !file.seek(0))
         return std::nullopt;
     return readHeaderLines(file);
 }
@@ -112,6 +110,12 @@ bool isProtocolFirstLine(const QString &line) {
         return row;
     }();
     return line.startsWith(captions);
+}
+
+bool beginsAsProtocol(QIODevice &device) {
+    qint64 budget = MaxInputFileBytes;
+    const std::optional<QByteArray> first = readLineWithin(device, budget);
+    return first && isProtocolFirstLine(decodeLine(*first));
 }
 
 QString restoredHeaderValue(QString line) {

@@ -42,6 +42,11 @@ std::optional<ProtocolHeader> readHeaderLines(QIODevice &device);
 // statement, an export) would fill the header with fields of its own.
 bool isProtocolFirstLine(const QString &line);
 
+// Whether the first line of an open device, read as every reader reads it, is
+// a protocol's (isProtocolFirstLine). False when that line cannot be read (a
+// file's error() then says why) or is longer than MaxInputFileBytes.
+bool beginsAsProtocol(QIODevice &device);
+
 // The header of the first of the named entries of the directory that is a
 // readable protocol file; entries that are gone since they were listed, are
 // no file, cannot be read or are no protocol are passed over.

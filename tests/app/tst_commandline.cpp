@@ -1,7 +1,10 @@
 #include "common/files.h"
 #include "common/overviewfiles.h"
+#include "common/posix.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -85,6 +88,8 @@ private Q_SLOTS:
     void overviewTable();
     void overviewFailures_data();
     void overviewFailures();
+    void overviewNeverReplacesAProtocol_data();
+    void overviewNeverReplacesAProtocol();
 };
 
 void TestCommandLine::answersWithoutDisplay_data() {
@@ -231,6 +236,115 @@ void TestCommandLine::overviewFailures() {
         QCOMPARE(lines, failure);
     }
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("prehled.csv"))), QByteArray("old"));
+}
+
+// What stands at the output path before the run.
+enum class Earlier {
+    Protocol,
+    LinkToProtocol,
+    Unreadable,
+    Table,
+    BankStatement,
+    Empty,
+    CaptionsCut
+};
+Q_DECLARE_METATYPE(Earlier)
+
+// A protocol at the output path, "--csv" given the name of one by a slip, is
+// refused before the folder is read: one line, exit code 1, the file as it
+// was. Any other file there is replaced by the table.
+void TestCommandLine::overviewNeverReplacesAProtocol_data() {
+    QTest::addColumn<QString>("output"); // in the test's directory
+    QTest::addColumn<Earlier>("earlier");
+    QTest::addColumn<QString>("refusal"); // empty: replaced; "%1" is the output path
+    const QString isProtocol =
+        QStringLiteral("protokol: soubor „%1“ je protokol, tabulka přehledu ho nenahradí.\n");
+    QTest::newRow("a protocol of the folder")
+        << QStringLiteral("archiv/202307_042.csv") << Earlier::Protocol << isProtocol;
+    QTest::newRow("a protocol elsewhere")
+        << QStringLiteral("202304_042.csv") << Earlier::Protocol << isProtocol;
+    QTest::newRow("a link to a protocol")
+        << QStringLiteral("odkaz.csv") << Earlier::LinkToProtocol << isProtocol;
+    QTest::newRow("a file that cannot be read")
+        << QStringLiteral("prehled.csv") << Earlier::Unreadable
+        << QStringLiteral("protokol: soubor „%1“ nelze přečíst (…");
+    QTest::newRow("an earlier table")
+        << QStringLiteral("prehled.csv") << Earlier::Table << QString();
+    QTest::newRow("a bank statement")
+        << QStringLiteral("banka.csv") << Earlier::BankStatement << QString();
+    QTest::newRow("an empty file") << QStringLiteral("prehled.csv") << Earlier::Empty << QString();
+    QTest::newRow("the caption row cut short")
+        << QStringLiteral("prehled.csv") << Earlier::CaptionsCut << QString();
+}
+
+void TestCommandLine::overviewNeverReplacesAProtocol() {
+    QFETCH(QString, output);
+    QFETCH(Earlier, earlier);
+    QFETCH(QString, refusal);
+    if (earlier == Earlier::Unreadable && posix::isRoot())
+        QSKIP("root reads a file whatever its permission bits say");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("archiv"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("archiv")));
+    QVERIFY(writeArchive(folder));
+    const QString path = dir.filePath(output);
+    overviewfiles::Protocol april;
+    april.days[5] = "9;15;3;8;38;0;0;0;;1;2;;;2;1;opar";
+    const QByteArray protocol = overviewfiles::bytes(april);
+    switch (earlier) {
+    case Earlier::Protocol:
+        if (!QFileInfo::exists(path))
+            QVERIFY(writeBytes(path, protocol));
+        break;
+    case Earlier::LinkToProtocol:
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("202304_042.csv")), protocol));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("202304_042.csv")), path));
+        break;
+    case Earlier::Unreadable:
+        QVERIFY(writeBytes(path, protocol));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        break;
+    case Earlier::Table:
+        QVERIFY(writeBytes(path, ArchiveTable));
+        break;
+    case Earlier::BankStatement:
+        QVERIFY(writeBytes(path, overviewfiles::BankStatement));
+        break;
+    case Earlier::Empty:
+        QVERIFY(writeBytes(path, {}));
+        break;
+    case Earlier::CaptionsCut:
+        QVERIFY(writeBytes(path, "Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.\r\n1;8;30;2;\r\n"));
+        break;
+    }
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QByteArray before = earlier == Earlier::Unreadable ? protocol : readBytes(target);
+    const QStringList entriesBefore = entries(dir.path()) + entries(folder);
+
+    const Run run =
+        runProgram({QStringLiteral("--prehled"), folder, QStringLiteral("--csv"), path});
+    QCOMPARE(run.out, QByteArray());
+    if (refusal.isEmpty()) {
+        QCOMPARE(run.err, ArchivePassedOver);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readBytes(path), ArchiveTable);
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    refusal = refusal.arg(path);
+    if (refusal.endsWith(u'…')) {
+        refusal.chop(1);
+        QVERIFY2(run.err.startsWith(refusal) && run.err.count(u'\n') == 1 &&
+                     run.err.endsWith(QStringLiteral("tabulka přehledu ho nenahradí.\n")),
+                 qPrintable(run.err));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    } else {
+        QCOMPARE(run.err, refusal);
+    }
+    QCOMPARE(readBytes(target), before);
+    QCOMPARE(QFileInfo(path).canonicalFilePath(), target);
+    QCOMPARE(entries(dir.path()) + entries(folder), entriesBefore);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -29,6 +29,43 @@ inline QByteArray readBytes(const QString &path) {
            file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
+// Fills the disk the directory is on: a file of zeros there grows until the
+// system refuses more, so that the next write on that disk fails. False when
+// it took `atMost` bytes without a refusal.
+[[nodiscard]] inline bool fillDisk(const QString &directory, qint64 atMost = 64 * 1024 * 1024) {
+    QFile file(QDir(directory).filePath(QStringLiteral("plno")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, '\0');
+    for (qint64 written = 0; written < atMost; written += block.size()) {
+        if (file.write(block) != block.size())
+            return true;
+    }
+    return false;
+}
+
+// Points TMPDIR, where Qt and the system make their temporary files,
+// elsewhere for as long as it lives.
+class TemporaryFolderAt {
+public:
+    explicit TemporaryFolderAt(const QString &path)
+        : m_wasSet(qEnvironmentVariableIsSet("TMPDIR")), m_was(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolderAt() {
+        if (m_wasSet)
+            qputenv("TMPDIR", m_was);
+        else
+            qunsetenv("TMPDIR");
+    }
+    TemporaryFolderAt(const TemporaryFolderAt &) = delete;
+    TemporaryFolderAt &operator=(const TemporaryFolderAt &) = delete;
+
+private:
+    bool m_wasSet;
+    QByteArray m_was;
+};
+
 // The entries of a directory, hidden ones included, by name.
 inline QStringList entries(const QString &directory) {
     return QDir(directory).entryList(

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -25,4 +27,22 @@ inline std::optional<QString> pdfText(const QString &path) {
                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The first page of a PDF file as pdftoppm draws it in grey at the resolution
+// given: what a reader of the file sees. Nothing when pdftoppm is not
+// installed; a null image when it could not draw the file. The picture is
+// made beside the file and removed.
+inline std::optional<QImage> pdfPageImage(const QString &path, int dotsPerInch) {
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        return std::nullopt;
+    const QString picture = path + QStringLiteral("-page");
+    QProcess process;
+    process.start(pdftoppm, {QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                             QStringLiteral("-r"), QString::number(dotsPerInch), path, picture});
+    process.waitForFinished(60000);
+    const QImage page(picture + QStringLiteral(".pgm"));
+    QFile::remove(picture + QStringLiteral(".pgm"));
+    return page;
 }

@@ -8,11 +8,18 @@
 #include <QProcess>
 #include <QString>
 
+#include <optional>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #endif
 
 namespace posix {
@@ -61,6 +68,34 @@ inline void limitFileSize(QProcess &process, qint64 limit) {
 #else
     Q_UNUSED(process);
     Q_UNUSED(limit);
+#endif
+}
+
+// Mounts a file system of `bytes` in memory (tmpfs) on the directory: a disk
+// that fills up, for root too. Nothing when it is mounted; otherwise why not
+// (only root may mount, and a container may forbid it), for a test to skip
+// with.
+inline std::optional<QString> mountSmallDisk(const QString &directory, qint64 bytes) {
+#ifdef Q_OS_LINUX
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    if (::mount("tmpfs", QFile::encodeName(directory).constData(), "tmpfs", 0,
+                options.constData()) == 0)
+        return std::nullopt;
+    return QStringLiteral("a small tmpfs cannot be mounted here: %1")
+        .arg(QString::fromLocal8Bit(std::strerror(errno)));
+#else
+    Q_UNUSED(directory);
+    Q_UNUSED(bytes);
+    return QStringLiteral("a small disk in memory is a Linux tmpfs");
+#endif
+}
+
+// Takes away what mountSmallDisk mounted, also while a file there is open.
+inline void unmountSmallDisk(const QString &directory) {
+#ifdef Q_OS_LINUX
+    ::umount2(QFile::encodeName(directory).constData(), MNT_DETACH);
+#else
+    Q_UNUSED(directory);
 #endif
 }
 

@@ -2,11 +2,12 @@
 // must put a limit on the process that would hit the test itself (the limit
 // on the size of the files it writes).
 //
-//   faultchild <directory> save|convert|image|reopen
+//   faultchild <directory> save|convert|image|pdf|reopen
 //
 // The form starts in the directory, as the program does. "save" fills every
 // day of the month restored at start-up and saves it, answering "Ano"; the
-// others click the station list conversion or the page image. "reopen" saves
+// others click the station list conversion, the page image or "PDF", which
+// saves the page as protokol.pdf in the directory. "reopen" saves
 // likewise, then reopens the saved file with "Oprava" and prints the header
 // and days it loaded, and whether Qt had a Windows-1250 converter. Every box
 // the form shows is printed on standard output, one line each.
@@ -29,7 +30,7 @@
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: faultchild <directory> save|convert|image|reopen\n");
+        std::fprintf(stderr, "usage: faultchild <directory> save|convert|image|pdf|reopen\n");
         return 2;
     }
     const QString directory = QString::fromLocal8Bit(argv[1]);
@@ -70,6 +71,9 @@ int main(int argc, char **argv) {
         form.Button3->click();
     } else if (action == "image") {
         form.Button5->click();
+    } else if (action == "pdf") {
+        dialogs->saveChoices = {QDir(directory).filePath(QStringLiteral("protokol.pdf"))};
+        form.PdfButton->click();
     } else {
         return 2;
     }

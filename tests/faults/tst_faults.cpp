@@ -1,6 +1,8 @@
 #include "common/files.h"
 #include "common/formfixture.h"
 #include "common/formstate.h"
+#include "common/gridfill.h"
+#include "common/pdf.h"
 #include "common/posix.h"
 #include "printout/printerservice.h"
 #include "protocol/gridmodel.h"
@@ -15,8 +17,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QTest>
+
+#include <utility>
 
 namespace {
 
@@ -162,6 +167,8 @@ private Q_SLOTS:
     void programDirectoryRemoved_data();
     void programDirectoryRemoved();
     void programDirectoryReadOnly();
+    void pdfWithADiskFull_data();
+    void pdfWithADiskFull();
 
     void newestEntryAtStartUp_data();
     void newestEntryAtStartUp();
@@ -179,14 +186,16 @@ private Q_SLOTS:
 namespace {
 
 // A directory as the program finds it before each action: the April protocol,
-// a station list, an earlier STAN.txt and an earlier page image.
+// a station list, an earlier STAN.txt, an earlier page image and an earlier
+// PDF of the page.
 [[nodiscard]] bool prepareDirectory(const QString &dir) {
     return writeBytes(dir + QStringLiteral("/202304_042.csv"),
                       protocol(QStringLiteral("202304_042.csv"))) &&
            writeBytes(dir + QStringLiteral("/stanice.txt"),
                       readBytes(DataDir + QStringLiteral("/stations/stanice.txt"))) &&
            writeBytes(dir + QStringLiteral("/STAN.txt"), "stanice[1,1]:='001';\r\n") &&
-           writeBytes(dir + QStringLiteral("/ OBR.bmp"), "BM earlier picture");
+           writeBytes(dir + QStringLiteral("/ OBR.bmp"), "BM earlier picture") &&
+           writeBytes(dir + QStringLiteral("/protokol.pdf"), "%PDF-1.4 earlier page\n%%EOF\n");
 }
 
 // Runs faultchild in the directory, under a limit on the size of the files it
@@ -220,6 +229,8 @@ void TestFaults::fileSizeLimitKeepsThePreviousFile_data() {
         QStringLiteral("error: Soubor „STAN.txt“ nelze zapsat: File too large.");
     const QString image =
         QStringLiteral("error: Obrázek stránky nelze uložit do souboru „ OBR.bmp“.");
+    const QString pdf =
+        QStringLiteral("error: Soubor „%1/protokol.pdf“ nelze zapsat: File too large.");
     // Half-way, and in the last bytes, which a buffered writer holds until
     // the file is closed.
     const qint64 half = -1;
@@ -231,6 +242,8 @@ void TestFaults::fileSizeLimitKeepsThePreviousFile_data() {
                                                        << "STAN.txt" << shortBy << convert;
         QTest::addRow("page image, limit %s", where) << "image"
                                                      << " OBR.bmp" << shortBy << image;
+        QTest::addRow("PDF, limit %s", where) << "pdf"
+                                              << "protokol.pdf" << shortBy << pdf;
     }
 }
 
@@ -354,6 +367,77 @@ void TestFaults::programDirectoryReadOnly() {
                  QStringLiteral("error: Soubor „%1/201801_000.csv“ nelze zapsat: ").arg(appDir)),
              qPrintable(fx.dialogs->shown[1]));
     QCOMPARE(entries(appDir), QStringList{});
+}
+
+// "PDF" makes the page in memory: a full temporary folder does not matter,
+// and a full disk where the PDF goes keeps the PDF that was there, byte for
+// byte, and says why.
+void TestFaults::pdfWithADiskFull_data() {
+    QTest::addColumn<bool>("temporaryFolderFull");
+    QTest::addColumn<bool>("pdfFolderFull");
+    QTest::newRow("the temporary folder full") << true << false;
+    QTest::newRow("the PDF's folder full") << false << true;
+    QTest::newRow("both full") << true << true;
+}
+
+void TestFaults::pdfWithADiskFull() {
+    QFETCH(bool, temporaryFolderFull);
+    QFETCH(bool, pdfFolderFull);
+    FormFixture fx;
+    QVERIFY(fx.start());
+    fillThreeDays(fx.cells(), QStringLiteral("slabý opar"));
+    const QString temporaryFolder = fx.path(QStringLiteral("tmp"));
+    const QString pdfFolder = fx.path(QStringLiteral("pdf"));
+    QVERIFY(QDir().mkdir(temporaryFolder) && QDir().mkdir(pdfFolder));
+    QStringList mounted;
+    const auto unmount = qScopeGuard([&mounted] {
+        for (const QString &folder : std::as_const(mounted))
+            posix::unmountSmallDisk(folder);
+    });
+    for (const auto &[folder, full] :
+         {std::pair(temporaryFolder, temporaryFolderFull), std::pair(pdfFolder, pdfFolderFull)}) {
+        if (!full)
+            continue;
+        if (const std::optional<QString> why = posix::mountSmallDisk(folder, 64 * 1024))
+            QSKIP(qPrintable(*why));
+        mounted << folder;
+    }
+    const QString pdf = QDir(pdfFolder).filePath(QStringLiteral("201801_000.pdf"));
+    const QByteArray earlier("%PDF-1.4 earlier page\n%%EOF\n");
+    QVERIFY(writeBytes(pdf, earlier));
+    for (const QString &folder : std::as_const(mounted))
+        QVERIFY(fillDisk(folder));
+    const QStringList full{QStringLiteral("plno")};
+
+    {
+        const TemporaryFolderAt temporary(temporaryFolder);
+        fx.dialogs->saveChoices = {pdf};
+        fx.form->PdfButton->click();
+    }
+    const QString dialog =
+        QStringLiteral("save: Soubory PDF|*.pdf|%1|201801_000.pdf").arg(fx.form->AppDir);
+    if (pdfFolderFull) {
+        QCOMPARE(fx.dialogs->shown,
+                 (QStringList{dialog, QStringLiteral("error: Soubor „%1“ nelze zapsat: No space "
+                                                     "left on device.")
+                                          .arg(pdf)}));
+        QCOMPARE(readBytes(pdf), earlier);
+        QCOMPARE(entries(pdfFolder), QStringList{QStringLiteral("201801_000.pdf")} + full);
+    } else {
+        QCOMPARE(fx.dialogs->shown, QStringList{dialog});
+        const QByteArray bytes = readBytes(pdf);
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+        QCOMPARE(pdfPageCount(bytes), 1);
+        if (const std::optional<QString> text = pdfText(pdf)) {
+            QVERIFY2(text->contains(QStringLiteral("slabý opar")) &&
+                         text->contains(QStringLiteral("N=3")),
+                     qPrintable(*text));
+        }
+        QCOMPARE(entries(pdfFolder), QStringList{QStringLiteral("201801_000.pdf")});
+    }
+    // Nothing was made in the temporary folder.
+    QCOMPARE(entries(temporaryFolder), temporaryFolderFull ? full : QStringList());
 }
 
 // --- reading ----------------------------------------------------------------

@@ -4,7 +4,9 @@
 #include "common/scripteddialogs.h"
 #include "overview/overview.h"
 #include "overviewwindow/chartaxes.h"
+#include "overviewwindow/overviewcharts.h"
 #include "overviewwindow/overviewwindow.h"
+#include "platform/error.h"
 #include "protocol/gridmodel.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
@@ -214,6 +216,7 @@ private Q_SLOTS:
     void chartSavedAsPng();
     void chartSavedAsSvg();
     void chartWithAnotherEndingRefused();
+    void chartOfNoSizeMakesNoPicture();
     void tableSavedAsCsv();
     void failedSaveShownInCzech_data();
     void failedSaveShownInCzech();
@@ -697,6 +700,21 @@ void TestOverviewWindow::chartWithAnotherEndingRefused() {
              QStringLiteral("error: Graf lze uložit jen jako obrázek PNG nebo SVG, se jménem "
                             "končícím „.png“ nebo „.svg“, ne jako „graf.jpg“."));
     QVERIFY(!QFileInfo::exists(path));
+}
+
+// A picture that cannot be made is an error, never empty PNG bytes that
+// "Uložit graf" would write in place of the user's picture.
+void TestOverviewWindow::chartOfNoSizeMakesNoPicture() {
+    QChartView view;
+    view.resize(0, 0);
+    QCOMPARE(view.size(), QSize(0, 0));
+    try {
+        const QByteArray bytes = chartPng(&view);
+        QFAIL(qPrintable(QStringLiteral("a picture of %1 bytes was made").arg(bytes.size())));
+    } catch (const ProtokolError &error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("Obrázek grafu o rozměrech 0 × 0 bodů nelze vytvořit"));
+    }
 }
 
 void TestOverviewWindow::tableSavedAsCsv() {

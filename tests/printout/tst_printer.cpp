@@ -2,6 +2,7 @@
 #include "common/pdf.h"
 #include "platform/error.h"
 #include "printout/canvas.h"
+#include "printout/pagepdf.h"
 #include "printout/pagescale.h"
 #include "printout/printerservice.h"
 #include "printout/protocolpage.h"
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void failedDrawingLeavesNoPdf();
     void unknownPrinterRefusedBeforeDrawing();
     void noDefaultPrinterRefusedBeforeDrawing();
+    void pdfPageIsThePrintedPage();
 };
 
 void TestPrinter::printsOnePageToPdf() {
@@ -121,6 +123,50 @@ void TestPrinter::noDefaultPrinterRefusedBeforeDrawing() {
                  QStringLiteral("Není nastavena žádná tiskárna, protokol nelze vytisknout"));
     }
     QVERIFY(!called);
+}
+
+// The page the "PDF" button saves, made in memory, is the page a printer gets:
+// the same size, margins and drawing, pixel for pixel as a reader shows them.
+void TestPrinter::pdfPageIsThePrintedPage() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    GridModel grid;
+    grid.setText(0, 0, "Den");
+    grid.setText(1, 2, "8");
+    grid.setText(3, 2, "2");
+    grid.setText(16, 2, "slabý opar");
+    grid.setText(0, GridModel::SumRow, "Suma");
+    grid.setText(3, GridModel::SumRow, "2");
+    grid.setText(16, GridModel::SumRow, "N=1");
+    ProtocolHeader header = startHeader();
+    header[ProtocolHeader::StationName] = "Hvězdárna Žďár";
+    const PageContent content{FormHeaderLabels, header, grid};
+
+    const QString printed = dir.filePath("tisk.pdf");
+    PrinterService::pdfFile(printed).printPage([&content](Canvas &canvas, int pageWidth) {
+        drawProtocolPage(canvas, PageScale(pageWidth), PageVariant::PrintedSheet, content);
+    });
+    const QString saved = dir.filePath("pdf.pdf");
+    QVERIFY(writeBytes(saved, renderPagePdf(content)));
+
+    const std::optional<QImage> printedPage = pdfPageImage(printed, 150);
+    if (!printedPage)
+        QSKIP("pdftoppm is not installed (Debian package poppler-utils)");
+    const std::optional<QImage> savedPage = pdfPageImage(saved, 150);
+    QVERIFY(!printedPage->isNull() && savedPage && !savedPage->isNull());
+    // A4 as Qt writes it, 595 × 842 points, at 150 dpi.
+    QCOMPARE(printedPage->size(), QSize(1240, 1755));
+    QCOMPARE(savedPage->size(), printedPage->size());
+    // Something is drawn: the pages are no two blank sheets.
+    const QImage grey = printedPage->convertToFormat(QImage::Format_Grayscale8);
+    int dark = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            dark += row[x] < 128;
+    }
+    QVERIFY2(dark > 10000, qPrintable(QString::number(dark)));
+    QVERIFY(savedPage->convertToFormat(QImage::Format_Grayscale8) == grey);
 }
 
 QTEST_MAIN(TestPrinter)

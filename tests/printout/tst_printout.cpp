@@ -1,7 +1,10 @@
 #include "recordingcanvas.h"
 
+#include "common/files.h"
+#include "common/pdf.h"
 #include "platform/error.h"
 #include "printout/pageimage.h"
+#include "printout/pagepdf.h"
 #include "printout/pagescale.h"
 #include "printout/paintercanvas.h"
 #include "printout/protocolpage.h"
@@ -17,6 +20,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QtEndian>
 
@@ -107,6 +111,8 @@ private Q_SLOTS:
     void savedImageIsEightBitBitmap_data();
     void savedImageIsEightBitBitmap();
     void failedSaveThrows();
+
+    void pdfPageNeedsNoTemporaryFolder();
 };
 
 void TestPrintout::initTestCase() {
@@ -651,6 +657,45 @@ void TestPrintout::failedSaveThrows() {
         QCOMPARE(e.message(), "Obrázek stránky nelze uložit do souboru „" + path + "“");
     }
     QVERIFY(!QFile::exists(path));
+}
+
+// The PDF page is made in memory: a temporary folder where nothing can be
+// made (a file stands in its place) changes nothing.
+void TestPrintout::pdfPageNeedsNoTemporaryFolder() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString notAFolder = dir.filePath(QStringLiteral("soubor"));
+    QVERIFY(writeBytes(notAFolder, "x"));
+    const TemporaryFolderAt temporaryFolder(notAFolder);
+    QTemporaryFile probe;
+    QVERIFY2(!probe.open(), "the temporary folder is still usable");
+
+    GridModel grid;
+    fillDistinct(grid);
+    const QByteArray pdf = renderPagePdf({FormHeaderLabels, sampleHeader(), grid});
+
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    QCOMPARE(pdfPageCount(pdf), 1);
+    // An A4 page: 210 mm × 297 mm, in whole points as Qt writes it.
+    static const QRegularExpression mediaBox(
+        QStringLiteral("/MediaBox \\[0 0 (\\d+(?:\\.\\d+)?) (\\d+(?:\\.\\d+)?)\\]"));
+    const QRegularExpressionMatch box = mediaBox.match(QString::fromLatin1(pdf));
+    QVERIFY(box.hasMatch());
+    QCOMPARE(qRound(box.captured(1).toDouble()), 595);
+    QCOMPARE(qRound(box.captured(2).toDouble()), 842);
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("soubor")});
+
+    const QString path = dir.filePath(QStringLiteral("protokol.pdf"));
+    QVERIFY(writeBytes(path, pdf));
+    const std::optional<QString> text = pdfText(path);
+    if (!text)
+        QSKIP("pdftotext is not installed (Debian package poppler-utils)");
+    for (const QString &expected : {QStringLiteral("Protokol o zakreslování slunečních skvrn"),
+                                    QStringLiteral("Hvězdárna Úpice"),
+                                    QStringLiteral("Projekcí na 25 cm"), QStringLiteral("16:21")})
+        QVERIFY2(text->contains(expected),
+                 qPrintable(expected + QStringLiteral(" not in: ") + *text));
 }
 
 // Text cannot be measured or painted without the font database, which needs a
