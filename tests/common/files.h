@@ -44,6 +44,11 @@ inline QByteArray readBytes(const QString &path) {
     return false;
 }
 
+// Takes away what fillDisk wrote, making room again.
+[[nodiscard]] inline bool unfillDisk(const QString &directory) {
+    return QFile::remove(QDir(directory).filePath(QStringLiteral("plno")));
+}
+
 // Points TMPDIR, where Qt and the system make their temporary files,
 // elsewhere for as long as it lives.
 class TemporaryFolderAt {

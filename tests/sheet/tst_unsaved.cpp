@@ -2,7 +2,7 @@
 // typed when the window ends without closing.
 #include "common/files.h"
 #include "common/formfixture.h"
-#include "common/smalldisk.h"
+#include "common/posix.h"
 #include "common/typing.h"
 #include "storage/draft.h"
 
@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -711,25 +712,31 @@ void TestUnsaved::draftsOffAreAnnounced() {
     QFETCH(QString, disk);
     const QString DraftsOff =
         QStringLiteral("message: Rozpracovaný protokol nelze průběžně zálohovat: ");
-    std::unique_ptr<SmallDisk> small;
+    // A small disk of its own for the data folder, to fill up.
+    QTemporaryDir smallDisk;
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            posix::unmountSmallDisk(smallDisk.path());
+    });
     if (disk == QStringLiteral("file in its place")) {
         const QString file = m_dataHome->filePath(QStringLiteral("soubor"));
         QVERIFY(writeBytes(file, "x"));
         qputenv("XDG_DATA_HOME", QFile::encodeName(file));
     } else {
-        small = std::make_unique<SmallDisk>();
-        if (!small->available())
-            QSKIP(qPrintable(small->whyNot()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(small->path()));
+        if (const std::optional<QString> why = posix::mountSmallDisk(smallDisk.path(), 256 * 1024))
+            QSKIP(qPrintable(*why));
+        mounted = true;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(smallDisk.path()));
         if (disk == QStringLiteral("full"))
-            QVERIFY(small->fill());
+            QVERIFY(fillDisk(smallDisk.path()));
     }
     auto fx = startForm();
     QVERIFY(fx);
     TForm1 &form = *fx->form;
     if (disk == QStringLiteral("fills")) {
         QCOMPARE(fx->dialogs->shown, QStringList());
-        QVERIFY(small->fill());
+        QVERIFY(fillDisk(smallDisk.path()));
     } else {
         // Said at start, before anything is typed, and with the reason.
         QCOMPARE(fx->dialogs->shown.size(), 1);
@@ -748,9 +755,9 @@ void TestUnsaved::draftsOffAreAnnounced() {
     QCOMPARE(fx->dialogs->shown.size(), 1);
     QVERIFY2(fx->dialogs->shown.first().startsWith(DraftsOff),
              qPrintable(fx->dialogs->shown.first()));
-    if (small) {
+    if (mounted) {
         // Once there is room again, the draft is kept again.
-        small->free();
+        QVERIFY(unfillDisk(smallDisk.path()));
         typeIntoCell(form, 16, 6, QStringLiteral("jasno"));
         QVERIFY(
             QTest::qWaitFor([&] { return someDraftHolds({QByteArrayLiteral("jasno")}); }, 10000));
