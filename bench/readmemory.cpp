@@ -201,8 +201,6 @@ void lengthenField(QStringList &lines, int line, int field, qsizetype length) {
 int make(const QString &folder) {
     const QDir dir(folder);
     constexpr qsizetype MiB = 1024 * 1024;
-    // The longest line a protocol may hold.
-    constexpr qsizetype LineBound = 32767;
     // The text of a file a few bytes short of the largest read, its last
     // line end not counted.
     constexpr qsizetype AlmostMax = MaxInputFileBytes - 8 - 2;
@@ -233,7 +231,7 @@ int make(const QString &folder) {
                 const bool headerValue = line < ProtocolHeader::FieldCount &&
                                          line != ProtocolHeader::Month &&
                                          line != ProtocolHeader::Year;
-                lengthenField(lines, line, headerValue ? 20 : 17, LineBound);
+                lengthenField(lines, line, headerValue ? 20 : 17, MaxLineBytes);
             }
         });
     if (!written) {

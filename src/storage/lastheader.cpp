@@ -45,8 +45,7 @@ std::optional<ProtocolHeader> readHeader(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    qint64 budget = MaxInputFileBytes;
-    const std::optional<QByteArray> first = readLineWithin(file, budget);
+    const std::optional<QByteArray> first = readProtocolLine(file);
     if (!first || !isProtocolFirstLine(decodeLine(*first)) || !file.seek(0))
         return std::nullopt;
     return readHeaderLines(file);
@@ -63,11 +62,10 @@ bool listedBefore(const QString &a, const QString &b) {
 
 std::optional<ProtocolHeader> readHeaderLines(QIODevice &device) {
     ProtocolHeader header;
-    qint64 budget = MaxInputFileBytes;
     for (int f = 0; f < ProtocolHeader::FieldCount; ++f) {
         if (device.atEnd())
             break; // the lines missing at the end read as empty values
-        const std::optional<QByteArray> raw = readLineWithin(device, budget);
+        const std::optional<QByteArray> raw = readProtocolLine(device);
         if (!raw)
             return std::nullopt;
         header.values[f] = restoredHeaderValue(decodeLine(*raw));
