@@ -114,9 +114,14 @@ echo "== The archive overview of 10,000 protocol files, against reading their by
 "$overview" --benchmark_out="$build/bench_overview.json" --benchmark_out_format=json
 
 echo
-echo "== Memory of reopening 16 MiB files of the worst shapes"
+echo "== Reopening and restoring the largest files of the worst shapes"
 # The largest file any reader takes, made of one byte or one line end over
-# and over: the reader may keep only 40 lines of 22 fields of it.
+# and over: the reader may keep only 40 lines of 22 fields of it. Beside them
+# protocols with one line as long as the file allows (a 15 MiB station name,
+# the caption row and ";" up to the size read), one with every line as long
+# as a protocol's line may be, and a full month as the yardstick. Each is
+# reopened ("Oprava") and restored (the start-up header), by the readers
+# alone and through the form up to the window painted.
 worst=$(mktemp -d)
 size=$((16 * 1024 * 1024))
 head -c "$size" /dev/zero | tr '\0' ';' >"$worst/semicolons.csv"
@@ -125,8 +130,11 @@ head -c "$size" /dev/zero | tr '\0' '\n' >"$worst/linefeeds.csv"
 { yes ';' || true; } | head -c "$size" >"$worst/semicolon-lines.csv"
 { yes $'\r' || true; } | head -c "$size" >"$worst/crlf.csv"
 head -c "$size" /dev/zero | tr '\0' 'a' >"$worst/letters.csv"
-for file in "$worst"/*.csv; do
-    "$readmemory" "$file"
+"$readmemory" --make "$worst"
+for mode in reopen restore form-reopen form-restore; do
+    for file in "$worst"/*.csv; do
+        "$readmemory" "$mode" "$file"
+    done
 done | tee "$build/bench_readmemory.txt"
 rm -rf "$worst"
 

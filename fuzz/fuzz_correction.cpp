@@ -1,15 +1,18 @@
 // The reader behind "Oprava" on any bytes: it either refuses the file with a
 // message naming it or gives a month it can show, and what it gives survives
-// being saved and read again unchanged.
+// being saved and read again unchanged. A file with a line among its first 40
+// longer than a protocol's line may be is refused for that line.
 
 #include "fuzzcheck.h"
 
 #include "platform/textint.h"
+#include "platform/textlines.h"
 #include "protocol/calendar.h"
 #include "protocol/gridmodel.h"
 #include "storage/correctionreader.h"
 #include "storage/protocolformat.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -25,14 +28,22 @@ bool holdsLineBreak(const QString &text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QList<QByteArray> rawLines = splitLines(bytes, FieldTable::LineCount);
+    const auto overlong =
+        std::find_if(rawLines.begin(), rawLines.end(),
+                     [](const QByteArray &line) { return line.size() > MaxLineBytes; });
+    const QString lineReason = QStringLiteral("Soubor „fuzz.csv“ nelze načíst: řádek %1 je delší ")
+                                   .arg(overlong - rawLines.begin() + 1);
     CorrectionReader reader;
     CorrectionData loaded;
     try {
         loaded = reader.parse(bytes, Name);
     } catch (const ProtokolError &e) {
         FUZZ_CHECK(e.message().startsWith(QStringLiteral("Soubor „fuzz.csv“ nelze načíst: ")));
+        FUZZ_CHECK_EQUAL(e.message().startsWith(lineReason), overlong != rawLines.end());
         return 0;
     }
+    FUZZ_CHECK(overlong == rawLines.end());
 
     const int month = textToInt(loaded.header[ProtocolHeader::Month]);
     FUZZ_CHECK(month >= 1 && month <= 12);
@@ -60,8 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         protocolfile::checkValues(loaded.header, FormHeaderLabels, grid);
     } catch (const ProtokolError &) {
         // A lone CR inside a line is text to the reader, but a save refuses
-        // it: it would end the line for other programs.
-        FUZZ_CHECK(lineBreak);
+        // it: it would end the line for other programs. A line the save
+        // writes may be longer than the one read, by the day number and the
+        // label the save puts where the file had empty fields, and a line
+        // too long is refused as well.
+        const QStringList savedLines = protocolfile::lines(loaded.header, FormHeaderLabels, grid);
+        FUZZ_CHECK(lineBreak ||
+                   std::any_of(savedLines.begin(), savedLines.end(),
+                               [](const QString &line) { return line.size() > MaxLineBytes; }));
         return 0;
     }
     const QByteArray saved =

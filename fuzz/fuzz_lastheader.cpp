@@ -1,6 +1,7 @@
 // The start-up header reader on any bytes: it reads line by line from the
 // file, and must cut the same 20 values as the whole text split into lines by
-// the rule every reader shares.
+// the rule every reader shares, or give none when one of the 20 is longer than
+// a protocol's line may be.
 
 #include "fuzzcheck.h"
 
@@ -9,6 +10,7 @@
 #include "storage/lastheader.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -16,7 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QBuffer buffer(&bytes);
     FUZZ_CHECK(buffer.open(QIODevice::ReadOnly));
     const std::optional<ProtocolHeader> header = readHeaderLines(buffer);
-    FUZZ_CHECK(header.has_value());
+    const QList<QByteArray> rawLines = splitLines(bytes, ProtocolHeader::FieldCount);
+    const bool overlong = std::any_of(rawLines.begin(), rawLines.end(), [](const QByteArray &line) {
+        return line.size() > MaxLineBytes;
+    });
+    FUZZ_CHECK_EQUAL(header.has_value(), !overlong);
+    if (!header)
+        return 0;
 
     const QStringList lines = splitLines(cp1250::decode(bytes));
     for (int n = 0; n < ProtocolHeader::FieldCount; ++n) {

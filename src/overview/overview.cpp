@@ -89,10 +89,13 @@ std::optional<QString> readFileBytes(const QString &path, QByteArray &bytes) {
 }
 
 bool isProtocol(const QByteArray &bytes) {
-    const qsizetype lineFeed = bytes.indexOf('\n');
-    const QByteArrayView first =
-        lineFeed < 0 ? QByteArrayView(bytes) : QByteArrayView(bytes).first(lineFeed + 1);
-    return isProtocolFirstLine(decodeLine(first));
+    // The caption row at its start decides. Of a first line longer than any
+    // protocol's, which the reader refuses with its own reason, no more than
+    // a line's worth is decoded.
+    const QByteArrayView head =
+        QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), MaxLineBytes));
+    const qsizetype lineFeed = head.indexOf('\n');
+    return isProtocolFirstLine(decodeLine(lineFeed < 0 ? head : head.first(lineFeed + 1)));
 }
 
 // The reader's messages name the file ("Soubor „x.csv“ nelze načíst: ...");

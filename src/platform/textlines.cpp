@@ -6,6 +6,39 @@
 
 #include <algorithm>
 
+std::optional<int> firstOverlongLine(QByteArrayView bytes, int maxLines) {
+    // The LF of a line within the bound is among its first MaxLineBytes + 2
+    // bytes: its text, then a CR.
+    constexpr qsizetype Window = MaxLineBytes + 2;
+    qsizetype start = 0;
+    for (int line = 1; line <= maxLines && start < bytes.size(); ++line) {
+        const QByteArrayView rest = bytes.sliced(start);
+        const qsizetype lineFeed = rest.first(std::min(rest.size(), Window)).indexOf('\n');
+        if (lineFeed < 0) {
+            // No LF in the window: the line is the rest of the file, or it
+            // goes on past the window; only the last line's CR is text.
+            if (rest.size() > MaxLineBytes)
+                return line;
+            return std::nullopt;
+        }
+        const bool crBefore = lineFeed > 0 && rest.at(lineFeed - 1) == '\r';
+        if (lineFeed - (crBefore ? 1 : 0) > MaxLineBytes)
+            return line;
+        start += lineFeed + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> readProtocolLine(QIODevice &device) {
+    // The text, a CR and the LF of a line at the bound; a byte more is read
+    // only to fail.
+    qint64 budget = MaxLineBytes + 2;
+    std::optional<QByteArray> line = readLineWithin(device, budget);
+    if (line && firstOverlongLine(*line, 1))
+        return std::nullopt;
+    return line;
+}
+
 std::optional<QByteArray> readLineWithin(QIODevice &device, qint64 &budget) {
     // Read in pieces: asking Qt for a line of the whole budget at once would
     // allocate the whole budget for every line.

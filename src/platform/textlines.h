@@ -15,6 +15,19 @@
 // and reading it whole could exhaust the memory of the machine.
 inline constexpr qint64 MaxInputFileBytes = 16 * 1024 * 1024;
 
+// The longest line, its line end not counted, that a protocol may hold: a
+// reader refuses a file with a longer one among the lines it takes, and a save
+// refuses to write one. Real lines are a few hundred bytes; the bound lies far
+// above them. It is the length of a plain Qt edit box (32,767 characters, and
+// one byte of Windows-1250 is one character), so every value a file can give
+// would fit even a box left at Qt's default whole. It also keeps the window's
+// part small: each character a header box shows costs some 20 bytes of
+// laid-out text, and a file whose every line is this long takes about 24 MiB
+// and a quarter of a second into the window; at twice the bound it takes
+// twice that. Under the 16 MiB cap alone, one value took over a gigabyte and
+// several seconds.
+inline constexpr qsizetype MaxLineBytes = 32767;
+
 // Lines of a text file as every reader of the program sees them (protocols,
 // the start-up header, the station list): a line ends at LF, and a CR right
 // before the LF belongs to the line end. Text after the last LF is a last
@@ -42,9 +55,21 @@ QList<Text> splitLines(const Text &text,
     return lines;
 }
 
+// The number (1 on) of the first of the first maxLines lines, by the rule
+// above, that is longer than MaxLineBytes; nothing when none is. Only line
+// ends are looked for, and in no more than MaxLineBytes + 2 bytes of each
+// line: a longer line is refused without the rest of it being looked at, and
+// nothing is copied.
+std::optional<int> firstOverlongLine(QByteArrayView bytes, int maxLines);
+
 // Reads one line, its LF included, taking its length off the budget. Nothing
 // when the line would go over the budget or the device reports an error.
 std::optional<QByteArray> readLineWithin(QIODevice &device, qint64 &budget);
+
+// Reads one line, its LF included, of a protocol. Nothing when it is longer
+// than MaxLineBytes, of which no more than three bytes over are read, or the
+// device reports an error.
+std::optional<QByteArray> readProtocolLine(QIODevice &device);
 
 // One raw line as read up to and including its LF (or up to the end of the
 // file), decoded from Windows-1250 with its line end taken off.

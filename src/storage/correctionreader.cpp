@@ -20,6 +20,12 @@ QString unreadableFile(const QString &path, const QString &reason) {
     return QStringLiteral("Soubor „%1“ nelze načíst: %2").arg(QFileInfo(path).fileName(), reason);
 }
 
+QString overlongLine(int line) {
+    return QStringLiteral("řádek %1 je delší než %2 znaků, to není protokol.")
+        .arg(line)
+        .arg(MaxLineBytes);
+}
+
 QByteArray readWholeFile(const QString &path) {
     // Opening a named pipe would wait for a writer that may never come, and a
     // device can be read without end: only a regular file is read.
@@ -105,6 +111,12 @@ CorrectionData CorrectionReader::read(const QString &path) {
 }
 
 CorrectionData CorrectionReader::parse(const QByteArray &bytes, const QString &path) {
+    // Refused before any field is decoded: a line longer than any protocol's
+    // would cost the window far more than its bytes.
+    if (const std::optional<int> line = firstOverlongLine(bytes, FieldTable::LineCount)) {
+        m_table.clear();
+        throw ProtokolError(unreadableFile(path, overlongLine(*line)));
+    }
     m_table.load(bytes);
 
     CorrectionData data;

@@ -62,14 +62,16 @@ class CorrectionReader {
 public:
     // Throws MissingFileError when no file is at the path; ProtokolError with
     // the system's error text when it cannot be read; ProtokolError naming the
-    // text when the month is not a whole number from 1 to 12 or the year not a
-    // whole number.
+    // line when one of the 40 lines read is longer than MaxLineBytes
+    // (textlines.h); ProtokolError naming the text when the month is not a
+    // whole number from 1 to 12 or the year not a whole number.
     CorrectionData read(const QString &path);
     // The same for the file's bytes already read; the path only names the
     // file in messages.
     CorrectionData parse(const QByteArray &bytes, const QString &path);
 
-    // The table of the last read (empty before the first).
+    // The table of the last read (empty before the first, and after a file
+    // refused for a line too long).
     const FieldTable &fieldTable() const { return m_table; }
 
 private:

@@ -61,11 +61,10 @@ bool listedBefore(const QString &a, const QString &b) {
 
 std::optional<ProtocolHeader> readHeaderLines(QIODevice &device) {
     ProtocolHeader header;
-    qint64 budget = MaxInputFileBytes;
     for (int f = 0; f < ProtocolHeader::FieldCount; ++f) {
         if (device.atEnd())
             break; // the lines missing at the end read as empty values
-        const std::optional<QByteArray> raw = readLineWithin(device, budget);
+        const std::optional<QByteArray> raw = readProtocolLine(device);
         if (!raw)
             return std::nullopt;
         header.values[f] = restoredHeaderValue(decodeLine(*raw));
@@ -113,8 +112,7 @@ bool isProtocolFirstLine(const QString &line) {
 }
 
 bool beginsAsProtocol(QIODevice &device) {
-    qint64 budget = MaxInputFileBytes;
-    const std::optional<QByteArray> first = readLineWithin(device, budget);
+    const std::optional<QByteArray> first = readProtocolLine(device);
     return first && isProtocolFirstLine(decodeLine(*first));
 }
 

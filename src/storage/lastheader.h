@@ -33,8 +33,8 @@ QStringList protocolFilesNewestFirst(const QString &directory);
 QString restoredHeaderValue(QString line);
 
 // The 20 header values from the first 20 lines of an open device (lines
-// missing at its end give empty values); nothing when a read fails or the
-// lines hold more than MaxInputFileBytes.
+// missing at its end give empty values); nothing when a read fails or one of
+// the lines is longer than MaxLineBytes (textlines.h).
 std::optional<ProtocolHeader> readHeaderLines(QIODevice &device);
 
 // Whether the first line of a file is a protocol's: it begins with the
@@ -44,16 +44,19 @@ bool isProtocolFirstLine(const QString &line);
 
 // Whether the first line of an open device, read as every reader reads it, is
 // a protocol's (isProtocolFirstLine). False when that line cannot be read (a
-// file's error() then says why) or is longer than MaxInputFileBytes.
+// file's error() then says why) or is longer than any protocol's line
+// (MaxLineBytes).
 bool beginsAsProtocol(QIODevice &device);
 
 // The header of the first of the named entries of the directory that is a
 // readable protocol file; entries that are gone since they were listed, are
-// no file, cannot be read or are no protocol are passed over.
+// no file, cannot be read, are no protocol or have a line too long are passed
+// over.
 std::optional<ProtocolHeader> readFirstHeader(const QString &directory, const QStringList &names);
 
 // The 20 header values from the first 20 lines of the newest protocol file
 // that is a readable file (lines missing at its end give empty values).
-// Entries that are no file or cannot be read are passed over for the next
-// newest. Nothing when there is none; it never throws.
+// Entries that are no file, cannot be read, are no protocol or have a line
+// longer than MaxLineBytes among the 20 are passed over for the next newest.
+// Nothing when there is none; it never throws.
 std::optional<ProtocolHeader> readLastHeader(const QString &directory);

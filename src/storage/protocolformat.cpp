@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/numberformat.h"
 #include "platform/textint.h"
+#include "platform/textlines.h"
 
 #include <QDir>
 
@@ -69,6 +70,37 @@ void checkValue(const QString &value, const QString &where) {
                                     .arg(where, cp1250::characterAt(value, i)));
         }
     }
+}
+
+// A file with a line longer than any reader takes could not be reopened.
+// The message names the line's longest value, the one to shorten.
+void checkLineLength(const QString &text, int line, const ProtocolHeader &header,
+                     const HeaderLabels &labels, const GridModel &grid) {
+    if (text.size() <= MaxLineBytes)
+        return;
+    const int row = line - 1;
+    const int field = line - 1;
+    qsizetype longest = -1;
+    QString name;
+    const auto consider = [&](const QString &value, const QString &valueName) {
+        if (value.size() > longest) {
+            longest = value.size();
+            name = valueName;
+        }
+    };
+    if (row < GridModel::RowCount) {
+        for (int column = 0; column < GridModel::ColumnCount; ++column)
+            consider(grid.text(column, row), cellName(column, row));
+    }
+    if (HeaderLabels::hasLabel(field))
+        consider(labels.captions[field], labelName(labels.captions[field]));
+    if (field < ProtocolHeader::FieldCount)
+        consider(header.values[field], headerFieldName(field, labels));
+    throw ProtokolError(QStringLiteral("Protokol nelze uložit: řádek %1 souboru by byl delší než "
+                                       "%2 znaků; nejdelší je na něm %3.")
+                            .arg(line)
+                            .arg(MaxLineBytes)
+                            .arg(name));
 }
 
 QString gridPart(const GridModel &grid, int row) {
@@ -141,6 +173,7 @@ QStringList lines(const ProtocolHeader &header, const HeaderLabels &labels, cons
 void checkValues(const ProtocolHeader &header, const HeaderLabels &labels, const GridModel &grid) {
     // In file order, so the message names the first value the user would
     // find going through the file from the top.
+    const QStringList fileLines = lines(header, labels, grid);
     for (int line = 1; line <= LineCount; ++line) {
         const int row = line - 1;
         if (row < GridModel::RowCount) {
@@ -152,6 +185,8 @@ void checkValues(const ProtocolHeader &header, const HeaderLabels &labels, const
             checkValue(labels.captions[field], labelName(labels.captions[field]));
         if (field < ProtocolHeader::FieldCount)
             checkValue(header.values[field], headerFieldName(field, labels));
+        // Every character checked above is one byte in the file.
+        checkLineLength(fileLines[line - 1], line, header, labels, grid);
     }
 }
 

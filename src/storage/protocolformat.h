@@ -35,7 +35,8 @@ QStringList lines(const ProtocolHeader &header, const HeaderLabels &labels, cons
 // Throws ProtokolError naming the first value (in file order) that the file
 // could not give back: one holding ";", a line break, or a character that
 // Windows-1250 lacks. Checked are the header values, the label texts and every
-// grid cell.
+// grid cell. A line longer than MaxLineBytes (textlines.h), which no reader
+// would take back, is refused too, naming its longest value.
 void checkValues(const ProtocolHeader &header, const HeaderLabels &labels, const GridModel &grid);
 
 // The file's bytes: every line in Windows-1250 followed by CR LF, no byte

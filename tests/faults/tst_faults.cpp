@@ -4,11 +4,13 @@
 #include "common/gridfill.h"
 #include "common/pdf.h"
 #include "common/posix.h"
+#include "platform/textlines.h"
 #include "printout/printerservice.h"
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
+#include "storage/protocolformat.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -454,6 +456,8 @@ void TestFaults::newestEntryAtStartUp_data() {
     QTest::newRow("binary") << Entry::Binary << "older";
     QTest::newRow("a megabyte-long first line") << Entry::MegabyteLine << "older";
     QTest::newRow("5,000 lines") << Entry::FiveThousandLines << "april";
+    // A protocol, but with a line longer than any protocol's.
+    QTest::newRow("a megabyte-long remark") << Entry::MegabyteRemark << "older";
 }
 
 void TestFaults::newestEntryAtStartUp() {
@@ -505,7 +509,8 @@ void TestFaults::opravaOnAnyFile_data() {
     QTest::newRow("empty") << Entry::Empty << lead + "měsíc „“ není celé číslo od 1 do 12.";
     QTest::newRow("binary") << Entry::Binary << lead + "měsíc „“ není celé číslo od 1 do 12.";
     QTest::newRow("5,000 lines") << Entry::FiveThousandLines << QString();
-    QTest::newRow("a megabyte-long remark") << Entry::MegabyteRemark << QString();
+    QTest::newRow("a megabyte-long remark")
+        << Entry::MegabyteRemark << lead + "řádek 3 je delší než 32767 znaků, to není protokol.";
 }
 
 void TestFaults::opravaOnAnyFile() {
@@ -551,7 +556,7 @@ void TestFaults::opravaOnAnyFile() {
     QCOMPARE(fx.dialogs->shown.size(), 1);
     QCOMPARE(fx.form->header().values, april2023Header().values);
     QCOMPARE(fx.form->DaysInMonth, 30);
-    QCOMPARE(fx.cell(16, 2).size(), entry == Entry::MegabyteRemark ? MiB : 20);
+    QCOMPARE(fx.cell(16, 2).size(), 20);
     QCOMPARE(fx.cell(16, 5), QString());
     QCOMPARE(fx.cell(16, 34), QStringLiteral("N=26"));
 }
@@ -625,10 +630,10 @@ void TestFaults::opravaFileVanishesAfterItWasChosen() {
 
 void TestFaults::longValuesComeBackWhole() {
     // Longer than the 32767 characters a Qt edit box holds unless told
-    // otherwise: the header value and the remark must come back whole from
-    // the edit box, the cell editor and the file.
-    const QString station = QString(40000, u'Ž');
-    const QString remark = QStringLiteral("dlouhá poznámka ") + QString(40000, u'ř');
+    // otherwise: the header value and the remark stay whole in the edit box
+    // and the cell editor.
+    QString station = QString(40000, u'Ž');
+    QString remark = QStringLiteral("dlouhá poznámka ") + QString(40000, u'ř');
     FormFixture fx;
     QVERIFY(fx.start());
     fx.form->Edit1->setText(station);
@@ -649,10 +654,31 @@ void TestFaults::longValuesComeBackWhole() {
     QCOMPARE(fx.cell(16, 2), remark);
     QCOMPARE(fx.form->Edit1->text(), station);
 
+    // No line of a protocol may be that long: the save refuses, naming the
+    // first such line's longest value, and writes nothing.
     fx.dialogs->answers = {true};
     fx.form->Button1->click();
+    QCOMPARE(fx.dialogs->shown,
+             QStringList{QStringLiteral("error: Protokol nelze uložit: řádek 1 souboru by byl "
+                                        "delší než 32767 znaků; nejdelší je na něm pole "
+                                        "„Hvězdárna (stanice)“.")});
     const QString file = fx.path(QStringLiteral("201801_000.csv"));
-    QVERIFY(QFileInfo(file).size() > 80000);
+    QVERIFY(!QFileInfo::exists(file));
+
+    // As long as their lines allow, both are saved and come back whole.
+    const QStringList longLines =
+        protocolfile::lines(fx.form->header(), fx.form->headerLabels(), fx.cells());
+    station.chop(longLines[0].size() - MaxLineBytes);
+    remark.chop(longLines[2].size() - MaxLineBytes);
+    fx.form->Edit1->setText(station);
+    fx.cells().setText(16, 2, remark);
+    fx.dialogs->shown.clear();
+    fx.dialogs->answers = {true};
+    fx.form->Button1->click();
+    QCOMPARE(fx.dialogs->shown, QStringList{SaveQuestion});
+    const QList<QByteArray> lines = readBytes(file).split('\n');
+    QCOMPARE(lines[0].size(), MaxLineBytes + 1); // its CR
+    QCOMPARE(lines[2].size(), MaxLineBytes + 1);
 
     // Restored at the next start, and reopened with "Oprava".
     FormFixture again;

@@ -3,6 +3,7 @@
 #include "common/overviewfiles.h"
 #include "common/posix.h"
 #include "overview/overview.h"
+#include "platform/textlines.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void meansAtFullPrecision();
     void passedOver_data();
     void passedOver();
+    void lineBound_data();
+    void lineBound();
     void progressAndCancel_data();
     void progressAndCancel();
     void emptyFolder();
@@ -345,6 +348,77 @@ void TestOverview::passedOver() {
     QCOMPARE(rowFileNames(overview), QStringList());
     QCOMPARE(passedOverLines(overview), QStringList(name + QStringLiteral(": ") + reason));
     QCOMPARE(csvText(overview), CsvHeader);
+}
+
+void TestOverview::lineBound_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("station"); // of the row; empty when passed over
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("reason");
+    const qsizetype bound = MaxLineBytes;
+    const auto lineLength = [](const Protocol &p, int line) {
+        return overviewfiles::bytes(p).split('\n').at(line - 1).size() - 1; // its CR
+    };
+    const auto tooLong = [](int line) {
+        return QStringLiteral("řádek %1 je delší než 32767 znaků, to není protokol.").arg(line);
+    };
+
+    // The station name on line 1, as long as the line may hold.
+    Protocol station;
+    station.station.clear();
+    const qsizetype stationRoom = bound - lineLength(station, 1);
+    station.station = QByteArray(stationRoom, 'x');
+    QTest::newRow("station name at the bound")
+        << overviewfiles::bytes(station) << QString(stationRoom, u'x') << 0 << QString();
+    station.station += 'x';
+    QTest::newRow("station name one over")
+        << overviewfiles::bytes(station) << QString() << 0 << tooLong(1);
+
+    // Day 5, observed, on line 7 with its remark as long as the line may hold.
+    Protocol day;
+    const QByteArray cells = "8;0;1;;;;;;;;;;;;;";
+    day.days[5] = cells;
+    const qsizetype remarkRoom = bound - lineLength(day, 7);
+    day.days[5] = cells + QByteArray(remarkRoom, 'x');
+    QTest::newRow("remark of day 5 at the bound")
+        << overviewfiles::bytes(day) << QStringLiteral("Hvězdárna") << 1 << QString();
+    day.days[5] += 'x';
+    QTest::newRow("remark of day 5 one over")
+        << overviewfiles::bytes(day) << QString() << 0 << tooLong(7);
+
+    // A first line far over the bound: whether it is a protocol's is seen
+    // at its start.
+    QByteArray captionsThenSemicolons = overviewfiles::bytes(Protocol());
+    captionsThenSemicolons.insert(captionsThenSemicolons.indexOf('\r'),
+                                  QByteArray(8 * 1024 * 1024, ';'));
+    QTest::newRow("caption row then 8 MiB of ;")
+        << captionsThenSemicolons << QString() << 0 << tooLong(1);
+    QTest::newRow("a statement with a first line of 8 MiB")
+        << QByteArray(8 * 1024 * 1024, 'x') + "\r\n" + overviewfiles::BankStatement << QString()
+        << 0
+        << QStringLiteral("není to protokol: první řádek nezačíná záhlavím tabulky „Den;U;T;…“.");
+}
+
+void TestOverview::lineBound() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, station);
+    QFETCH(int, days);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = QStringLiteral("202304_042.csv");
+    QVERIFY(writeBytes(dir.filePath(name), bytes));
+    const Overview overview = readOverview(dir.path());
+    QCOMPARE(overview.filesRead, 1);
+    if (reason.isEmpty()) {
+        QCOMPARE(passedOverLines(overview), QStringList());
+        QCOMPARE(rowFileNames(overview), QStringList(name));
+        QCOMPARE(overview.rows[0].stationName, station);
+        QCOMPARE(overview.rows[0].days, days);
+    } else {
+        QCOMPARE(rowFileNames(overview), QStringList());
+        QCOMPARE(passedOverLines(overview), QStringList(name + QStringLiteral(": ") + reason));
+    }
 }
 
 void TestOverview::progressAndCancel_data() {

@@ -5,6 +5,7 @@
 #include "common/ownhome.h"
 #include "common/posix.h"
 #include "common/protocolfiles.h"
+#include "platform/textlines.h"
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
 #include "sheet/prazd.h"
@@ -212,6 +213,8 @@ private Q_SLOTS:
     void semicolonInOldStationName();
     void opravaBadMonthOrYearLeavesSheet_data();
     void opravaBadMonthOrYearLeavesSheet();
+    void opravaLineBound_data();
+    void opravaLineBound();
     void correctedSheetSavedUnderItsHeadersName();
 
     void startUpRestoresNewestHeader_data();
@@ -530,6 +533,11 @@ void TestFormFiles::valueTheFileCannotHoldRefused_data() {
     QTest::newRow("observer number ;")
         << -1 << 15 << 4 << "1;2"
         << semicolon.arg(QStringLiteral("buňka dne 3 ve sloupci „Č.Poz.“"));
+    // No reader would take the file back.
+    QTest::newRow("remark as long as a whole line may be")
+        << -1 << 16 << 28 << QString(MaxLineBytes, u'x')
+        << QStringLiteral("Protokol nelze uložit: řádek 29 souboru by byl delší než 32767 znaků; "
+                          "nejdelší je na něm buňka dne 27 ve sloupci „Poznámka“.");
 }
 
 void TestFormFiles::valueTheFileCannotHoldRefused() {
@@ -750,6 +758,68 @@ void TestFormFiles::opravaBadMonthOrYearLeavesSheet() {
     QCOMPARE(sheetState(*fx.form), before);
 }
 
+void TestFormFiles::opravaLineBound_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("length"); // of the line's text
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("station name at the bound") << 1 << int(MaxLineBytes) << true;
+    QTest::newRow("station name one over") << 1 << int(MaxLineBytes) + 1 << false;
+    QTest::newRow("station name of 15 MiB") << 1 << 15 * 1024 * 1024 << false;
+    QTest::newRow("remark of day 3 at the bound") << 5 << int(MaxLineBytes) << true;
+    QTest::newRow("remark of day 3 one over") << 5 << int(MaxLineBytes) + 1 << false;
+}
+
+void TestFormFiles::opravaLineBound() {
+    QFETCH(int, line);
+    QFETCH(int, length);
+    QFETCH(bool, taken);
+    // Line 1 gets its length from the station name, line 5 from the remark
+    // of day 3 (its header value is the month).
+    ProtocolBytes file = threeDaysFile();
+    const auto put = [&](const QByteArray &text) {
+        if (line == 1) {
+            file.header[ProtocolHeader::StationName] = text;
+            return;
+        }
+        QList<QByteArray> cells{"10", "", "4"};
+        cells.resize(15);
+        cells.append(text);
+        file.dayCells[2] = rowCells(cells);
+    };
+    put(QByteArray());
+    const QByteArray text(length - file.lines()[line - 1].size(), 'x');
+    put(text);
+    QCOMPARE(file.lines()[line - 1].size(), qsizetype(length));
+
+    FormFixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(writeBytes(fx.path(QStringLiteral("p.csv")), file.bytes()));
+    fillCzechMonth(fx);
+    fx.form->StringGrid1Click();
+    const QStringList before = sheetState(*fx.form);
+
+    fx.dialogs->files = {fx.path(QStringLiteral("p.csv"))};
+    // The typed month is let go.
+    fx.dialogs->choices = {Dialogs::Choice::No};
+    fx.form->Oprava->click();
+    QCOMPARE(fx.dialogs->shown.takeFirst(), ReopenQuestion);
+    if (!taken) {
+        QCOMPARE(fx.dialogs->shown,
+                 (QStringList{openDialog(*fx.form),
+                              QStringLiteral("error: Soubor „p.csv“ nelze načíst: řádek %1 je "
+                                             "delší než 32767 znaků, to není protokol.")
+                                  .arg(line)}));
+        QCOMPARE(sheetState(*fx.form), before);
+        return;
+    }
+    // Taken whole: the header's box holds the value as the file has it.
+    QCOMPARE(fx.dialogs->shown, QStringList{openDialog(*fx.form)});
+    QCOMPARE(fx.form->DaysInMonth, 31);
+    QCOMPARE(fx.form->Edit1->text(), line == 1 ? QString::fromLatin1(text) : QString());
+    QCOMPARE(fx.cell(16, 4), line == 5 ? QString::fromLatin1(text) : QString());
+    QCOMPARE(fx.cell(3, 4), QStringLiteral("4"));
+}
+
 void TestFormFiles::correctedSheetSavedUnderItsHeadersName() {
     ProtocolBytes file = threeDaysFile();
     file.header[ProtocolHeader::StationName] = "Hv\xeczd\xe1rna \x8e\xef\xe1rek";
@@ -805,6 +875,11 @@ void TestFormFiles::startUpRestoresNewestHeader_data() {
             << QStringList{"a.csv", "z.csv|"} << QList<int>{100, 0} << QList<int>{7, 0} << "a.csv"
             << 7;
     }
+    // A name ending in "#" is a protocol whose station name makes its first
+    // line one byte longer than a line may be.
+    QTest::newRow("newer protocol with a line too long passed over")
+        << QStringList{"a.csv", "z.csv#"} << QList<int>{100, 300} << QList<int>{7, 3} << "a.csv"
+        << 7;
     // A name ending in "!" is a CSV file of another program.
     QTest::newRow("newer foreign CSV passed over")
         << QStringList{"a.csv", "vypis.csv!"} << QList<int>{100, 300} << QList<int>{7, 0} << "a.csv"
@@ -829,6 +904,15 @@ void TestFormFiles::startUpRestoresNewestHeader() {
         } else if (name.endsWith(u'|')) {
             name.chop(1);
             QVERIFY(posix::makeNamedPipe(fx.path(name)));
+        } else if (name.endsWith(u'#')) {
+            name.chop(1);
+            ProtocolBytes file = startUpFile(name, months[i]);
+            file.header[ProtocolHeader::StationName].clear();
+            file.header[ProtocolHeader::StationName] =
+                QByteArray(MaxLineBytes + 1 - file.lines()[0].size(), 'x');
+            QVERIFY(writeBytes(fx.path(name), file.bytes()));
+            QVERIFY(setModified(fx.path(name), base.addSecs(seconds[i])));
+            continue;
         } else if (name.endsWith(u'!')) {
             name.chop(1);
             // A bank statement with more fields than a protocol's lines have:

@@ -99,6 +99,30 @@ QByteArray unguardedFile(const ProtocolHeader &header, const GridModel &grid) {
     return protocolfile::encodeLines(protocolfile::lines(header, FormHeaderLabels, grid));
 }
 
+// The file with field `field` (from 1) of line `line` (from 1) made of `fill`
+// so long that the line's text is `length` bytes; a line beyond the file's
+// last is added, with empty lines before it. Every line is then ended by
+// `lineEnd`, and `unended` takes the last LF off. The long field is put into
+// *longField.
+QByteArray withLongLine(const QByteArray &bytes, int line, int field, qsizetype length, char fill,
+                        const QByteArray &lineEnd, bool unended, QByteArray *longField) {
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeLast(); // after the last LF
+    for (QByteArray &l : lines)
+        l.chop(1); // its CR
+    while (lines.size() < line)
+        lines.append(QByteArray());
+    QList<QByteArray> fields = lines[line - 1].split(';');
+    const qsizetype others = lines[line - 1].size() - fields[field - 1].size();
+    fields[field - 1] = QByteArray(length - others, fill);
+    *longField = fields[field - 1];
+    lines[line - 1] = fields.join(';');
+    QByteArray file = lines.join(lineEnd) + lineEnd;
+    if (unended)
+        file.chop(1);
+    return file;
+}
+
 // A protocol file whose first line restores as the given text: the grid's
 // caption row, then the header part.
 QByteArray markedFile(const QString &mark) {
@@ -132,6 +156,8 @@ private Q_SLOTS:
     void beyondTheTableIgnored();
     void tableEmptiedBetweenReads();
     void missingFileAndReadErrorDiffer();
+    void lineBound_data();
+    void lineBound();
 
     void restoredValue_data();
     void restoredValue();
@@ -558,6 +584,113 @@ void TestStorageRead::missingFileAndReadErrorDiffer() {
     }
     QVERIFY(readError);
 #endif
+}
+
+void TestStorageRead::lineBound_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<qsizetype>("length"); // of the line's text
+    QTest::addColumn<char>("fill");
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::addColumn<bool>("unended");
+    QTest::addColumn<int>("refusedLine"); // by "Oprava"; 0 when the file is taken
+    QTest::addColumn<bool>("restored");   // at start-up, or passed over
+    const QByteArray crlf = "\r\n";
+    const QByteArray lf = "\n";
+    const qsizetype bound = MaxLineBytes;
+
+    QTest::newRow("station name at the bound")
+        << 1 << 20 << bound << 'x' << crlf << false << 0 << true;
+    QTest::newRow("station name one over")
+        << 1 << 20 << bound + 1 << 'x' << crlf << false << 1 << false;
+    // The line and its LF are as many bytes as a line at the bound with CR LF.
+    QTest::newRow("station name one over, LF only")
+        << 1 << 20 << bound + 1 << 'x' << lf << false << 1 << false;
+    QTest::newRow("station name at the bound, LF only")
+        << 1 << 20 << bound << 'x' << lf << false << 0 << true;
+    // The grid's caption row, then ";" up to near the largest file read.
+    QTest::newRow("caption row then ; to near 16 MiB")
+        << 1 << 18 << qsizetype(16 * 1024 * 1024 - 4096) << ';' << crlf << false << 1 << false;
+    QTest::newRow("station name far over")
+        << 1 << 20 << qsizetype(15 * 1024 * 1024) << 'x' << crlf << false << 1 << false;
+    // Line 12 holds day 10 and the first observer: both readers take it.
+    QTest::newRow("remark of day 10 one over")
+        << 12 << 17 << bound + 1 << 'x' << crlf << false << 12 << false;
+    // Beyond the 20 lines the start-up reads.
+    QTest::newRow("remark of day 25 at the bound")
+        << 27 << 17 << bound << 'x' << crlf << false << 0 << true;
+    QTest::newRow("remark of day 25 one over")
+        << 27 << 17 << bound + 1 << 'x' << crlf << false << 27 << true;
+    // The last line without its LF: a CR there is text, and counts.
+    QTest::newRow("last line unended, at the bound with its CR")
+        << 37 << 17 << bound - 1 << 'x' << crlf << true << 0 << true;
+    QTest::newRow("last line unended, one over with its CR")
+        << 37 << 17 << bound << 'x' << crlf << true << 37 << true;
+    // Beyond the 40 lines "Oprava" reads.
+    QTest::newRow("line 40 one over") << 40 << 1 << bound + 1 << 'x' << crlf << false << 40 << true;
+    QTest::newRow("line 41 far over")
+        << 41 << 1 << qsizetype(16 * 1024 * 1024 - 2048) << 'x' << crlf << false << 0 << true;
+}
+
+void TestStorageRead::lineBound() {
+    QFETCH(int, line);
+    QFETCH(int, field);
+    QFETCH(qsizetype, length);
+    QFETCH(char, fill);
+    QFETCH(QByteArray, lineEnd);
+    QFETCH(bool, unended);
+    QFETCH(int, refusedLine);
+    QFETCH(bool, restored);
+    QByteArray longField;
+    const QByteArray bytes =
+        withLongLine(EarlierFile, line, field, length, fill, lineEnd, unended, &longField);
+    QVERIFY(bytes.size() <= MaxInputFileBytes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDateTime base = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    const QString older = dir.filePath(QStringLiteral("a.csv"));
+    QVERIFY(writeBytes(older, markedFile(QStringLiteral("a.csv"))));
+    QVERIFY(setModified(older, base));
+    const QString path = dir.filePath(QStringLiteral("z.csv"));
+    QVERIFY(writeBytes(path, bytes));
+    QVERIFY(setModified(path, base.addSecs(10)));
+
+    // The long field has a place as the station name or as the remark of a
+    // day of February 2019; elsewhere it changes nothing that is read.
+    ProtocolHeader expected = earlierHeader();
+    if (line == 1 && field == 20)
+        expected[ProtocolHeader::StationName] = QString::fromLatin1(longField);
+    const int day = line - 2;
+    const bool remark = field == 17 && day >= 1 && day <= 28;
+
+    CorrectionReader reader;
+    reader.parse(EarlierFile, QStringLiteral("stary.csv"));
+    QCOMPARE(reader.fieldTable().field(20, 1), earlierHeader()[ProtocolHeader::StationName]);
+    if (refusedLine > 0) {
+        QCOMPARE(errorOf([&] { reader.read(path); }),
+                 QString::fromUtf8("Soubor „z.csv“ nelze načíst: řádek %1 je delší než 32767 "
+                                   "znaků, to není protokol.")
+                     .arg(refusedLine));
+        // Nothing of the refused file, nor of the one read before, is left.
+        QCOMPARE(reader.fieldTable().field(20, 1), QString());
+        QCOMPARE(reader.fieldTable().field(1, 1), QString());
+    } else {
+        CorrectionData data;
+        QCOMPARE(errorOf([&] { data = reader.read(path); }), QStringLiteral("<no error>"));
+        QCOMPARE(data.header.values, expected.values);
+        QCOMPARE(data.daysInMonth, 28);
+        for (int d = 1; d <= 31; ++d) {
+            QCOMPARE(data.cell(16, d),
+                     remark && d == day ? QString::fromLatin1(longField) : earlierDay(d)[15]);
+        }
+    }
+
+    const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
+    QVERIFY(header.has_value());
+    if (restored)
+        QCOMPARE(header->values, expected.values);
+    else
+        QCOMPARE((*header)[ProtocolHeader::StationName], QStringLiteral("a.csv"));
 }
 
 void TestStorageRead::restoredValue_data() {

@@ -4,8 +4,10 @@
 #include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/savefile.h"
+#include "platform/textlines.h"
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
+#include "storage/correctionreader.h"
 #include "storage/protocolformat.h"
 
 #include <QDir>
@@ -48,6 +50,8 @@ private Q_SLOTS:
     void valueRefused_data();
     void valueRefused();
     void firstBadValueInFileOrderIsNamed();
+    void lineBound_data();
+    void lineBound();
     void windows1250ValuesAccepted();
 
     void writeCreatesAndReplaces();
@@ -415,6 +419,83 @@ void TestStorageWrite::firstBadValueInFileOrderIsNamed() {
     QCOMPARE(errorOf([&] { protocolfile::checkValues(header, FormHeaderLabels, grid); }),
              QString::fromUtf8("Protokol nelze uložit: buňka dne 1 ve sloupci „Poznámka“ obsahuje "
                                "znak „Ω“, který nelze zapsat v kódování Windows-1250."));
+}
+
+void TestStorageWrite::lineBound_data() {
+    // The values put on the line, each of "x" (header field f >= 0, or the
+    // cell (column, row) for f = -1), the longest made so long that the line
+    // is `length` bytes; the message when the save refuses it.
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QList<int>>("fields");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("message");
+    const int bound = MaxLineBytes;
+    const QString tooLong = QString::fromUtf8(
+        "Protokol nelze uložit: řádek %1 souboru by byl delší než 32767 znaků; nejdelší je na "
+        "něm %2.");
+    const int station = ProtocolHeader::StationName;
+    QTest::newRow("station name at the bound")
+        << 1 << QList<int>{station} << QList<int>{0} << QList<int>{0} << bound << QString();
+    QTest::newRow("station name one over")
+        << 1 << QList<int>{station} << QList<int>{0} << QList<int>{0} << bound + 1
+        << tooLong.arg(1).arg(QString::fromUtf8("pole „Hvězdárna (stanice)“"));
+    QTest::newRow("remark of day 25 at the bound")
+        << 27 << QList<int>{-1} << QList<int>{16} << QList<int>{26} << bound << QString();
+    QTest::newRow("remark of day 25 one over")
+        << 27 << QList<int>{-1} << QList<int>{16} << QList<int>{26} << bound + 1
+        << tooLong.arg(27).arg(QString::fromUtf8("buňka dne 25 ve sloupci „Poznámka“"));
+    // Line 12 holds day 10 and the first observer; the longer is named.
+    const int observer = ProtocolHeader::Observer1;
+    QTest::newRow("observer 1 the longer of two")
+        << 12 << QList<int>{-1, observer} << QList<int>{16, 0} << QList<int>{11, 0} << bound + 1
+        << tooLong.arg(12).arg(QString::fromUtf8("pole „pozorovatel č.1“"));
+    QTest::newRow("remark of day 10 the longer of two")
+        << 12 << QList<int>{observer, -1} << QList<int>{0, 16} << QList<int>{0, 11} << bound + 1
+        << tooLong.arg(12).arg(QString::fromUtf8("buňka dne 10 ve sloupci „Poznámka“"));
+}
+
+void TestStorageWrite::lineBound() {
+    QFETCH(int, line);
+    QFETCH(QList<int>, fields);
+    QFETCH(QList<int>, columns);
+    QFETCH(QList<int>, rows);
+    QFETCH(int, length);
+    QFETCH(QString, message);
+    ProtocolHeader header = startHeader();
+    GridModel grid;
+    fillStartTexts(grid);
+    const auto put = [&](qsizetype i, const QString &value) {
+        if (fields[i] >= 0)
+            header.values[fields[i]] = value;
+        else
+            grid.setText(columns[i], rows[i], value);
+    };
+    // Every value but the last one of 100 characters; the last fills the line.
+    for (qsizetype i = 0; i + 1 < fields.size(); ++i)
+        put(i, QString(100, u'x'));
+    put(fields.size() - 1, QString());
+    const qsizetype others = protocolfile::lines(header, FormHeaderLabels, grid)[line - 1].size();
+    put(fields.size() - 1, QString(length - others, u'x'));
+    QCOMPARE(protocolfile::lines(header, FormHeaderLabels, grid)[line - 1].size(),
+             qsizetype(length));
+
+    if (!message.isEmpty()) {
+        QCOMPARE(errorOf([&] { protocolfile::prepare(header, FormHeaderLabels, grid); }), message);
+        return;
+    }
+    // Saved at the bound, the file is reopened as it was saved.
+    protocolfile::Prepared prepared;
+    QCOMPARE(errorOf([&] { prepared = protocolfile::prepare(header, FormHeaderLabels, grid); }),
+             QStringLiteral("<no error>"));
+    CorrectionReader reader;
+    CorrectionData data;
+    QCOMPARE(errorOf([&] { data = reader.parse(prepared.bytes, QStringLiteral("p.csv")); }),
+             QStringLiteral("<no error>"));
+    QCOMPARE(data.header.values, header.values);
+    for (int day = 1; day <= 31; ++day)
+        QCOMPARE(data.cell(16, day), grid.text(16, day + 1));
 }
 
 void TestStorageWrite::windows1250ValuesAccepted() {
