@@ -54,45 +54,51 @@ BENCHMARK(BM_SaveFullMonth)->Unit(benchmark::kMicrosecond);
 // the grid and hands it to the draft's thread (BM_DraftHandOver); that
 // thread makes the bytes and replaces the file as a whole, on the disk the
 // temporary folder is on (BM_DraftWrite).
-void BM_DraftHandOver(benchmark::State &state) {
+struct FullMonthDraft {
     QTemporaryDir drafts;
     QTemporaryDir folder;
-    if (!drafts.isValid() || !folder.isValid()) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
     GridModel grid;
-    const ProtocolHeader header = fullmonth::header();
-    fullmonth::fill(grid, header);
-    QObject context;
-    try {
-        const std::unique_ptr<DraftStore> store = claimOwnDraft(drafts.path(), folder.path());
-        for (auto _ : state) {
-            store->writeInBackground(sheetContent(header, 31, grid), &context,
-                                     [](const QString &) {});
-            benchmark::ClobberMemory();
+    ProtocolHeader header = fullmonth::header();
+    std::unique_ptr<DraftStore> store;
+
+    // False, with the benchmark skipped, when there is nowhere to write.
+    bool ready(benchmark::State &state) {
+        if (!drafts.isValid() || !folder.isValid()) {
+            state.SkipWithError("no temporary directory");
+            return false;
         }
-    } catch (const std::exception &error) {
-        state.SkipWithError(error.what());
+        fullmonth::fill(grid, header);
+        try {
+            store = claimOwnDraft(drafts.path(), folder.path());
+        } catch (const std::exception &error) {
+            state.SkipWithError(error.what());
+            return false;
+        }
+        return true;
+    }
+};
+
+void BM_DraftHandOver(benchmark::State &state) {
+    FullMonthDraft draft;
+    if (!draft.ready(state))
+        return;
+    QObject context;
+    for (auto _ : state) {
+        draft.store->writeInBackground(sheetContent(draft.header, 31, draft.grid), &context,
+                                       [](const QString &) {});
+        benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_DraftHandOver)->Unit(benchmark::kMicrosecond);
 
 void BM_DraftWrite(benchmark::State &state) {
-    QTemporaryDir drafts;
-    QTemporaryDir folder;
-    if (!drafts.isValid() || !folder.isValid()) {
-        state.SkipWithError("no temporary directory");
+    FullMonthDraft draft;
+    if (!draft.ready(state))
         return;
-    }
-    GridModel grid;
-    const ProtocolHeader header = fullmonth::header();
-    fullmonth::fill(grid, header);
-    const SheetContent sheet = sheetContent(header, 31, grid);
+    const SheetContent sheet = sheetContent(draft.header, 31, draft.grid);
     try {
-        const std::unique_ptr<DraftStore> store = claimOwnDraft(drafts.path(), folder.path());
         for (auto _ : state) {
-            store->write(sheet);
+            draft.store->write(sheet);
             benchmark::ClobberMemory();
         }
     } catch (const std::exception &error) {

@@ -137,6 +137,20 @@ void fillCzechMonth(FormFixture &fx) {
     }
 }
 
+// "Oprava" over a sheet with a month typed in and summed, the typed month let
+// go; the file is chosen in the dialog, or the dialog cancelled when it is
+// empty. The sheet as it was before.
+QStringList reopenOverATypedMonth(FormFixture &fx, const QString &file) {
+    fillCzechMonth(fx);
+    fx.form->StringGrid1Click();
+    const QStringList before = sheetState(*fx.form);
+    if (!file.isEmpty())
+        fx.dialogs->files = {fx.path(file)};
+    fx.dialogs->choices = {Dialogs::Choice::No};
+    fx.form->Oprava->click();
+    return before;
+}
+
 // The sheet of a fresh start with the three observed days of fillThreeDays,
 // and the sums that the program writes for them.
 ProtocolBytes threeDaysFile() {
@@ -578,21 +592,15 @@ void TestFormFiles::opravaWithoutAFile() {
     QFETCH(QString, message);
     FormFixture fx;
     QVERIFY(fx.start());
-    fillCzechMonth(fx);
-    fx.form->StringGrid1Click();
-    QCOMPARE(fx.cell(16, 34), QStringLiteral("N=30"));
     if (choice.endsWith(u'/')) {
         choice.chop(1);
         QVERIFY(QDir(fx.dir.path()).mkdir(choice));
     }
-    if (!choice.isEmpty())
-        fx.dialogs->files = {fx.path(choice)};
-    const QStringList before = sheetState(*fx.form);
-    // The typed month is let go.
-    fx.dialogs->choices = {Dialogs::Choice::No};
-    fx.form->Oprava->click();
+    const QStringList before = reopenOverATypedMonth(fx, choice);
     QCOMPARE(fx.dialogs->shown, (QStringList{ReopenQuestion, openDialog(*fx.form), message}));
     QCOMPARE(sheetState(*fx.form), before);
+    // The typed month's sums, as they were made before.
+    QCOMPARE(fx.cell(16, 34), QStringLiteral("N=30"));
 }
 
 void TestFormFiles::roundTrip() {
@@ -746,13 +754,7 @@ void TestFormFiles::opravaBadMonthOrYearLeavesSheet() {
     FormFixture fx;
     QVERIFY(fx.start());
     QVERIFY(writeBytes(fx.path(QStringLiteral("p.csv")), file.bytes()));
-    fillCzechMonth(fx);
-    fx.form->StringGrid1Click();
-    const QStringList before = sheetState(*fx.form);
-
-    fx.dialogs->files = {fx.path(QStringLiteral("p.csv"))};
-    fx.dialogs->choices = {Dialogs::Choice::No};
-    fx.form->Oprava->click();
+    const QStringList before = reopenOverATypedMonth(fx, QStringLiteral("p.csv"));
     QCOMPARE(fx.dialogs->shown, (QStringList{ReopenQuestion, openDialog(*fx.form),
                                              QStringLiteral("error: ") + message}));
     QCOMPARE(sheetState(*fx.form), before);
@@ -794,14 +796,7 @@ void TestFormFiles::opravaLineBound() {
     FormFixture fx;
     QVERIFY(fx.start());
     QVERIFY(writeBytes(fx.path(QStringLiteral("p.csv")), file.bytes()));
-    fillCzechMonth(fx);
-    fx.form->StringGrid1Click();
-    const QStringList before = sheetState(*fx.form);
-
-    fx.dialogs->files = {fx.path(QStringLiteral("p.csv"))};
-    // The typed month is let go.
-    fx.dialogs->choices = {Dialogs::Choice::No};
-    fx.form->Oprava->click();
+    const QStringList before = reopenOverATypedMonth(fx, QStringLiteral("p.csv"));
     QCOMPARE(fx.dialogs->shown.takeFirst(), ReopenQuestion);
     if (!taken) {
         QCOMPARE(fx.dialogs->shown,
