@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/environment.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
@@ -51,24 +53,10 @@ inline QByteArray readBytes(const QString &path) {
 
 // Points TMPDIR, where Qt and the system make their temporary files,
 // elsewhere for as long as it lives.
-class TemporaryFolderAt {
+class TemporaryFolderAt : public ScopedEnvironment {
 public:
     explicit TemporaryFolderAt(const QString &path)
-        : m_wasSet(qEnvironmentVariableIsSet("TMPDIR")), m_was(qgetenv("TMPDIR")) {
-        qputenv("TMPDIR", QFile::encodeName(path));
-    }
-    ~TemporaryFolderAt() {
-        if (m_wasSet)
-            qputenv("TMPDIR", m_was);
-        else
-            qunsetenv("TMPDIR");
-    }
-    TemporaryFolderAt(const TemporaryFolderAt &) = delete;
-    TemporaryFolderAt &operator=(const TemporaryFolderAt &) = delete;
-
-private:
-    bool m_wasSet;
-    QByteArray m_was;
+        : ScopedEnvironment("TMPDIR", QFile::encodeName(path)) {}
 };
 
 // The entries of a directory, hidden ones included, by name.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/environment.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -11,21 +13,8 @@
 // come back as they were when it goes, however the test ended.
 class OwnHome {
 public:
-    OwnHome()
-        : m_oldDir(QDir::currentPath()), m_oldHome(qgetenv("HOME")),
-          m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
-          m_oldConfig(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        qunsetenv("XDG_CONFIG_HOME");
-    }
-    ~OwnHome() {
-        QDir::setCurrent(m_oldDir);
-        qputenv("HOME", m_oldHome);
-        if (m_hadConfig)
-            qputenv("XDG_CONFIG_HOME", m_oldConfig);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
+    OwnHome() = default;
+    ~OwnHome() { QDir::setCurrent(m_oldDir); }
     OwnHome(const OwnHome &) = delete;
     OwnHome &operator=(const OwnHome &) = delete;
 
@@ -44,9 +33,8 @@ public:
     }
 
 private:
-    QString m_oldDir;
-    QByteArray m_oldHome;
-    bool m_hadConfig;
-    QByteArray m_oldConfig;
+    QString m_oldDir = QDir::currentPath();
     QTemporaryDir m_home;
+    ScopedEnvironment m_homeVariable{"HOME", QFile::encodeName(m_home.path())};
+    ScopedEnvironment m_noConfigHome{"XDG_CONFIG_HOME", std::nullopt};
 };

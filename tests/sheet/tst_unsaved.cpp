@@ -1,5 +1,6 @@
 // Closing a sheet with unsaved changes, and the draft that keeps what was
 // typed when the window ends without closing.
+#include "common/environment.h"
 #include "common/files.h"
 #include "common/formfixture.h"
 #include "common/posix.h"
@@ -163,6 +164,10 @@ public:
             },
             30000);
     }
+    // Until a keep-typing child says its draft holds what it typed.
+    bool waitUntilReady() {
+        return waitUntil([](const QByteArray &line) { return line == "ready"; });
+    }
     // SIGKILL: no close, no destructor, no last write.
     bool kill() {
         m_process.kill();
@@ -220,7 +225,7 @@ private:
     bool waitForDraft(const QString &folder, bool present = true);
 
     std::unique_ptr<QTemporaryDir> m_dataHome;
-    QByteArray m_oldDataHome;
+    std::unique_ptr<ScopedEnvironment> m_dataHomeVariable;
 };
 
 void TestUnsaved::initTestCase() {
@@ -230,14 +235,14 @@ void TestUnsaved::initTestCase() {
 
 void TestUnsaved::init() {
     // Every test keeps its drafts in a data folder of its own.
-    m_oldDataHome = qgetenv("XDG_DATA_HOME");
     m_dataHome = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dataHome->isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome->path()));
+    m_dataHomeVariable =
+        std::make_unique<ScopedEnvironment>("XDG_DATA_HOME", QFile::encodeName(m_dataHome->path()));
 }
 
 void TestUnsaved::cleanup() {
-    qputenv("XDG_DATA_HOME", m_oldDataHome);
+    m_dataHomeVariable.reset();
     m_dataHome.reset();
 }
 
@@ -455,7 +460,7 @@ void TestUnsaved::draftAfterAKilledProcess() {
     {
         TypingChild child(QStringLiteral("--keep-typing"),
                           {folder.path(), QStringLiteral("Ondřejov")});
-        QVERIFY(child.waitUntil([](const QByteArray &line) { return line == "ready"; }));
+        QVERIFY(child.waitUntilReady());
         QVERIFY(child.kill());
     }
 
@@ -653,10 +658,10 @@ void TestUnsaved::twoKilledWindowsBothOffered() {
     {
         TypingChild first(QStringLiteral("--keep-typing"),
                           {folder.path(), QStringLiteral("Ondřejov")});
-        QVERIFY(first.waitUntil([](const QByteArray &line) { return line == "ready"; }));
+        QVERIFY(first.waitUntilReady());
         TypingChild second(QStringLiteral("--keep-typing"),
                            {folder.path(), QStringLiteral("Ďáblice")});
-        QVERIFY(second.waitUntil([](const QByteArray &line) { return line == "ready"; }));
+        QVERIFY(second.waitUntilReady());
         QVERIFY(first.kill());
         QVERIFY(second.kill());
     }
