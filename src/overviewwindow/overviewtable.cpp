@@ -1,8 +1,8 @@
 #include "overviewwindow/overviewtable.h"
 
-#include "platform/numberformat.h"
 #include "platform/textint.h"
 #include "protocol/gridmodel.h"
+#include "protocol/summation.h"
 
 #include <QLocale>
 
@@ -59,7 +59,7 @@ QVariant OverviewTableModel::data(const QModelIndex &index, int role) const {
         const std::optional<double> &mean = row.means[std::size_t(column - FirstMeanColumn)];
         if (!mean)
             return display ? QVariant(QString()) : QVariant();
-        return display ? QVariant(formatOneDecimal(*mean)) : QVariant(*mean);
+        return display ? QVariant(formatColumnMean(*mean)) : QVariant(*mean);
     }
     }
 }

@@ -62,12 +62,10 @@ void runSummation(GridModel &grid, int currentRow, const QString &monthText,
             grid.setText(column, GridModel::AverageRow, QStringLiteral("0"));
             continue;
         }
-        // The average is kept at single precision; its rounding to one place
-        // is judged on that stored value.
-        const float average =
-            static_cast<float>(static_cast<double>(sum) / counts[column - FirstCountedColumn]);
         grid.setText(column, GridModel::SumRow, QString::number(sum));
-        grid.setText(column, GridModel::AverageRow, formatOneDecimal(average));
+        grid.setText(
+            column, GridModel::AverageRow,
+            formatColumnMean(static_cast<double>(sum) / counts[column - FirstCountedColumn]));
     }
     grid.setText(GridModel::RemarkColumn, GridModel::SumRow,
                  QStringLiteral("N=") + QString::number(observationDays));
@@ -79,6 +77,12 @@ void runSummation(GridModel &grid, int currentRow, const QString &monthText,
         throw ProtokolError(invalidMonthMessage(monthText));
     const double share = static_cast<double>(observationDays * 100) / days;
     grid.setText(GridModel::RemarkColumn, GridModel::AverageRow, formatPercent(share));
+}
+
+QString formatColumnMean(double mean) {
+    // The average is kept at single precision; its rounding to one place is
+    // judged on that stored value.
+    return formatOneDecimal(static_cast<float>(mean));
 }
 
 QString invalidMonthMessage(const QString &monthText) {

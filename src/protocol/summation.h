@@ -18,5 +18,11 @@ class GridModel;
 void runSummation(GridModel &grid, int currentRow, const QString &monthText,
                   const QString &yearText);
 
+// A column's mean as the "Prům." row shows it, and every other one-decimal
+// mean on screen with it, so that one month never shows two figures: the
+// mean kept at single precision, rounded to one place on that stored value
+// (1263 / 20 gives "63,2", 31 / 20 gives "1,5").
+QString formatColumnMean(double mean);
+
 // The report for a month text that is no month number 1 to 12.
 QString invalidMonthMessage(const QString &monthText);

@@ -8,6 +8,7 @@
 #include "overviewwindow/overviewwindow.h"
 #include "platform/error.h"
 #include "protocol/gridmodel.h"
+#include "protocol/summation.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
 
@@ -203,6 +204,8 @@ private Q_SLOTS:
 
     void tableHasARowPerProtocol_data();
     void tableHasARowPerProtocol();
+    void meansRoundedAsTheSheetRoundsThem_data();
+    void meansRoundedAsTheSheetRoundsThem();
     void summaryNamesFilesPassedOver();
     void summaryCountsManyFilesPassedOver();
     void summaryOfAFolderWithoutProtocols();
@@ -384,6 +387,40 @@ void TestOverviewWindow::tableHasARowPerProtocol() {
     QVERIFY(table);
     QCOMPARE(table->model()->rowCount(), 5);
     QCOMPARE(rowTexts(table, row), texts);
+}
+
+// Means that end in a 5 in the second place: the table and the sheet's
+// "Prům." row must show one figure for them, whichever way the halves go.
+void TestOverviewWindow::meansRoundedAsTheSheetRoundsThem_data() {
+    QTest::addColumn<QList<int>>("r");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("63.15") << (QList<int>(19, 63) << 66) << "63,2";
+    QTest::newRow("1.95") << (QList<int>(19, 2) << 1) << "2,0";
+    QTest::newRow("11.65") << (QList<int>(13, 12) << QList<int>(7, 11)) << "11,6";
+    QTest::newRow("1.55") << (QList<int>(11, 2) << QList<int>(9, 1)) << "1,5";
+}
+
+void TestOverviewWindow::meansRoundedAsTheSheetRoundsThem() {
+    QFETCH(QList<int>, r);
+    QFETCH(QString, shown);
+    Protocol protocol{Upice, "5", 6, 2023, {}};
+    GridModel month;
+    for (int day = 1; day <= r.size(); ++day) {
+        const QByteArray value = QByteArray::number(r[day - 1]);
+        protocol.days[day] = {"9", "30", "", "", value};
+        month.setText(1, GridModel::FirstDayRow + day - 1, QStringLiteral("9"));
+        month.setText(5, GridModel::FirstDayRow + day - 1, QString::fromLatin1(value));
+    }
+    QVERIFY(writeBytes(dir->filePath(QStringLiteral("202306_5.csv")), protocolBytes(protocol)));
+    runSummation(month, GridModel::AverageRow, QStringLiteral("6"), QStringLiteral("2023"));
+    QCOMPARE(month.text(5, GridModel::AverageRow), shown);
+
+    QVERIFY(open(dir->path(), sheet));
+    auto *table = child<QTableView>("Tabulka");
+    QVERIFY(table);
+    QCOMPARE(table->model()->rowCount(), 1);
+    QCOMPARE(table->model()->index(0, columnOf(table, QStringLiteral("r"))).data().toString(),
+             shown);
 }
 
 void TestOverviewWindow::summaryNamesFilesPassedOver() {
