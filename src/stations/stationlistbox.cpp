@@ -1,7 +1,10 @@
 #include "stations/stationlistbox.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QToolTip>
 
 StationListBox::StationListBox(QWidget *parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -22,4 +25,25 @@ void StationListBox::keyPressEvent(QKeyEvent *event) {
     QListWidget::keyPressEvent(event);
     if (currentRow() != before && currentRow() >= 0)
         Q_EMIT userSelected(currentRow());
+}
+
+bool StationListBox::viewportEvent(QEvent *event) {
+    if (event->type() != QEvent::ToolTip)
+        return QListWidget::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (index.isValid()) {
+        const QString name = index.data().toString();
+        // The margins Qt's item views keep on either side of a text.
+        const int margins =
+            2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        const QRect shown = visualRect(index).intersected(viewport()->rect());
+        // Only a name the list cuts needs telling again.
+        if (fontMetrics().horizontalAdvance(name) + margins > shown.width()) {
+            QToolTip::showText(help->globalPos(), name, viewport(), shown);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    return true;
 }

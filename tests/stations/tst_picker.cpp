@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -32,6 +33,7 @@ private Q_SLOTS:
 
     void listHoldsEveryStation();
     void closedAtStart();
+    void longNamesShownWhole();
     void pressOpensPanel_data();
     void pressOpensPanel();
     void edit1PressBringsPanelToFrontForGood();
@@ -143,6 +145,36 @@ void TestPicker::closedAtStart() {
     QVERIFY(!form->Button2->isVisible());
     QVERIFY(!panelAboveStaticText2());
     QCOMPARE(atOverlap(), form->StaticText2);
+}
+
+void TestPicker::longNamesShownWhole() {
+    open(QStringLiteral("1"));
+    StationListBox *list = form->ListBox1;
+    // The widest name, which the list cannot show whole, and the shortest.
+    auto width = [list](int row) {
+        return list->fontMetrics().horizontalAdvance(list->item(row)->text());
+    };
+    int widest = 0;
+    int shortName = 0;
+    for (int k = 1; k < list->count(); ++k) {
+        if (width(k) > width(widest))
+            widest = k;
+        if (width(k) < width(shortName))
+            shortName = k;
+    }
+    QVERIFY(width(widest) > list->viewport()->width());
+    QVERIFY(width(shortName) < list->viewport()->width() * 3 / 4);
+
+    auto hover = [list](int row) {
+        list->scrollToItem(list->item(row));
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+    };
+    hover(widest);
+    QTRY_COMPARE(QToolTip::text(), list->item(widest)->text());
+    hover(shortName);
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void TestPicker::pressOpensPanel_data() {
