@@ -1,6 +1,7 @@
 #include "overview/overview.h"
 #include "platform/czechqt.h"
 #include "platform/error.h"
+#include "platform/qtdialogs.h"
 #include "platform/savefile.h"
 #include "sheet/prazd.h"
 #include "storage/lastheader.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QStringList>
 
 #include <cstdio>
@@ -213,7 +213,7 @@ int main(int argc, char *argv[]) {
                                 ? QStringLiteral("Do složky „%1“ nelze přejít.").arg(folder.path)
                                 : folder.error;
         print(stderr, QStringLiteral("protokol: %1\n").arg(why));
-        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), why);
+        QtDialogs().error(why);
         return 2;
     }
 

@@ -32,19 +32,34 @@ public:
     }
 };
 
+// The buttons' texts carry access keys: in a box Alt+N, and N alone, answer
+// "Ne" as they do in Qt's own boxes.
+const QString OkText = QStringLiteral("&OK");
+const QString YesText = QStringLiteral("&Ano");
+const QString NoText = QStringLiteral("&Ne");
+const QString CancelText = QStringLiteral("&Zrušit");
+
+// A box with one "OK" button.
+void showWithOk(QMessageBox::Icon icon, const QString &text, QWidget *parent) {
+    QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
+                    parent);
+    QPushButton *ok = box.addButton(OkText, QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
 } // namespace
 
 void QtDialogs::message(const QString &text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, m_parent);
-    box.exec();
+    showWithOk(QMessageBox::NoIcon, text, m_parent);
 }
 
 bool QtDialogs::question(const QString &text) {
     QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text,
                     QMessageBox::NoButton, m_parent);
-    QPushButton *yes = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    QPushButton *yes = box.addButton(YesText, QMessageBox::YesRole);
+    box.addButton(NoText, QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.exec();
     return box.clickedButton() == yes;
@@ -53,9 +68,9 @@ bool QtDialogs::question(const QString &text) {
 Dialogs::Choice QtDialogs::questionWithCancel(const QString &text) {
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
                     QMessageBox::NoButton, m_parent);
-    QPushButton *yes = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("Zrušit"), QMessageBox::RejectRole);
+    QPushButton *yes = box.addButton(YesText, QMessageBox::YesRole);
+    QPushButton *no = box.addButton(NoText, QMessageBox::NoRole);
+    QPushButton *cancel = box.addButton(CancelText, QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
     box.exec();
@@ -65,9 +80,7 @@ Dialogs::Choice QtDialogs::questionWithCancel(const QString &text) {
 }
 
 void QtDialogs::error(const QString &text) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, m_parent);
-    box.exec();
+    showWithOk(QMessageBox::Critical, text, m_parent);
 }
 
 namespace {

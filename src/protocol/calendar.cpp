@@ -21,3 +21,13 @@ std::optional<int> monthNumber(const QString &text) {
         return std::nullopt;
     return month;
 }
+
+bool monthTextCouldGrow(const QString &text) {
+    const std::optional<int> now = monthNumber(text);
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        const std::optional<int> longer = monthNumber(text + QChar(digit));
+        if (longer && longer != now)
+            return true;
+    }
+    return false;
+}

@@ -14,3 +14,8 @@ int daysInMonth(int month, long long year);
 // The month 1 to 12 that a month text holds as a whole number; nothing for
 // any other text.
 std::optional<int> monthNumber(const QString &text);
+
+// Whether one more digit typed after a month text could still give another
+// month: "1" may become "10" to "12", "" any month. A box that moves on by
+// itself after a typed month waits while this holds.
+bool monthTextCouldGrow(const QString &text);

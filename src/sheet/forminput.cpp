@@ -15,29 +15,16 @@
 
 namespace {
 
-// The character a key press types, as the old keyboard delivered it: control
-// keys and Ctrl with a letter give their control codes; keys that type
-// nothing (arrows, Delete, F-keys) give none.
+// The character a key press types, if it types one. Control keys (Escape,
+// Backspace, Tab, Return) and shortcuts (Ctrl or Alt with a key) type none:
+// they do their own work in the control and no filter looks at them. Ctrl
+// with Alt together is AltGr on Windows, which types characters.
 std::optional<QChar> typedCharacter(const QKeyEvent *k) {
-    const int key = k->key();
-    if ((k->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return QChar(static_cast<char16_t>(key - Qt::Key_A + 1));
-    switch (key) {
-    case Qt::Key_Escape:
-        return QChar(27);
-    case Qt::Key_Backspace:
-        return QChar(8);
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return QChar(9);
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QChar(13);
-    default:
-        break;
-    }
+    const Qt::KeyboardModifiers mods = k->modifiers();
+    if (bool(mods & Qt::ControlModifier) != bool(mods & Qt::AltModifier))
+        return std::nullopt;
     const QString text = k->text();
-    if (text.isEmpty() || text[0].unicode() < 32 || text[0].unicode() == 127)
+    if (text.isEmpty() || text[0].category() == QChar::Other_Control)
         return std::nullopt;
     return text[0];
 }

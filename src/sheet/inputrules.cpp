@@ -7,7 +7,7 @@
 bool inputrules::gridTakes(int column, char16_t c) {
     if (column >= GridModel::RemarkColumn)
         return true;
-    return c == 0 || c == 8 || c == 9 || c == 13 || c == u'.' || (c >= u'0' && c <= u'9');
+    return c < 32 || c == 127 || c == u'.' || (c >= u'0' && c <= u'9');
 }
 
 std::optional<QString> inputrules::separatorRefusal(char16_t c) {

@@ -12,8 +12,9 @@ namespace inputrules {
 inline const QString NotANumber = QStringLiteral("Nepovolený znak !!!!!  Jen čísla.");
 
 // Whether a character typed into the grid reaches the cell: the remark
-// column (16) takes any; the number columns take digits, "." and the control
-// characters null, backspace, tab and carriage return.
+// column (16) takes any; the number columns take digits and ".". Control
+// characters (Escape, Backspace, the clipboard's Ctrl keys) are keys, not
+// typing, and always pass.
 bool gridTakes(int column, char16_t character);
 
 // The box for a "," or ";" typed into the address or contact field; nothing

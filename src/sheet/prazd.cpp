@@ -41,6 +41,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -193,7 +194,8 @@ void TForm1::connectHandlers() {
     // Only the user's changes run the change handlers: choosing an item, or
     // each character typed. Text set by the program passes unnoticed.
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this] { ComboBox1Change(); });
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { ComboBox1Change(MonthChange::Typed); });
     connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
     connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, [this] { ComboBox2Change(); });
     connect(StringGrid1, &StringGrid::cellClicked, this, [this] { StringGrid1Click(); });
@@ -218,6 +220,7 @@ void TForm1::connectHandlers() {
     }
     connect(&StringGrid1->cells(), &GridModel::dataChanged, this, [this] { sheetChanged(); });
     connect(StringGrid1, &StringGrid::editorEdited, this, [this] { sheetChanged(); });
+    connect(StringGrid1, &StringGrid::editingCancelled, this, [this] { sheetChanged(); });
     // The form sees every key first, whichever control has the focus, and
     // decides where a wheel step goes.
     // The filter is the form's child and goes with it.
@@ -266,21 +269,47 @@ HeaderLabels TForm1::headerLabels() const {
     return labels;
 }
 
-void TForm1::ComboBox1Change() {
-    guarded([this] {
+void TForm1::ComboBox1Change(MonthChange how) {
+    guarded([this, how] {
+        const QString text = ComboBox1->currentText();
+        // The list's items are the month numbers, so a chosen item and a
+        // typed number are read alike.
+        const std::optional<int> month = monthNumber(text);
+        // A typed text that is no month yet but may become one ("", "0" of
+        // "04") waits for the next character; the days stay as they were.
+        if (how == MonthChange::Typed && !month && monthTextCouldGrow(text))
+            return;
         // The year is read first, so that a year that is no number leaves the
         // day numbers as they were.
         const int year = textToInt(Edit5->text());
-        // The list's items are the month numbers, so a chosen item and a
-        // typed number are read alike.
-        const std::optional<int> month = monthNumber(ComboBox1->currentText());
         if (!month)
-            throw ProtokolError(invalidMonthMessage(ComboBox1->currentText()));
+            throw ProtokolError(invalidMonthMessage(text));
         DaysInMonth = daysInMonth(*month, year);
         numberDays(StringGrid1->cells(), DaysInMonth);
         StringGrid1->viewport()->update();
+        if (how == MonthChange::Typed) {
+            followTypedMonth(*month);
+            // "1" may yet become "10" to "12": the focus moves on only once
+            // the typed text can be no other month.
+            if (monthTextCouldGrow(text))
+                return;
+        }
         pressTab();
     });
+}
+
+void TForm1::followTypedMonth(int month) {
+    if (ComboBox1->currentIndex() == month - 1)
+        return;
+    QLineEdit *edit = ComboBox1->lineEdit();
+    const QString text = edit->text();
+    const int caret = edit->cursorPosition();
+    // Choosing the item writes its text into the box; what was typed ("04",
+    // " 4") goes back at once, and nobody hears of either.
+    const QSignalBlocker quiet(ComboBox1);
+    ComboBox1->setCurrentIndex(month - 1);
+    edit->setText(text);
+    edit->setCursorPosition(caret);
 }
 
 void TForm1::ComboBox2Change() {

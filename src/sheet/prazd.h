@@ -63,8 +63,12 @@ public:
     // picker's panel, 0 otherwise.
     int Button2Tag = 0;
 
+    // How the month box changed: an item chosen (from the list, with the
+    // wheel or the arrow keys) or a character typed into its text.
+    enum class MonthChange { Chosen, Typed };
+
     // Handlers, each entered through the error guard.
-    void ComboBox1Change();
+    void ComboBox1Change(MonthChange how = MonthChange::Chosen);
     void ComboBox2Change();
     void StringGrid1Click();
     void StringGrid1DrawCell(QPainter &painter, int column, int row, const QRect &rect,
@@ -142,6 +146,9 @@ private:
     void connectHandlers();
     template <typename Handler> void guarded(Handler &&handler);
     void pressTab();
+    // Makes the month list's current item the typed month, keeping the text
+    // as typed, so that the wheel and the opened list go on from it.
+    void followTypedMonth(int month);
     // Asks where to save the page as a PDF file and writes it there, whole or
     // not at all; the sums are made before.
     void savePageAsPdf();

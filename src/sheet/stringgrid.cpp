@@ -148,6 +148,12 @@ void StringGrid::commitOpenEditor() {
     }
 }
 
+void StringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::RevertModelCache)
+        Q_EMIT editingCancelled();
+}
+
 void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const {
     // The view may have shaded the whole section of a selected cell; the

@@ -73,12 +73,16 @@ Q_SIGNALS:
     void cellClicked();
     // The user changed the text of the open editor.
     void editorEdited();
+    // The editor was closed without putting its text into the cell (Escape):
+    // the cell keeps the text it had before the editing.
+    void editingCancelled();
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     QLineEdit *openEditor() const;

@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,16 @@ namespace {
 const QString NotANumber = QStringLiteral("Nepovolený znak !!!!!  Jen čísla.");
 const QString April2023 = QStringLiteral(TEST_DATA "/protocols/202304_042.csv");
 
+// A key that answers a box: one of RealInput's keys, or a letter with
+// modifiers (an access key: "n" for "&Ne").
+struct BoxKey {
+    BoxKey(RealInput::Key k = RealInput::Key::Return) : key(k) {}
+    BoxKey(QChar l, Qt::KeyboardModifiers m = Qt::NoModifier) : letter(l), modifiers(m) {}
+    RealInput::Key key = RealInput::Key::Return;
+    QChar letter;
+    Qt::KeyboardModifiers modifiers;
+};
+
 // Answers every message box that becomes the active window, with Return (its
 // default button: "OK", or "Ano" for a question) or the key the test names,
 // sent as a real key press.
@@ -61,7 +72,7 @@ public:
     // The text of every box answered, in order.
     QStringList seen;
     // The keys that answer the next boxes, one each; Return when none is left.
-    QList<RealInput::Key> answers;
+    QList<BoxKey> answers;
     // Key presses that reached a window of the program. A window gets each
     // key from the X server once, before its widgets; when the count has
     // grown, the key and whatever it set off (a box included) are done.
@@ -89,7 +100,11 @@ private:
             return;
         m_answered.insert(box);
         seen << box->text();
-        m_input.key(answers.isEmpty() ? RealInput::Key::Return : answers.takeFirst());
+        const BoxKey answer = answers.isEmpty() ? BoxKey() : answers.takeFirst();
+        if (answer.letter.isNull())
+            m_input.key(answer.key);
+        else
+            m_input.chord(answer.letter, answer.modifiers);
     }
 
     RealInput &m_input;
@@ -153,6 +168,8 @@ private Q_SLOTS:
     void cellEditorIsReadable();
     void refusedCharacterKeepsTheEditor_data();
     void refusedCharacterKeepsTheEditor();
+    void controlKeysInANumberCell_data();
+    void controlKeysInANumberCell();
     void typingRules_data();
     void typingRules();
     void arrowKeysMoveOneColumn_data();
@@ -164,6 +181,7 @@ private Q_SLOTS:
 
     void monthChoiceAfterARestoredHeader_data();
     void monthChoiceAfterARestoredHeader();
+    void monthTypedWithTwoDigits();
     void badYearShowsOneBoxPerCharacter();
     void stationChoiceFocusesTheAddress();
     void openFileDialogInCzech();
@@ -353,17 +371,26 @@ void TestDesktop::opravaAsksForAnUnsavedSheet() {
 }
 
 void TestDesktop::closeBoxAsksForAnUnsavedSheet_data() {
-    QTest::addColumn<QList<RealInput::Key>>("keys");
+    QTest::addColumn<QList<BoxKey>>("keys");
     QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saves");
     // Return takes the default, "Ano", and then "Ano" of the save question.
     QTest::newRow("Ano saves and closes")
-        << QList<RealInput::Key>{RealInput::Key::Return, RealInput::Key::Return} << true;
-    QTest::newRow("Escape stays") << QList<RealInput::Key>{RealInput::Key::Escape} << false;
+        << QList<BoxKey>{RealInput::Key::Return, RealInput::Key::Return} << true << true;
+    QTest::newRow("Escape stays") << QList<BoxKey>{RealInput::Key::Escape} << false << false;
+    // The buttons' access keys, alone and with Alt.
+    QTest::newRow("N closes unsaved") << QList<BoxKey>{QChar(u'n')} << true << false;
+    QTest::newRow("Alt+N closes unsaved")
+        << QList<BoxKey>{BoxKey(QChar(u'n'), Qt::AltModifier)} << true << false;
+    QTest::newRow("Z stays") << QList<BoxKey>{QChar(u'z')} << false << false;
+    QTest::newRow("A, then Enter saves")
+        << QList<BoxKey>{QChar(u'a'), RealInput::Key::Return} << true << true;
 }
 
 void TestDesktop::closeBoxAsksForAnUnsavedSheet() {
-    QFETCH(QList<RealInput::Key>, keys);
+    QFETCH(QList<BoxKey>, keys);
     QFETCH(bool, closes);
+    QFETCH(bool, saves);
     QVERIFY(startForm());
     clickCell(16, 5);
     typeSlowly(QStringLiteral("mraky"));
@@ -379,7 +406,7 @@ void TestDesktop::closeBoxAsksForAnUnsavedSheet() {
     const QString saved = dir->filePath(QStringLiteral("201801_000.csv"));
     if (closes) {
         QVERIFY(QTest::qWaitFor([&] { return form.isNull(); }));
-        QVERIFY(QFile(saved).open(QIODevice::ReadOnly));
+        QCOMPARE(QFile::exists(saved), saves);
         return;
     }
     // The window stays, active again, with what was typed.
@@ -499,18 +526,6 @@ void TestDesktop::refusedCharacterKeepsTheEditor_data() {
     QTest::newRow("comma, then the point") << "1" << false << ","
                                            << ".5"
                                            << "1.5";
-    QTest::newRow("Escape") << "1" << false << "Escape"
-                            << "2"
-                            << "12";
-    QTest::newRow("Ctrl+C") << "1" << false << "Ctrl+C"
-                            << "2"
-                            << "12";
-    QTest::newRow("Ctrl+X") << "1" << false << "Ctrl+X"
-                            << "2"
-                            << "12";
-    QTest::newRow("Ctrl+V") << "1" << false << "Ctrl+V"
-                            << "2"
-                            << "12";
 }
 
 void TestDesktop::refusedCharacterKeepsTheEditor() {
@@ -531,12 +546,7 @@ void TestDesktop::refusedCharacterKeepsTheEditor() {
     QVERIFY(editor);
     const int caret = editor->cursorPosition();
 
-    if (refused == QStringLiteral("Escape"))
-        press(RealInput::Key::Escape);
-    else if (refused.startsWith(QStringLiteral("Ctrl+")))
-        pressChord(refused.back(), Qt::ControlModifier);
-    else
-        typeSlowly(refused);
+    typeSlowly(refused);
     settle();
     QCOMPARE(boxes->seen, QStringList{NotANumber});
     // Back from the box: the same editor, its text and caret as they were,
@@ -554,6 +564,53 @@ void TestDesktop::refusedCharacterKeepsTheEditor() {
     QVERIFY(QTest::qWaitFor([&] { return !cellEditor(); }));
     QCOMPARE(form->StringGrid1->cells().text(5, 3), result);
     QCOMPARE(boxes->seen, QStringList{NotANumber});
+}
+
+// Control keys and shortcuts in a number cell bring up no box and do their
+// usual work; Escape puts back what the cell held before the editing.
+void TestDesktop::controlKeysInANumberCell_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("Escape") << "Escape"
+                            << "7"
+                            << "99";
+    QTest::newRow("Ctrl+A, Ctrl+C") << "ac"
+                                    << "12"
+                                    << "12";
+    QTest::newRow("Ctrl+A, Ctrl+X") << "ax"
+                                    << ""
+                                    << "12";
+    QTest::newRow("Ctrl+V") << "v"
+                            << "1299"
+                            << "99";
+}
+
+void TestDesktop::controlKeysInANumberCell() {
+    QFETCH(QString, keys);
+    QFETCH(QString, cell);
+    QFETCH(QString, clipboard);
+    QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+    QVERIFY(startForm());
+    form->StringGrid1->cells().setText(5, 3, QStringLiteral("7"));
+    clickCell(5, 3);
+    typeSlowly(QStringLiteral("12"));
+    QVERIFY(cellEditor());
+    if (keys == QStringLiteral("Escape")) {
+        press(RealInput::Key::Escape);
+    } else {
+        for (const QChar k : keys)
+            pressChord(k, Qt::ControlModifier);
+    }
+    settle();
+    if (cellEditor())
+        press(RealInput::Key::Return);
+    settle();
+    QVERIFY(QTest::qWaitFor([&] { return !cellEditor(); }));
+    QCOMPARE(form->StringGrid1->cells().text(5, 3), cell);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QVERIFY(boxes->seen.isEmpty());
+    QVERIFY(form->isActiveWindow());
 }
 
 void TestDesktop::typingRules_data() {
@@ -810,6 +867,52 @@ void TestDesktop::monthChoiceAfterARestoredHeader() {
     QCOMPARE(form->Edit5->text(), QStringLiteral("2024"));
     QCOMPARE(form->ComboBox2->currentText(), instrument);
     QCOMPARE(form->Edit9->text(), aperture);
+    QVERIFY(boxes->seen.isEmpty());
+}
+
+void TestDesktop::monthTypedWithTwoDigits() {
+    QVERIFY(startForm());
+    QComboBox *month = form->ComboBox1;
+    // The focus on the field behind the grid scrolls the form down; the
+    // user scrolls back to the month.
+    const auto clickMonth = [&] {
+        form->scrollArea()->ensureWidgetVisible(month);
+        settle();
+        input->click(month->mapToGlobal(QPoint(20, month->height() / 2)));
+        settle();
+    };
+    const auto typeMonth = [&](const QString &text) {
+        clickMonth();
+        QVERIFY(QTest::qWaitFor([&] { return month->lineEdit()->hasFocus(); }));
+        press(RealInput::Key::End);
+        press(RealInput::Key::Home, Qt::ShiftModifier);
+        typeSlowly(text);
+    };
+    form->Edit5->setText(QStringLiteral("2023"));
+    // "1" could still become "10" to "12": the box keeps the focus for the
+    // "2", and then moves on.
+    typeMonth(QStringLiteral("12"));
+    QCOMPARE(month->currentText(), QStringLiteral("12"));
+    QCOMPARE(form->DaysInMonth, 31);
+    QCOMPARE(QApplication::focusWidget(), form->Edit6);
+
+    typeMonth(QStringLiteral("1"));
+    QVERIFY(month->lineEdit()->hasFocus());
+    press(RealInput::Key::Tab);
+    QCOMPARE(month->currentText(), QStringLiteral("1"));
+    QCOMPARE(QApplication::focusWidget(), form->Edit6);
+
+    // One wheel step goes on from the month typed, not from the list's old
+    // item.
+    typeMonth(QStringLiteral("9"));
+    QCOMPARE(form->DaysInMonth, 30);
+    QCOMPARE(QApplication::focusWidget(), form->Edit6);
+    clickMonth();
+    QVERIFY(QTest::qWaitFor([&] { return month->lineEdit()->hasFocus(); }));
+    input->wheel(month->mapToGlobal(QPoint(20, month->height() / 2)), -1);
+    settle();
+    QVERIFY(QTest::qWaitFor([&] { return month->currentText() == QStringLiteral("10"); }));
+    QCOMPARE(form->DaysInMonth, 31);
     QVERIFY(boxes->seen.isEmpty());
 }
 

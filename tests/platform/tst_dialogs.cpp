@@ -54,6 +54,8 @@ private Q_SLOTS:
     void questionAsksAnoOrNe_data();
     void questionAsksAnoOrNe();
     void errorBox();
+    void accessKeysAnswer_data();
+    void accessKeysAnswer();
     void guardReportsEveryFailure_data();
     void guardReportsEveryFailure();
 };
@@ -61,7 +63,7 @@ private Q_SLOTS:
 void TestDialogs::messageHasOneOkButtonAndTheTitle() {
     QtDialogs dialogs;
     const BoxSeen seen = answerNextBox(
-        QStringLiteral("OK"), [&] { dialogs.message(QStringLiteral("Soubor neexistuje")); });
+        QStringLiteral("&OK"), [&] { dialogs.message(QStringLiteral("Soubor neexistuje")); });
     QCOMPARE(seen.title, QStringLiteral("Protokol"));
     QCOMPARE(seen.text, QStringLiteral("Soubor neexistuje"));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
@@ -71,8 +73,8 @@ void TestDialogs::messageHasOneOkButtonAndTheTitle() {
 void TestDialogs::questionAsksAnoOrNe_data() {
     QTest::addColumn<QString>("press");
     QTest::addColumn<bool>("answer");
-    QTest::newRow("Ano") << "Ano" << true;
-    QTest::newRow("Ne") << "Ne" << false;
+    QTest::newRow("Ano") << "&Ano" << true;
+    QTest::newRow("Ne") << "&Ne" << false;
 }
 
 void TestDialogs::questionAsksAnoOrNe() {
@@ -87,18 +89,51 @@ void TestDialogs::questionAsksAnoOrNe() {
     QCOMPARE(seen.title, QStringLiteral("Protokol"));
     QCOMPARE(seen.text, QStringLiteral("Je vše správně zadáno?  Chceš uložit?  "));
     QCOMPARE(seen.icon, QMessageBox::Information);
-    QCOMPARE(seen.buttons, (QStringList{QStringLiteral("Ano"), QStringLiteral("Ne")}));
-    QCOMPARE(seen.defaultButton, QStringLiteral("Ano"));
+    QCOMPARE(seen.buttons, (QStringList{QStringLiteral("&Ano"), QStringLiteral("&Ne")}));
+    QCOMPARE(seen.defaultButton, QStringLiteral("&Ano"));
 }
 
 void TestDialogs::errorBox() {
     QtDialogs dialogs;
-    const BoxSeen seen = answerNextBox(QStringLiteral("OK"), [&] {
+    const BoxSeen seen = answerNextBox(QStringLiteral("&OK"), [&] {
         dialogs.error(QStringLiteral("'x' is not a valid integer value."));
     });
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.text, QStringLiteral("'x' is not a valid integer value."));
     QCOMPARE(seen.buttons.size(), 1);
+}
+
+// The letters alone; Alt with a letter goes through the shortcut map of a
+// real window system and is tried on the real X server.
+void TestDialogs::accessKeysAnswer_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("choice");
+    using Choice = Dialogs::Choice;
+    QTest::newRow("N") << int(Qt::Key_N) << int(Choice::No);
+    QTest::newRow("A") << int(Qt::Key_A) << int(Choice::Yes);
+    QTest::newRow("Z") << int(Qt::Key_Z) << int(Choice::Cancel);
+}
+
+void TestDialogs::accessKeysAnswer() {
+    QFETCH(int, key);
+    QFETCH(int, choice);
+    QtDialogs dialogs;
+    // A key that answers nothing would leave the box open for ever; after a
+    // while the test closes it itself and says so.
+    bool leftOpen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QTest::keyClick(box, static_cast<Qt::Key>(key));
+        QTimer::singleShot(2000, box, [&leftOpen, box] {
+            leftOpen = true;
+            box->close();
+        });
+    });
+    const Dialogs::Choice answer =
+        dialogs.questionWithCancel(QStringLiteral("Protokol není uložen. Uložit před zavřením?"));
+    QVERIFY(!leftOpen);
+    QCOMPARE(int(answer), choice);
 }
 
 void TestDialogs::guardReportsEveryFailure_data() {

@@ -1,5 +1,6 @@
 #include "common/formfixture.h"
 #include "common/formstate.h"
+#include "platform/textint.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
 
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 class TestForm : public QObject {
     Q_OBJECT
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void monthChangeRenumbersDays_data();
     void monthChangeRenumbersDays();
     void monthChangeKeepsDataAndMovesFocus();
+    void typedMonthCharacterIsAChange_data();
     void typedMonthCharacterIsAChange();
     void monthChangeWithBadYearChangesNothing();
     void monthTextOutsideTheList_data();
@@ -255,16 +258,60 @@ void TestForm::monthChangeKeepsDataAndMovesFocus() {
     QCOMPARE(cell(16, 31), QStringLiteral("poznámka"));
 }
 
+void TestForm::typedMonthCharacterIsAChange_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("tabAfter");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("wheeled");
+    QTest::newRow("2 moves on") << "2" << false << 28 << "Edit6"
+                                << "3";
+    QTest::newRow("1 waits for a second digit") << "1" << false << 31 << "ComboBox1"
+                                                << "2";
+    QTest::newRow("1, then Tab") << "1" << true << 31 << "Edit6"
+                                 << "2";
+    QTest::newRow("12") << "12" << false << 31 << "Edit6"
+                        << "12";
+    QTest::newRow("11") << "11" << false << 30 << "Edit6"
+                        << "12";
+    QTest::newRow("9") << "9" << false << 30 << "Edit6"
+                       << "10";
+    QTest::newRow("leading zero") << "04" << false << 30 << "Edit6"
+                                  << "5";
+}
+
 void TestForm::typedMonthCharacterIsAChange() {
+    QFETCH(QString, typed);
+    QFETCH(bool, tabAfter);
+    QFETCH(int, days);
+    QFETCH(QString, focus);
+    QFETCH(QString, wheeled);
     form->Edit5->setText(QStringLiteral("2023"));
-    form->ComboBox1->setFocus();
-    form->ComboBox1->lineEdit()->selectAll();
-    QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_2);
-    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("2"));
-    QCOMPARE(form->DaysInMonth, 28);
-    QCOMPARE(cell(0, 30), QString());
-    // The change pressed Tab: the next character no longer reaches the box.
-    QCOMPARE(QApplication::focusWidget(), form->Edit6);
+    chooseMonth(6);
+    QComboBox *month = form->ComboBox1;
+    month->setFocus();
+    month->lineEdit()->selectAll();
+    for (const QChar c : typed)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    if (tabAfter)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // Each character is a change: the days follow the text at once.
+    QCOMPARE(month->currentText(), typed);
+    QCOMPARE(form->DaysInMonth, days);
+    QCOMPARE(cell(0, days + 1), QString::number(days));
+    QCOMPARE(cell(0, days + 2), QString());
+    // The change pressed Tab once the text could be no other month, and the
+    // next character no longer reaches the box.
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QVERIFY(dialogs->shown.isEmpty());
+    // The list follows the typed month: one wheel step goes on from it.
+    QCOMPARE(month->currentIndex(), textToInt(typed) - 1);
+    month->setFocus();
+    const QPointF at = QPointF(month->rect().center());
+    QWheelEvent step(at, month->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(month, &step);
+    QCOMPARE(month->currentText(), wheeled);
 }
 
 void TestForm::monthChangeWithBadYearChangesNothing() {

@@ -99,29 +99,46 @@ void TestInput::gridFilter() {
     QCOMPARE(fx->dialogs->shown, QStringList(refusals, NotANumber));
 }
 
+// Control keys and shortcuts are no typed characters: no box, and each does
+// its usual work in the cell's editor. Escape puts back the text the cell
+// had before the editing.
 void TestInput::controlKeysInNumberColumns_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
-    QTest::newRow("copy") << int(Qt::Key_C) << int(Qt::ControlModifier);
-    QTest::newRow("cut") << int(Qt::Key_X) << int(Qt::ControlModifier);
-    QTest::newRow("paste") << int(Qt::Key_V) << int(Qt::ControlModifier);
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("clipboard");
+    const int ctrl = int(Qt::ControlModifier);
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "7"
+                            << "99";
+    QTest::newRow("copy") << int(Qt::Key_C) << ctrl << "12"
+                          << "12";
+    QTest::newRow("cut") << int(Qt::Key_X) << ctrl << ""
+                         << "12";
+    QTest::newRow("paste") << int(Qt::Key_V) << ctrl << "99"
+                           << "99";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << ""
+                               << "99";
 }
 
 void TestInput::controlKeysInNumberColumns() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(QString, cell);
+    QFETCH(QString, clipboard);
     QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+    fx->cells().setText(4, 9, QStringLiteral("7"));
     grid()->setFocus();
     grid()->setCurrentCell(4, 9);
     type(QStringLiteral("12"));
     QVERIFY(grid()->isEditing());
+    ::key(Qt::Key_A, Qt::ControlModifier);
     ::key(static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(fx->dialogs->shown, QStringList{NotANumber});
-    // The key never reached the editor: it is still open, with its text.
-    QVERIFY(grid()->isEditing());
-    ::key(Qt::Key_Return);
-    QCOMPARE(fx->cell(4, 9), QStringLiteral("12"));
+    QVERIFY(fx->dialogs->shown.isEmpty());
+    if (grid()->isEditing())
+        ::key(Qt::Key_Return);
+    QVERIFY(!grid()->isEditing());
+    QCOMPARE(fx->cell(4, 9), cell);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
 }
 
 void TestInput::escapeStillCancelsInRemarks() {
