@@ -2,10 +2,17 @@
 # package (cpack). The version is project()'s; everything here takes it from
 # there.
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/Releases.cmake)
 
 set(PROTOKOL_HOMEPAGE "https://protokol.example.org" CACHE STRING
     "The program's web page; the screenshot in the metainfo is under it")
 set(PROTOKOL_ID cz.protokol.Protokol)
+set(PROTOKOL_MAINTAINER "Protokol <protokol@example.org>" CACHE STRING
+    "Who answers for the package: its Maintainer field and the changelog's signature")
+
+# The releases from NEWS: the metainfo's list and the Debian changelog.
+protokol_read_releases(${PROJECT_SOURCE_DIR}/NEWS ${PROJECT_VERSION} "${PROTOKOL_MAINTAINER}"
+                       PROTOKOL_RELEASES protokol_changelog)
 
 # For the program to tell which version it is.
 target_compile_definitions(protokol PRIVATE PROTOKOL_VERSION="${PROJECT_VERSION}")
@@ -35,6 +42,18 @@ if(UNIX AND NOT APPLE)
                  ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The licence as Debian ships it (machine-readable, pointing to the GPL's
+  # text in common-licenses) and the releases as a Debian changelog. The
+  # folder is named after the package, not after project().
+  set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/protokol)
+  file(WRITE ${PROJECT_BINARY_DIR}/changelog "${protokol_changelog}")
+  protokol_gzip(${PROJECT_BINARY_DIR}/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+          DESTINATION ${doc_dir})
+elseif(WIN32)
+  # The licence's text travels with the program.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR}
+          RENAME LICENSE.txt)
 endif()
 
 # Installs this build into a scratch root and checks that exactly the files
@@ -57,7 +76,7 @@ else()
 endif()
 set(CPACK_PACKAGE_NAME protokol)
 set(CPACK_PACKAGE_VENDOR Protokol)
-set(CPACK_PACKAGE_CONTACT "Protokol <protokol@example.org>")
+set(CPACK_PACKAGE_CONTACT "${PROTOKOL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "sunspot drawing protocol / protokol o zakreslování slunečních skvrn")
 set(CPACK_PACKAGE_DESCRIPTION [=[

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs a build into a fresh scratch root, fails unless exactly the program,
-# its desktop entry, its icons and its metainfo arrive there (nothing of the
-# tests or benchmarks), then validates the desktop entry and the metainfo.
+# its desktop entry, its icons, its metainfo, its licence and its changelog
+# arrive there (nothing of the tests or benchmarks), then checks them: the
+# desktop entry and the metainfo are valid, the licence is the GPL and the
+# changelog's newest entry is the program's version.
 # Exits 77 (a skip for CTest) when a validator is not installed.
 #   packaging/check-install.sh BUILD_DIR
 set -eu
@@ -22,6 +24,8 @@ cmake --install "$build" --prefix "$root" >/dev/null
         echo share/icons/hicolor/${size}x$size/apps/$id.png
     done
     echo share/metainfo/$id.metainfo.xml
+    echo share/doc/protokol/copyright
+    echo share/doc/protokol/changelog.gz
 } | LC_ALL=C sort >"$scratch/expected"
 
 echo "Installed:"
@@ -35,12 +39,40 @@ if [ ! -x "$root/bin/protokol" ]; then
     exit 1
 fi
 
-for tool in desktop-file-validate appstreamcli; do
-    if ! command -v $tool >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (Debian: desktop-file-utils, appstream)"
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream; do
+    if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
+        echo "SKIP: ${tool%%:*} is not installed (Debian: ${tool#*:})"
         exit 77
     fi
 done
-desktop-file-validate "$root/share/applications/$id.desktop"
-appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml"
+desktop="$root/share/applications/$id.desktop"
+metainfo="$root/share/metainfo/$id.metainfo.xml"
+desktop-file-validate "$desktop"
+appstreamcli validate --no-net "$metainfo"
+
+# "Protokol 1.0.0": the program's name and its version.
+version_line=$("$root/bin/protokol" --version) || fail "protokol --version failed"
+version=${version_line#* }
+
+# The licence: Debian's machine-readable copyright file with the GPL, version
+# 3 or later, as the metainfo says; the changelog begins with this version.
+copyright="$root/share/doc/protokol/copyright"
+head -n 1 "$copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not in Debian's machine-readable format"
+grep -A 2 -x 'Files: \*' "$copyright" | grep -qx 'License: GPL-3.0-or-later' ||
+    fail "copyright does not license the program under GPL-3.0-or-later"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "the metainfo does not name GPL-3.0-or-later"
+grep -q "<release version=\"$version\"" "$metainfo" ||
+    fail "the metainfo has no release $version"
+gzip -t "$root/share/doc/protokol/changelog.gz" || fail "changelog.gz is not a gzip file"
+first=$(gzip -dc "$root/share/doc/protokol/changelog.gz" | head -n 1)
+[ "$first" = "protokol ($version) unstable; urgency=medium" ] ||
+    fail "the changelog begins with \"$first\", not with version $version"
 echo "OK"
