@@ -42,6 +42,22 @@ if(UNIX AND NOT APPLE)
                  ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The manual page in Czech, the program's language, as the default one and
+  # in English for English locales; dated by the newest release in NEWS.
+  string(REGEX MATCH "date=\"([0-9-]+)\"" release_date "${PROTOKOL_RELEASES}")
+  set(PROTOKOL_RELEASE_DATE ${CMAKE_MATCH_1})
+  foreach(page "" en)
+    set(source ${PROJECT_SOURCE_DIR}/packaging/man/protokol.1.in)
+    set(man_dir ${CMAKE_INSTALL_MANDIR}/man1)
+    if(page)
+      set(source ${PROJECT_SOURCE_DIR}/packaging/man/protokol.${page}.1.in)
+      set(man_dir ${CMAKE_INSTALL_MANDIR}/${page}/man1)
+    endif()
+    set(built ${PROJECT_BINARY_DIR}/man/${page}/protokol.1)
+    configure_file(${source} ${built} @ONLY)
+    protokol_gzip(${built} ${built}.gz)
+    install(FILES ${built}.gz DESTINATION ${man_dir})
+  endforeach()
   # The licence as Debian ships it (machine-readable, pointing to the GPL's
   # text in common-licenses) and the releases as a Debian changelog. The
   # folder is named after the package, not after project().

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs a build into a fresh scratch root, fails unless exactly the program,
-# its desktop entry, its icons, its metainfo, its licence and its changelog
-# arrive there (nothing of the tests or benchmarks), then checks them: the
-# desktop entry and the metainfo are valid, the licence is the GPL and the
-# changelog's newest entry is the program's version.
+# its desktop entry, its icons, its metainfo, its manual pages, its licence and
+# its changelog arrive there (nothing of the tests or benchmarks), then checks
+# them: the desktop entry and the metainfo are valid, the manual pages format
+# without a warning and describe every option of --help, the licence is the
+# GPL and the changelog's newest entry is the program's version.
 # Exits 77 (a skip for CTest) when a validator is not installed.
 #   packaging/check-install.sh BUILD_DIR
 set -eu
@@ -24,6 +25,8 @@ cmake --install "$build" --prefix "$root" >/dev/null
         echo share/icons/hicolor/${size}x$size/apps/$id.png
     done
     echo share/metainfo/$id.metainfo.xml
+    echo share/man/man1/protokol.1.gz
+    echo share/man/en/man1/protokol.1.gz
     echo share/doc/protokol/copyright
     echo share/doc/protokol/changelog.gz
 } | LC_ALL=C sort >"$scratch/expected"
@@ -44,7 +47,7 @@ fail() {
     exit 1
 }
 
-for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream; do
+for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream man:man-db; do
     if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
         echo "SKIP: ${tool%%:*} is not installed (Debian: ${tool#*:})"
         exit 77
@@ -58,6 +61,22 @@ appstreamcli validate --no-net "$metainfo"
 # "Protokol 1.0.0": the program's name and its version.
 version_line=$("$root/bin/protokol" --version) || fail "protokol --version failed"
 version=${version_line#* }
+
+# The manual pages: groff finds nothing to warn about, whatis finds the
+# name, and every option --help names is described.
+options=$("$root/bin/protokol" --help | grep -o -- '--*[a-z][a-z]*' | sort -u)
+[ -n "$options" ] || fail "protokol --help names no option"
+for page in share/man/man1/protokol.1.gz share/man/en/man1/protokol.1.gz; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page: $warnings"
+    lexgrog "$root/$page" | grep -q ': "protokol - ' || fail "$page: whatis cannot find its name"
+    gzip -dc "$root/$page" | grep -q "^\\.TH PROTOKOL 1 .*\"Protokol $version\"" ||
+        fail "$page does not give the version $version"
+    for option in $options; do
+        gzip -dc "$root/$page" | sed 's/\\-/-/g' | grep -q -- "$option" ||
+            fail "$page does not describe $option"
+    done
+done
 
 # The licence: Debian's machine-readable copyright file with the GPL, version
 # 3 or later, as the metainfo says; the changelog begins with this version.
