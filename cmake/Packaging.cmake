@@ -78,6 +78,13 @@ if(PROTOKOL_TESTS AND UNIX AND NOT APPLE)
   add_test(NAME packaging_install
            COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-install.sh ${PROJECT_BINARY_DIR})
   set_tests_properties(packaging_install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  # The hardening of the ordinary build, the one packaged; the sanitizers
+  # lay out the stack their own way.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT PROTOKOL_SANITIZE AND NOT PROTOKOL_FUZZ)
+    add_test(NAME packaging_hardening
+             COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-hardening.sh $<TARGET_FILE:protokol>)
+    set_tests_properties(packaging_hardening PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
 endif()
 
 # The Debian package (make deb). dpkg-shlibdeps finds the Qt and C++ libraries
