@@ -6,7 +6,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/Releases.cmake)
 
 set(PROTOKOL_HOMEPAGE "https://protokol.example.org" CACHE STRING
     "The program's web page; the screenshot in the metainfo is under it")
-set(PROTOKOL_ID cz.protokol.Protokol)
 set(PROTOKOL_MAINTAINER "Protokol <protokol@example.org>" CACHE STRING
     "Who answers for the package: its Maintainer field and the changelog's signature")
 
@@ -14,8 +13,9 @@ set(PROTOKOL_MAINTAINER "Protokol <protokol@example.org>" CACHE STRING
 protokol_read_releases(${PROJECT_SOURCE_DIR}/NEWS ${PROJECT_VERSION} "${PROTOKOL_MAINTAINER}"
                        PROTOKOL_RELEASES protokol_changelog)
 
-# For the program to tell which version it is.
-target_compile_definitions(protokol PRIVATE PROTOKOL_VERSION="${PROJECT_VERSION}")
+# For the program to tell which version it is, and which desktop entry is its.
+target_compile_definitions(protokol PRIVATE PROTOKOL_VERSION="${PROJECT_VERSION}"
+                                            PROTOKOL_DESKTOP_ID="${PROTOKOL_ID}")
 
 # The program, and on Linux its desktop entry and icons and the metainfo for
 # software centres. Nothing else is installed: the tests and benchmarks stay

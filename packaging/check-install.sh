@@ -2,9 +2,10 @@
 # Installs a build into a fresh scratch root, fails unless exactly the program,
 # its desktop entry, its icons, its metainfo, its manual pages, its licence and
 # its changelog arrive there (nothing of the tests or benchmarks), then checks
-# them: the desktop entry and the metainfo are valid, the manual pages format
-# without a warning and describe every option of --help, the licence is the
-# GPL and the changelog's newest entry is the program's version.
+# them: the desktop entry and the metainfo are valid, the desktop entry names
+# the windows' class, the manual pages format without a warning and describe
+# every option of --help, the licence is the GPL and the changelog's newest
+# entry is the program's version.
 # Exits 77 (a skip for CTest) when a validator is not installed.
 #   packaging/check-install.sh BUILD_DIR
 set -eu
@@ -58,9 +59,17 @@ metainfo="$root/share/metainfo/$id.metainfo.xml"
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net "$metainfo"
 
-# "Protokol 1.0.0": the program's name and its version.
+# "Protokol 1.0.0": the program's name, which Qt gives X11 as the class of
+# its windows, and its version.
 version_line=$("$root/bin/protokol" --version) || fail "protokol --version failed"
+name=${version_line%% *}
 version=${version_line#* }
+
+# Docks and task bars match the window to its menu entry by the window's
+# class (tests/desktop looks at a real window's).
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ "$wm_class" = "$name" ] ||
+    fail "StartupWMClass is \"$wm_class\", the window's class is \"$name\""
 
 # The manual pages: groff finds nothing to warn about, whatis finds the
 # name, and every option --help names is described.

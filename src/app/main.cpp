@@ -1,6 +1,7 @@
 #include "overview/overview.h"
 #include "platform/czechqt.h"
 #include "platform/error.h"
+#include "platform/formstyle.h"
 #include "platform/qtdialogs.h"
 #include "platform/savefile.h"
 #include "sheet/prazd.h"
@@ -21,6 +22,9 @@
 
 #ifndef PROTOKOL_VERSION
 #define PROTOKOL_VERSION "0"
+#endif
+#ifndef PROTOKOL_DESKTOP_ID
+#define PROTOKOL_DESKTOP_ID "cz.protokol.Protokol"
 #endif
 
 namespace {
@@ -160,7 +164,8 @@ bool hasDisplay() {
 }
 
 // The program's names, for an application object of either kind: the name is
-// the boxes' title. No display name: Qt would append it to
+// the boxes' title and, on X11, the class of the windows, which the desktop
+// entry's StartupWMClass repeats. No display name: Qt would append it to
 // every window's title ("Legenda — Protokol").
 void nameTheApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Protokol"));
@@ -249,6 +254,12 @@ int main(int argc, char *argv[]) {
 
     QApplication app(argc, argv);
     nameTheApplication();
+    // Docks and task bars find the menu entry of the windows by this name
+    // (the app id on Wayland), and show its icon; the windows' own icon
+    // serves wherever the window's picture is taken, and for boxes with no
+    // window of the program's behind them.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PROTOKOL_DESKTOP_ID));
+    QApplication::setWindowIcon(formstyle::windowIcon());
     // Qt's own dialogs (the open-file dialog above all) speak Czech like the
     // rest of the program, also on a desktop set to another language.
     useCzechForQt();
