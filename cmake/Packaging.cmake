@@ -4,8 +4,11 @@
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/Releases.cmake)
 
-set(PROTOKOL_HOMEPAGE "https://protokol.example.org" CACHE STRING
-    "The program's web page; the screenshot in the metainfo is under it")
+# Where the project is published, for the metainfo and the package; without
+# them (the default) the metainfo names no home page and no screenshot.
+set(PROTOKOL_HOMEPAGE "" CACHE STRING "The program's web page (https://...), if it has one")
+set(PROTOKOL_SCREENSHOT_URL "" CACHE STRING
+    "Where packaging/screenshots/protokol.png is published (https://.../protokol.png)")
 set(PROTOKOL_MAINTAINER "Protokol <protokol@example.org>" CACHE STRING
     "Who answers for the package: its Maintainer field and the changelog's signature")
 
@@ -38,6 +41,23 @@ if(UNIX AND NOT APPLE)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${size}/${PROTOKOL_ID}.png
             DESTINATION ${icon_dir}/${size}x${size}/apps)
   endforeach()
+  # Software centres take the home page and the screenshot from the web;
+  # an address that leads nowhere is worse than none.
+  set(PROTOKOL_METAINFO_URL "")
+  if(PROTOKOL_HOMEPAGE)
+    set(PROTOKOL_METAINFO_URL "\n  <url type=\"homepage\">${PROTOKOL_HOMEPAGE}</url>")
+  endif()
+  set(PROTOKOL_METAINFO_SCREENSHOTS "")
+  if(PROTOKOL_SCREENSHOT_URL)
+    string(CONCAT PROTOKOL_METAINFO_SCREENSHOTS
+           "\n  <screenshots>"
+           "\n    <screenshot type=\"default\">"
+           "\n      <caption>The protocol of one month</caption>"
+           "\n      <caption xml:lang=\"cs\">Protokol jednoho měsíce</caption>"
+           "\n      <image>${PROTOKOL_SCREENSHOT_URL}</image>"
+           "\n    </screenshot>"
+           "\n  </screenshots>")
+  endif()
   configure_file(${PROJECT_SOURCE_DIR}/packaging/${PROTOKOL_ID}.metainfo.xml
                  ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml
@@ -85,12 +105,18 @@ if(PROTOKOL_TESTS AND UNIX AND NOT APPLE)
              COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-hardening.sh $<TARGET_FILE:protokol>)
     set_tests_properties(packaging_hardening PROPERTIES SKIP_RETURN_CODE 77)
   endif()
+  # The Debian package of this build, as lintian sees it.
+  add_test(NAME packaging_lintian
+           COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-lintian.sh ${PROJECT_BINARY_DIR})
+  set_tests_properties(packaging_lintian PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 endif()
 
 # The Debian package (make deb). dpkg-shlibdeps finds the Qt and C++ libraries
-# the program links; what it loads at run time it cannot see: the X11 platform
-# plugin, and DejaVu Sans, the font of the form and of the printed page. Qt's
-# own Czech texts are built into the program.
+# the program links, libqt6gui6 among them, which holds the X11 platform
+# plugin; what it loads at run time it cannot see: DejaVu Sans, the font of
+# the form and of the printed page, and the Wayland platform plugin, without
+# which a Wayland desktop runs the program through XWayland. Qt's own Czech
+# texts are built into the program.
 # The Debian package on Linux; elsewhere a plain archive of the installed tree.
 if(UNIX AND NOT APPLE)
   set(CPACK_GENERATOR DEB)
@@ -116,7 +142,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROTOKOL_HOMEPAGE})
+if(PROTOKOL_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROTOKOL_HOMEPAGE})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)
