@@ -558,9 +558,9 @@ void TForm1::offerDrafts() {
         const QString when = draft->written.toLocalTime().toString(QStringLiteral("d.M.yyyy H:mm"));
         const QString question =
             m_draftTakenOver
-                ? QStringLiteral("Byl nalezen další neuložený protokol (%1, uložen %2). Obnovit "
-                                 "ho v novém okně?")
-                : QStringLiteral("Byl nalezen neuložený protokol (%1, uložen %2). Obnovit?");
+                ? QStringLiteral("Byl nalezen další neuložený protokol (%1, rozepsáno %2). "
+                                 "Obnovit ho v novém okně?")
+                : QStringLiteral("Byl nalezen neuložený protokol (%1, rozepsáno %2). Obnovit?");
         if (!m_dialogs->question(question.arg(what, when))) {
             place->remove();
             continue;
