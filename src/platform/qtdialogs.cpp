@@ -40,6 +40,12 @@ void QtDialogs::message(const QString &text) {
     box.exec();
 }
 
+void QtDialogs::information(const QString &text) {
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
 bool QtDialogs::question(const QString &text) {
     QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text,
                     QMessageBox::NoButton, m_parent);

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void questionAsksAnoOrNe_data();
     void questionAsksAnoOrNe();
     void errorBox();
+    void informationBox();
     void guardReportsEveryFailure_data();
     void guardReportsEveryFailure();
 };
@@ -99,6 +100,17 @@ void TestDialogs::errorBox() {
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.text, QStringLiteral("'x' is not a valid integer value."));
     QCOMPARE(seen.buttons.size(), 1);
+}
+
+void TestDialogs::informationBox() {
+    QtDialogs dialogs;
+    const BoxSeen seen = answerNextBox(QStringLiteral("OK"), [&] {
+        dialogs.information(QStringLiteral("Soubor byl uložen v kódování UTF-8."));
+    });
+    QCOMPARE(seen.title, QStringLiteral("Protokol"));
+    QCOMPARE(seen.icon, QMessageBox::Information);
+    QCOMPARE(seen.text, QStringLiteral("Soubor byl uložen v kódování UTF-8."));
+    QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
 }
 
 void TestDialogs::guardReportsEveryFailure_data() {
