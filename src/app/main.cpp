@@ -3,8 +3,8 @@
 #include "platform/error.h"
 #include "platform/savefile.h"
 #include "sheet/prazd.h"
-#include "storage/lastheader.h"
 #include "storage/protocolfolder.h"
+#include "storage/protocoltext.h"
 
 #include <QApplication>
 #include <QDir>

@@ -651,6 +651,13 @@ void TForm1::OpravaClick() {
         markSaved();
         StringGrid1->viewport()->update();
         StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);
+        // Said before the sums are made: a cell they refuse ends the
+        // handler, and the file is on the sheet all the same.
+        if (loaded.encoding == TextEncoding::Utf8) {
+            m_dialogs->information(
+                QStringLiteral("Soubor byl uložen v kódování UTF-8, písmena jsou načtena správně; "
+                               "Uložit jej zapíše ve Windows-1250."));
+        }
         sumNow();
     });
 }
