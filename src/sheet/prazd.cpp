@@ -587,9 +587,9 @@ void TForm1::offerDrafts() {
         const QString when = draft->written.toLocalTime().toString(QStringLiteral("d.M.yyyy H:mm"));
         const QString question =
             m_draftTakenOver
-                ? QStringLiteral("Byl nalezen další neuložený protokol (%1, uložen %2). Obnovit "
-                                 "ho v novém okně?")
-                : QStringLiteral("Byl nalezen neuložený protokol (%1, uložen %2). Obnovit?");
+                ? QStringLiteral("Byl nalezen další neuložený protokol (%1, rozepsáno %2). "
+                                 "Obnovit ho v novém okně?")
+                : QStringLiteral("Byl nalezen neuložený protokol (%1, rozepsáno %2). Obnovit?");
         if (!m_dialogs->question(question.arg(what, when))) {
             place->remove();
             continue;
@@ -680,6 +680,13 @@ void TForm1::OpravaClick() {
         markSaved();
         StringGrid1->viewport()->update();
         StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);
+        // Said before the sums are made: a cell they refuse ends the
+        // handler, and the file is on the sheet all the same.
+        if (loaded.encoding == TextEncoding::Utf8) {
+            m_dialogs->information(
+                QStringLiteral("Soubor byl uložen v kódování UTF-8, písmena jsou načtena správně; "
+                               "Uložit jej zapíše ve Windows-1250."));
+        }
         sumNow();
     });
 }
