@@ -703,7 +703,8 @@ void TForm1::savePageAsPdf() {
     // The page is made whole in memory first: the chosen file is replaced only
     // by a complete page, like a protocol.
     writeFileSafely(*chosen,
-                    renderPagePdf(PageContent{headerLabels(), header(), StringGrid1->cells()}));
+                    renderPagePdf(PageContent{headerLabels(), header(), StringGrid1->cells()},
+                                  protocolfile::documentTitle(header())));
 }
 
 void TForm1::Button5Click() {

@@ -190,6 +190,8 @@ private Q_SLOTS:
     void failedSaveThrows();
 
     void pdfPageNeedsNoTemporaryFolder();
+    void pdfPageHasTheTitle_data();
+    void pdfPageHasTheTitle();
 
     void textsStayInTheirPlaces_data();
     void textsStayInTheirPlaces();
@@ -754,7 +756,8 @@ void TestPrintout::pdfPageNeedsNoTemporaryFolder() {
 
     GridModel grid;
     fillDistinct(grid);
-    const QByteArray pdf = renderPagePdf({FormHeaderLabels, sampleHeader(), grid});
+    const QByteArray pdf = renderPagePdf({FormHeaderLabels, sampleHeader(), grid},
+                                         QStringLiteral("Protokol 202403_042"));
 
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
@@ -778,6 +781,27 @@ void TestPrintout::pdfPageNeedsNoTemporaryFolder() {
                                     QStringLiteral("Projekcí na 25 cm"), QStringLiteral("16:21")})
         QVERIFY2(text->contains(expected),
                  qPrintable(expected + QStringLiteral(" not in: ") + *text));
+}
+
+void TestPrintout::pdfPageHasTheTitle_data() {
+    QTest::addColumn<QString>("title");
+    QTest::newRow("digits") << QStringLiteral("Protokol 202303_034");
+    QTest::newRow("Czech letters") << QStringLiteral("Protokol 201902_Žďár");
+}
+
+void TestPrintout::pdfPageHasTheTitle() {
+    QFETCH(QString, title);
+    GridModel grid;
+    fillDistinct(grid);
+    const QByteArray pdf = renderPagePdf({FormHeaderLabels, sampleHeader(), grid}, title);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("protokol.pdf"));
+    QVERIFY(writeBytes(path, pdf));
+    const std::optional<QString> read = pdfTitle(path);
+    if (!read)
+        QSKIP("pdfinfo is not installed (Debian package poppler-utils)");
+    QCOMPARE(*read, title);
 }
 
 void TestPrintout::textsStayInTheirPlaces_data() {
