@@ -345,10 +345,10 @@ void TForm1::StringGrid1DrawCell(QPainter &painter, int column, int row, const Q
                                  bool focused) {
     const CellStyle style = cellStyle(column, row, focused, DaysInMonth);
     painter.fillRect(rect, style.fill);
-    const QRect textRect = rect.adjusted(2, 2, -2, -2);
+    const CellText place = StringGrid1->cellText(column, row, rect);
     painter.setFont(StringGrid1->font());
     painter.setPen(Qt::black);
-    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+    painter.drawText(place.room, place.alignment | Qt::AlignTop | Qt::TextSingleLine,
                      StringGrid1->cells().text(column, row));
     if (style.raised) {
         painter.setPen(Qt::white);
@@ -739,7 +739,8 @@ void TForm1::savePageAsPdf() {
     // The page is made whole in memory first: the chosen file is replaced only
     // by a complete page, like a protocol.
     writeFileSafely(*chosen,
-                    renderPagePdf(PageContent{headerLabels(), header(), StringGrid1->cells()}));
+                    renderPagePdf(PageContent{headerLabels(), header(), StringGrid1->cells()},
+                                  protocolfile::documentTitle(header())));
 }
 
 void TForm1::Button5Click() {
