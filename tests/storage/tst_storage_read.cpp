@@ -131,6 +131,17 @@ QByteArray markedFile(const QString &mark) {
            mark.toUtf8() + ";\r\n";
 }
 
+// Writes the bytes to path, ten seconds newer than the protocol "a.csv" (its
+// station name "a.csv") beside it: the start-up takes the older protocol
+// exactly when it passes the file over.
+bool writeNewerThanAProtocol(const QTemporaryDir &dir, const QString &path,
+                             const QByteArray &bytes) {
+    const QDateTime base = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    const QString older = dir.filePath(QStringLiteral("a.csv"));
+    return writeBytes(older, markedFile(QStringLiteral("a.csv"))) && setModified(older, base) &&
+           writeBytes(path, bytes) && setModified(path, base.addSecs(10));
+}
+
 } // namespace
 
 class TestStorageRead : public QObject {
@@ -652,13 +663,8 @@ void TestStorageRead::lineBound() {
     QVERIFY(bytes.size() <= MaxInputFileBytes);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QDateTime base = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
-    const QString older = dir.filePath(QStringLiteral("a.csv"));
-    QVERIFY(writeBytes(older, markedFile(QStringLiteral("a.csv"))));
-    QVERIFY(setModified(older, base));
     const QString path = dir.filePath(QStringLiteral("z.csv"));
-    QVERIFY(writeBytes(path, bytes));
-    QVERIFY(setModified(path, base.addSecs(10)));
+    QVERIFY(writeNewerThanAProtocol(dir, path, bytes));
 
     // The long field has a place as the station name or as the remark of a
     // day of February 2019; elsewhere it changes nothing that is read.
@@ -788,13 +794,8 @@ void TestStorageRead::notAProtocol() {
     QFETCH(bool, begins);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QDateTime base = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
-    const QString older = dir.filePath(QStringLiteral("a.csv"));
-    QVERIFY(writeBytes(older, markedFile(QStringLiteral("a.csv"))));
-    QVERIFY(setModified(older, base));
     const QString path = dir.filePath(QStringLiteral("z.csv"));
-    QVERIFY(writeBytes(path, bytes));
-    QVERIFY(setModified(path, base.addSecs(10)));
+    QVERIFY(writeNewerThanAProtocol(dir, path, bytes));
 
     CorrectionReader reader;
     reader.parse(EarlierFile, QStringLiteral("stary.csv"));
