@@ -57,7 +57,7 @@ int main(int argc, char *argv[]) {
         const PageContent content{FormHeaderLabels, header, grid};
 
         if (mode == QStringLiteral("pdf")) {
-            writeFileSafely(path, renderPagePdf(content));
+            writeFileSafely(path, renderPagePdf(content, protocolfile::documentTitle(header)));
         } else if (mode == QStringLiteral("image")) {
             savePageImage(renderPageImage(A4At600Dpi, content), path);
         } else if (mode == QStringLiteral("csv")) {

@@ -61,6 +61,7 @@ public:
     QString lastBox;
 
     void message(const QString &text) override { lastBox = text; }
+    void information(const QString &text) override { lastBox = text; }
     bool question(const QString &text) override {
         lastBox = text;
         return false;

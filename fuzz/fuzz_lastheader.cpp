@@ -1,24 +1,61 @@
 // The start-up header reader on any bytes: it reads line by line from the
 // file, and must cut the same 20 values as the whole text split into lines by
 // the rule every reader shares, or give none when one of the 20 is longer than
-// a protocol's line may be.
+// a protocol's line may be. Before it, the file must be taken for a protocol
+// exactly when its first line, read in the file's encoding, begins with the
+// grid's caption row, holds no CR and is no longer than a protocol's line.
 
 #include "fuzzcheck.h"
 
 #include "platform/cp1250.h"
+#include "platform/textencoding.h"
 #include "platform/textlines.h"
 #include "storage/lastheader.h"
+#include "storage/protocoltext.h"
 
 #include <QBuffer>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cstdint>
 
+namespace {
+
+const QString CaptionRow = QStringLiteral("Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou.;Oc;Obr.;Q;Č.Poz.;"
+                                          "Poznámka;");
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const bool beyondAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0x80) != 0;
+    });
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(bytes);
+    const bool isUtf8 = beyondAscii && !utf8.hasError();
+    const TextEncoding encoding = isUtf8 ? TextEncoding::Utf8 : TextEncoding::Windows1250;
+    const qsizetype textOffset = isUtf8 && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const QByteArray text = bytes.mid(textOffset);
+    const QStringList lines = splitLines(isUtf8 ? asUtf8 : cp1250::decode(bytes));
+    const QList<QByteArray> rawLines = splitLines(text, ProtocolHeader::FieldCount);
+
+    // Whether it is a protocol, and in which encoding.
+    const QString firstLine = lines.value(0);
+    const bool protocol = firstLine.startsWith(CaptionRow) && !firstLine.contains(u'\r') &&
+                          rawLines.value(0).size() <= MaxLineBytes;
+    QBuffer whole(&bytes);
+    FUZZ_CHECK(whole.open(QIODevice::ReadOnly));
+    const std::optional<ProtocolStart> start = protocolStart(whole);
+    FUZZ_CHECK_EQUAL(start.has_value(), protocol);
+    if (start) {
+        FUZZ_CHECK(start->encoding == encoding);
+        FUZZ_CHECK_EQUAL(start->textOffset, static_cast<long long>(textOffset));
+    }
+
+    // The header, whatever the first line.
     QBuffer buffer(&bytes);
-    FUZZ_CHECK(buffer.open(QIODevice::ReadOnly));
-    const std::optional<ProtocolHeader> header = readHeaderLines(buffer);
-    const QList<QByteArray> rawLines = splitLines(bytes, ProtocolHeader::FieldCount);
+    FUZZ_CHECK(buffer.open(QIODevice::ReadOnly) && buffer.seek(textOffset));
+    const std::optional<ProtocolHeader> header = readHeaderLines(buffer, encoding);
     const bool overlong = std::any_of(rawLines.begin(), rawLines.end(), [](const QByteArray &line) {
         return line.size() > MaxLineBytes;
     });
@@ -26,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!header)
         return 0;
 
-    const QStringList lines = splitLines(cp1250::decode(bytes));
     for (int n = 0; n < ProtocolHeader::FieldCount; ++n) {
         const QString expected = n < lines.size() ? restoredHeaderValue(lines[n]) : QString();
         FUZZ_CHECK_EQUAL(header->values[n], expected);

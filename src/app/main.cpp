@@ -5,8 +5,8 @@
 #include "platform/qtdialogs.h"
 #include "platform/savefile.h"
 #include "sheet/prazd.h"
-#include "storage/lastheader.h"
 #include "storage/protocolfolder.h"
+#include "storage/protocoltext.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -88,16 +88,6 @@ std::optional<QString> readFileBytes(const QString &path, QByteArray &bytes) {
     return std::nullopt;
 }
 
-bool isProtocol(const QByteArray &bytes) {
-    // The caption row at its start decides. Of a first line longer than any
-    // protocol's, which the reader refuses with its own reason, no more than
-    // a line's worth is decoded.
-    const QByteArrayView head =
-        QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), MaxLineBytes));
-    const qsizetype lineFeed = head.indexOf('\n');
-    return isProtocolFirstLine(decodeLine(lineFeed < 0 ? head : head.first(lineFeed + 1)));
-}
-
 // The reader's messages name the file ("Soubor „x.csv“ nelze načíst: ...");
 // the overview names it beside the reason already.
 QString readerReason(const ProtokolError &error, const QString &path) {
@@ -250,11 +240,9 @@ Overview readOverview(const QString &folder, const OverviewProgress &progress,
         }
         const QString path = dir.filePath(name);
         std::optional<QString> reason = readFileBytes(path, bytes);
-        if (!reason && !isProtocol(bytes)) {
-            reason = QStringLiteral("není to protokol: první řádek nezačíná záhlavím tabulky "
-                                    "„Den;U;T;…“.");
-        }
         if (!reason) {
+            // A file that is no protocol is refused here with the reason
+            // "Oprava" gives.
             try {
                 const CorrectionData data = reader.parse(bytes, path);
                 OverviewRow row;

@@ -11,6 +11,9 @@ public:
 
     // A plain message with one OK button and the application's title.
     virtual void message(const QString &text) = 0;
+    // The same with the information icon: something the user should know
+    // that is no failure and asks nothing.
+    virtual void information(const QString &text) = 0;
     // A question of the information kind with the buttons "Ano" and "Ne",
     // "Ano" the default. True when the answer is "Ano".
     virtual bool question(const QString &text) = 0;

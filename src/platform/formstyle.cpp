@@ -1,5 +1,6 @@
 #include "platform/formstyle.h"
 
+#include <QFontMetrics>
 #include <QPalette>
 #include <QWidget>
 
@@ -9,6 +10,13 @@ QFont formstyle::font(int pixels) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixels);
     return font;
+}
+
+QFont formstyle::fontWithin(int pixels, int lineHeight) {
+    QFont fitting = font(pixels);
+    while (fitting.pixelSize() > 1 && QFontMetrics(fitting).height() > lineHeight)
+        fitting.setPixelSize(fitting.pixelSize() - 1);
+    return fitting;
 }
 
 void formstyle::setBackground(QWidget *w, const QColor &c) {

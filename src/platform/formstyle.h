@@ -14,6 +14,12 @@ namespace formstyle {
 // and stands in for it at the same pixel heights.
 QFont font(int pixels);
 
+// The form's font at the given pixel height or, where the face's line
+// (ascent and descent: accents above, the tails of g, y and the comma below)
+// is higher than lineHeight pixels, the largest smaller one whose line fits.
+// DejaVu Sans needs 19 pixels for the line of its 16-pixel font.
+QFont fontWithin(int pixels, int lineHeight);
+
 // Fills the widget's background with the colour.
 void setBackground(QWidget *w, const QColor &c);
 

@@ -55,6 +55,10 @@ void QtDialogs::message(const QString &text) {
     showWithOk(QMessageBox::NoIcon, text, m_parent);
 }
 
+void QtDialogs::information(const QString &text) {
+    showWithOk(QMessageBox::Information, text, m_parent);
+}
+
 bool QtDialogs::question(const QString &text) {
     QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text,
                     QMessageBox::NoButton, m_parent);

@@ -13,6 +13,7 @@ public:
     void setParent(QWidget *parent) { m_parent = parent; }
 
     void message(const QString &text) override;
+    void information(const QString &text) override;
     bool question(const QString &text) override;
     Choice questionWithCancel(const QString &text) override;
     void error(const QString &text) override;

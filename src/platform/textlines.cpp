@@ -1,7 +1,5 @@
 #include "platform/textlines.h"
 
-#include "platform/cp1250.h"
-
 #include <QFileDevice>
 
 #include <algorithm>
@@ -59,7 +57,22 @@ std::optional<QByteArray> readLineWithin(QIODevice &device, qint64 &budget) {
     return line;
 }
 
-QString decodeLine(QByteArrayView raw) {
+std::optional<QByteArray> readRestWithin(QIODevice &device, qint64 budget) {
+    constexpr qint64 Piece = 64 * 1024;
+    QByteArray rest;
+    while (!device.atEnd()) {
+        const QByteArray piece = device.read(Piece);
+        const auto *file = qobject_cast<const QFileDevice *>(&device);
+        if ((file && file->error() != QFileDevice::NoError) || piece.isEmpty())
+            return std::nullopt;
+        rest += piece;
+        if (rest.size() > budget)
+            return std::nullopt;
+    }
+    return rest;
+}
+
+QString decodeLine(QByteArrayView raw, TextEncoding encoding) {
     const QList<QByteArray> line = splitLines(raw.toByteArray(), 1);
-    return line.isEmpty() ? QString() : cp1250::decode(line.constFirst());
+    return line.isEmpty() ? QString() : decodeText(line.constFirst(), encoding);
 }

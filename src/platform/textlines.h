@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/textencoding.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
@@ -71,6 +73,11 @@ std::optional<QByteArray> readLineWithin(QIODevice &device, qint64 &budget);
 // device reports an error.
 std::optional<QByteArray> readProtocolLine(QIODevice &device);
 
+// Reads what is left of the device, when that is no more than `budget` bytes.
+// Nothing when it is more, of which no more than a piece beyond the budget is
+// read, or the device reports an error.
+std::optional<QByteArray> readRestWithin(QIODevice &device, qint64 budget);
+
 // One raw line as read up to and including its LF (or up to the end of the
-// file), decoded from Windows-1250 with its line end taken off.
-QString decodeLine(QByteArrayView raw);
+// file), decoded with its line end taken off.
+QString decodeLine(QByteArrayView raw, TextEncoding encoding = TextEncoding::Windows1250);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 
 // The drawing surface of the protocol page: exactly what the page needs and no
@@ -19,6 +20,10 @@ public:
     virtual void textOut(int x, int y, const QString &text) = 0;
     // The width of the text in device pixels in the current font.
     virtual int textWidth(const QString &text) = 0;
+    // The box textOut covers for the text in the current font: its width and
+    // the font's line height (ascent and descent), in device pixels. The page
+    // asks it of every text to keep the text inside its place.
+    virtual QSize textSize(const QString &text) = 0;
 
     virtual int penWidth() const = 0;
     virtual void setPenWidth(int width) = 0;

@@ -21,13 +21,14 @@ ProtokolError cannotMake(const QString &why) {
 
 } // namespace
 
-QByteArray renderPagePdf(const PageContent &content) {
+QByteArray renderPagePdf(const PageContent &content, const QString &title) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly))
         throw cannotMake(buffer.errorString());
     {
         QPdfWriter writer(&buffer);
+        writer.setTitle(title);
         // The page Qt's printer gives a PDF, set here rather than left to
         // Qt's defaults: the page is laid out for this printable width.
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,

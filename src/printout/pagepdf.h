@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 struct PageContent;
 
@@ -11,8 +12,9 @@ struct PageContent;
 constexpr int PrintDotsPerInch = 600;
 
 // The printed sheet as the bytes of a one-page PDF file: A4 with margins of
-// 10 points, as Qt's printer makes a PDF, the text as text. It is made in
-// memory, with no file anywhere, not even in the temporary folder, so that a
-// file is replaced with it only once it is whole. Throws ProtokolError when
-// the page cannot be made.
-QByteArray renderPagePdf(const PageContent &content);
+// 10 points, as Qt's printer makes a PDF, the text as text, with the title
+// given in the document's information (what a PDF reader shows in its title
+// bar). It is made in memory, with no file anywhere, not even in the
+// temporary folder, so that a file is replaced with it only once it is whole.
+// Throws ProtokolError when the page cannot be made.
+QByteArray renderPagePdf(const PageContent &content, const QString &title);

@@ -42,18 +42,21 @@ void PainterCanvas::setFontSize(int points) {
 }
 
 void PainterCanvas::textOut(int x, int y, const QString &text) {
-    m_painter.setFont(m_font);
-    const QFontMetrics metrics = m_painter.fontMetrics();
     // The white box under the text is the text's own cell, so a rule drawn
     // later shows on top of it, and text drawn over older pixels wipes them.
-    m_painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), Qt::white);
+    m_painter.fillRect(QRect(QPoint(x, y), textSize(text)), Qt::white);
     m_painter.setPen(QPen(m_fontColor));
-    m_painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    m_painter.drawText(QPoint(x, y + m_painter.fontMetrics().ascent()), text);
 }
 
 int PainterCanvas::textWidth(const QString &text) {
+    return textSize(text).width();
+}
+
+QSize PainterCanvas::textSize(const QString &text) {
     m_painter.setFont(m_font);
-    return m_painter.fontMetrics().horizontalAdvance(text);
+    const QFontMetrics metrics = m_painter.fontMetrics();
+    return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
 void PainterCanvas::setPenWidth(int width) {

@@ -29,6 +29,7 @@ public:
     void setFontSize(int points) override;
     void textOut(int x, int y, const QString &text) override;
     int textWidth(const QString &text) override;
+    QSize textSize(const QString &text) override;
     int penWidth() const override { return m_penWidth; }
     void setPenWidth(int width) override;
     void setPenColor(const QColor &color) override;

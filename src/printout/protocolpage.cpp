@@ -4,8 +4,10 @@
 #include "printout/pagescale.h"
 
 #include <QColor>
+#include <QSize>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -20,6 +22,9 @@ struct VariantStyle {
     int monthYearBase;
     int headerBase;
     int smallBase;
+    // The smallest size a name or a remark too long for its place is drawn
+    // in before it is cut: still readable on paper.
+    int readableBase;
     int sizeDivisor;
     // The blanks after Label7, ComboBox2, Label13, Edit9, Label8, Edit7 and
     // Label9 in the instrument line.
@@ -33,6 +38,7 @@ constexpr VariantStyle PrintedSheetStyle{
     .monthYearBase = 160,
     .headerBase = 110,
     .smallBase = 90,
+    .readableBase = 60,
     .sizeDivisor = 1000,
     .instrumentFillers = {u" ", u"     ", u" ", u"     ", u" ", u"     ", u"  "},
     .resultRowsRightAligned = true,
@@ -46,6 +52,7 @@ constexpr VariantStyle PageImageStyle{
     .monthYearBase = 160,
     .headerBase = 110,
     .smallBase = 100,
+    .readableBase = 60,
     .sizeDivisor = 125,
     .instrumentFillers = {u"    ", u"           ", u"   ", u"           ", u"  ", u"            ",
                           u"  "},
@@ -73,23 +80,179 @@ constexpr int ResultRightEnd = 390;
 constexpr int ResultPitch = 225;
 // The rule between the last day band and the "Suma" band.
 constexpr int SumsRuleY = TableTop + 33 * BandHeight;
+// How far a text keeps from the rules beside it, from the next text on its
+// line and from the page's right edge: the narrowest margin of the layout
+// itself, that of "Suma" before the rule after column 0. Closer, a figure
+// reads as touching the rule.
+constexpr int Clearance = 10;
 
+// The rules on either side of a column: columns 0 to 15 are one pitch wide,
+// the remark column runs to the right border.
+int ruleLeftOf(int column) {
+    return TableLeft + ColumnPitch * column;
+}
+int ruleRightOf(int column) {
+    return column + 1 < GridModel::ColumnCount ? ruleLeftOf(column + 1) : TableRight;
+}
+
+// The band a grid row is drawn in, by its top: bands 0 to 32 for rows 0 to
+// 32, and row 33 shares the "Suma" band with row 34.
+int bandTopOf(int row) {
+    return row <= GridModel::SeparatorRow ? TableTop + BandHeight * row
+                                          : ResultRowTop + BandHeight * row;
+}
+
+// Where a text may stand, in device pixels: from left to right, and its box
+// ending above bottom (a rule or the next line).
+struct Room {
+    int left;
+    int right;
+    int bottom;
+};
+
+// Which end of a text its designed position fixes: the start of a text
+// written from its place, the end of a right-aligned figure.
+enum class Anchor { Start, End };
+
+bool fitsIn(const QSize &box, int y, const Room &room) {
+    return box.width() <= room.right - room.left && box.height() <= room.bottom - y;
+}
+
+// What a text too large for its place may lose. A figure or a caption only
+// size, as far as it takes: cut, it would read as another figure. A free
+// text (a name, a remark) is drawn no smaller than is readable, and what is
+// still too long is cut with "…".
+enum class Fit { Shrink, ShrinkThenCut };
+
+// The start of the text up to length, without the blanks it ends in: "…"
+// follows the last word, not a gap.
+QString startOf(const QString &text, qsizetype length) {
+    while (length > 0 && text.at(length - 1).isSpace())
+        --length;
+    return text.left(length);
+}
+
+// Draws the page's texts in their places. A text that fits its place stands
+// where the layout puts it; one that fits only a little to the side (a figure
+// over a rule) is moved just so far; one that is too large for its place is
+// drawn smaller, as its Fit allows.
 class PageWriter {
 public:
-    PageWriter(Canvas &canvas, const PageScale &scale) : m_canvas(canvas), m_scale(scale) {}
+    PageWriter(Canvas &canvas, const PageScale &scale, int readableSize)
+        : m_canvas(canvas), m_scale(scale), m_readableSize(scale.scaleToPage(readableSize)) {}
 
     int scaled(int value) const { return m_scale.scaleToPage(value); }
-    void fontSize(int points) { m_canvas.setFontSize(scaled(points)); }
-    void text(int x, int y, const QString &text) { m_canvas.textOut(scaled(x), scaled(y), text); }
+    void fontSize(int points) {
+        m_size = scaled(points);
+        m_canvas.setFontSize(m_size);
+    }
+    // A header text written from (x, y) up to the next text on its line or
+    // the page's right edge, and above the next line at nextLineY.
+    void text(int x, int y, const QString &text, int nextLineY,
+              int nextTextX = PageScale::DesignWidth) {
+        place(scaled(x), scaled(y), text, Anchor::Start,
+              {scaled(x), scaled(nextTextX - Clearance), scaled(nextLineY)}, Fit::ShrinkThenCut);
+    }
+    // A grid cell's text written from the designed x in the cell's band.
+    void cellText(int column, int row, int x, const QString &text) {
+        place(scaled(x), scaled(bandTopOf(row)), text, Anchor::Start, cellRoom(column, row),
+              fitOfCell(column, row));
+    }
+    // A grid cell's text whose right end is at rightEnd, in device pixels.
+    void rightAlignedCellText(int column, int row, int rightEnd, const QString &text) {
+        place(rightEnd - m_canvas.textWidth(text), scaled(bandTopOf(row)), text, Anchor::End,
+              cellRoom(column, row), fitOfCell(column, row));
+    }
     void rule(int x1, int y1, int x2, int y2) {
         m_canvas.moveTo(scaled(x1), scaled(y1));
         m_canvas.lineTo(scaled(x2), scaled(y2));
     }
 
 private:
+    Room cellRoom(int column, int row) const {
+        return {scaled(ruleLeftOf(column) + Clearance), scaled(ruleRightOf(column) - Clearance),
+                scaled(bandTopOf(row) + BandHeight)};
+    }
+    // The remarks of the days are free text; the captions, the figures and
+    // the observation days' count and share in the remark column are not.
+    static Fit fitOfCell(int column, int row) {
+        return column == GridModel::RemarkColumn && row >= GridModel::FirstDayRow &&
+                       row <= GridModel::SeparatorRow
+                   ? Fit::ShrinkThenCut
+                   : Fit::Shrink;
+    }
+
+    // x is the text's left end at the current size.
+    void place(int x, int y, const QString &text, Anchor anchor, const Room &room, Fit fit);
+    // The longest start of the text that, closed by "…", is at most width
+    // pixels wide in the current font; empty when not even "…" is.
+    QString cut(const QString &text, int width);
+
     Canvas &m_canvas;
     const PageScale &m_scale;
+    int m_readableSize;
+    int m_size = 0;
 };
+
+void PageWriter::place(int x, int y, const QString &text, Anchor anchor, const Room &room,
+                       Fit fit) {
+    // An empty text shows nothing, wherever it stands.
+    if (text.isEmpty()) {
+        m_canvas.textOut(x, y, text);
+        return;
+    }
+    QString shown = text;
+    QSize box = m_canvas.textSize(shown);
+    const int fixedEnd = anchor == Anchor::Start ? x : x + box.width();
+    // Blanks at the end show nothing: they go before anything else does.
+    if (!fitsIn(box, y, room)) {
+        shown = startOf(text, text.size());
+        box = m_canvas.textSize(shown);
+    }
+    // Size 1 is the smallest a canvas has.
+    const int smallest = fit == Fit::Shrink ? 1 : std::min(m_readableSize, m_size);
+    int size = m_size;
+    while (!fitsIn(box, y, room) && size > smallest) {
+        m_canvas.setFontSize(--size);
+        box = m_canvas.textSize(shown);
+    }
+    if (box.width() > room.right - room.left) {
+        // Cut where the place ends, seen from the text's fixed end, so that
+        // the start of a cut remark stays in line with the others.
+        const int from = std::clamp(fixedEnd, room.left, room.right);
+        shown = cut(shown, anchor == Anchor::Start ? room.right - from : from - room.left);
+        box = m_canvas.textSize(shown);
+    }
+    const int left = anchor == Anchor::Start ? fixedEnd : fixedEnd - box.width();
+    m_canvas.textOut(std::clamp(left, room.left, std::max(room.left, room.right - box.width())), y,
+                     shown);
+    if (size != m_size)
+        m_canvas.setFontSize(m_size);
+}
+
+QString PageWriter::cut(const QString &text, int width) {
+    const QString ellipsis = QStringLiteral("…");
+    const auto fits = [&](qsizetype length) {
+        return m_canvas.textSize(startOf(text, length) + ellipsis).width() <= width;
+    };
+    if (!fits(0))
+        return {};
+    // The longest start that fits, found by halving: widths grow with the
+    // length, near enough, and the one taken is measured to fit.
+    qsizetype fitting = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - fitting > 1) {
+        const qsizetype middle = fitting + (tooLong - fitting) / 2;
+        if (fits(middle))
+            fitting = middle;
+        else
+            tooLong = middle;
+    }
+    // A letter beyond the Basic Multilingual Plane is not split in two.
+    if (fitting > 0 && text.at(fitting - 1).isHighSurrogate())
+        --fitting;
+    return startOf(text, fitting) + ellipsis;
+}
 
 QString joined(std::initializer_list<QStringView> parts) {
     QString text;
@@ -140,61 +303,62 @@ void drawProtocolPage(Canvas &canvas, const PageScale &scale, PageVariant varian
     const int monthYearSize = style.monthYearBase * 100 / style.sizeDivisor;
     const int headerSize = style.headerBase * 100 / style.sizeDivisor;
     const int smallSize = style.smallBase * 100 / style.sizeDivisor;
+    const int readableSize = style.readableBase * 100 / style.sizeDivisor;
 
     const HeaderLabels &l = content.labels;
     const ProtocolHeader &h = content.header;
     const GridModel &grid = content.grid;
-    PageWriter page(canvas, scale);
+    PageWriter page(canvas, scale, readableSize);
 
     canvas.setFontName(QStringLiteral("MS sans serif"));
     canvas.setFontColor(Qt::black);
 
-    // Each size is set just before the first text that needs it.
+    // Each size is set just before the first text that needs it. A text ends
+    // above the next line, and before the next text on its line or else
+    // before the page's edge.
     page.fontSize(titleSize);
-    page.text(800, 200, QStringLiteral("Protokol o zakreslování slunečních skvrn "));
+    page.text(800, 200, QStringLiteral("Protokol o zakreslování slunečních skvrn "), 500);
     page.fontSize(headerSize);
-    page.text(200, 500, l[ProtocolHeader::StationName]);
-    page.text(1200, 500, h[ProtocolHeader::StationName]);
-    page.text(3100, 500, l[ProtocolHeader::StationNumber]);
-    page.text(3800, 500, h[ProtocolHeader::StationNumber]);
-    page.text(200, 680, l[ProtocolHeader::StationAddress]);
-    page.text(1200, 680, h[ProtocolHeader::StationAddress]);
-    page.text(200, 860, l[ProtocolHeader::Contact]);
-    page.text(1200, 860, h[ProtocolHeader::Contact]);
-    page.text(200, 1040, l[ProtocolHeader::Month]);
-    page.text(2200, 1040, l[ProtocolHeader::Year]);
+    page.text(200, 500, l[ProtocolHeader::StationName], 680, 1200);
+    page.text(1200, 500, h[ProtocolHeader::StationName], 680, 3100);
+    page.text(3100, 500, l[ProtocolHeader::StationNumber], 680, 3800);
+    page.text(3800, 500, h[ProtocolHeader::StationNumber], 680);
+    page.text(200, 680, l[ProtocolHeader::StationAddress], 860, 1200);
+    page.text(1200, 680, h[ProtocolHeader::StationAddress], 860);
+    page.text(200, 860, l[ProtocolHeader::Contact], 1020, 1200);
+    page.text(1200, 860, h[ProtocolHeader::Contact], 1020);
+    page.text(200, 1040, l[ProtocolHeader::Month], 1280, 1200);
+    page.text(2200, 1040, l[ProtocolHeader::Year], 1280, 2800);
     page.fontSize(monthYearSize);
-    page.text(1200, 1020, h[ProtocolHeader::Month]);
-    page.text(2800, 1020, h[ProtocolHeader::Year]);
+    page.text(1200, 1020, h[ProtocolHeader::Month], 1280, 2200);
+    page.text(2800, 1020, h[ProtocolHeader::Year], 1280);
     page.fontSize(headerSize);
-    page.text(200, 1280, instrumentLine(content, style));
-    page.text(200, 1430, l[ProtocolHeader::Method]);
-    page.text(900, 1430, h[ProtocolHeader::Method]);
-    page.text(200, 1600, QStringLiteral("Pozorovatelé: "));
-    page.text(1000, 1600, observersLine1(h));
-    page.fontSize(smallSize);
+    page.text(200, 1280, instrumentLine(content, style), 1430);
+    page.text(200, 1430, l[ProtocolHeader::Method], 1600, 900);
+    page.text(900, 1430, h[ProtocolHeader::Method], 1600);
     const QString line2 = observersLine2(h);
-    if (showsObserversLine2(line2))
-        page.text(1000, 1720, line2);
+    const bool showsLine2 = showsObserversLine2(line2);
+    const int belowLine1 = showsLine2 ? 1720 : TableTop;
+    page.text(200, 1600, QStringLiteral("Pozorovatelé: "), belowLine1, 1000);
+    page.text(1000, 1600, observersLine1(h), belowLine1);
+    page.fontSize(smallSize);
+    if (showsLine2)
+        page.text(1000, 1720, line2, TableTop);
 
     // Rows 0 to 33 as they stand, empty cells and days the month lacks
     // included; row 33 lands in the band of the "Suma" row and is normally empty.
     for (int row = 0; row <= GridModel::SeparatorRow; ++row)
         for (int column = 0; column < GridModel::ColumnCount; ++column)
-            page.text(TableLeft + CellInset + ColumnPitch * column, TableTop + BandHeight * row,
-                      grid.text(column, row));
+            page.cellText(column, row, ruleLeftOf(column) + CellInset, grid.text(column, row));
 
     for (int row = GridModel::SumRow; row <= GridModel::AverageRow; ++row) {
-        const int y = scale.scaleToPage(ResultRowTop + BandHeight * row);
         for (int column = 0; column < GridModel::ColumnCount; ++column) {
             const QString &text = grid.text(column, row);
-            if (style.resultRowsRightAligned) {
-                const int rightEnd = scale.scaleToPage(ResultRightEnd + ResultPitch * column);
-                canvas.textOut(rightEnd - canvas.textWidth(text), y, text);
-            } else {
-                canvas.textOut(scale.scaleToPage(TableLeft + CellInset + ColumnPitch * column), y,
-                               text);
-            }
+            if (style.resultRowsRightAligned)
+                page.rightAlignedCellText(
+                    column, row, scale.scaleToPage(ResultRightEnd + ResultPitch * column), text);
+            else
+                page.cellText(column, row, ruleLeftOf(column) + CellInset, text);
         }
     }
 
@@ -202,7 +366,7 @@ void drawProtocolPage(Canvas &canvas, const PageScale &scale, PageVariant varian
     canvas.setPenWidth(scale.scaleToPage(1));
     canvas.setPenColor(Qt::black);
     for (int i = 0; i < GridModel::ColumnCount; ++i) {
-        const int x = TableLeft + ColumnPitch * i;
+        const int x = ruleLeftOf(i);
         page.rule(x, TableTop, x, TableBottom);
     }
     page.rule(TableRight, TableTop, TableRight, TableBottom);

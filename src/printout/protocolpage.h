@@ -22,7 +22,10 @@ struct PageContent {
 enum class PageVariant { PrintedSheet, PageImage };
 
 // Draws the whole page: all texts first, then the rules, so that the rules lie
-// over the texts' white backgrounds. Sets the canvas's font name, colour and
-// size and its pen colour; leaves its pen width as it found it.
+// over the texts' white backgrounds. Every text stays inside its cell of the
+// table, or on its header line before the next text and the page's edge: one
+// that does not fit its designed place is moved aside, drawn smaller or, as a
+// last resort, cut with "…". Sets the canvas's font name, colour and size and
+// its pen colour; leaves its pen width as it found it.
 void drawProtocolPage(Canvas &canvas, const PageScale &scale, PageVariant variant,
                       const PageContent &content);

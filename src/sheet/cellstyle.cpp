@@ -15,3 +15,11 @@ CellStyle cellStyle(int column, int row, bool focused, int daysInMonth) {
         style.fill = CellColours::Marked;
     return style;
 }
+
+CellText placeCellText(int column, const QRect &cell, int textWidth, int lineHeight) {
+    const QRect room = cell.adjusted(CellTextInset, CellTextInset, -CellTextInset, -CellTextInset);
+    const bool wide = textWidth > room.width();
+    const Qt::Alignment alignment =
+        wide && column == GridModel::RemarkColumn ? Qt::AlignLeft : Qt::AlignHCenter;
+    return {room, alignment, !wide && lineHeight <= room.height()};
+}

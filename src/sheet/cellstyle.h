@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 
 // How one grid cell is painted: the fill, and whether it carries the raised
-// edge of a caption cell. Text is always centred near the top of the cell.
+// edge of a caption cell. Where its text goes is placeCellText's.
 struct CellStyle {
     QColor fill;
     bool raised = false;
@@ -20,3 +21,21 @@ inline const QColor Marked{220, 200, 200};
 // focused: the cell is the current one and the grid has the keyboard focus.
 // A selected block alone does not change the colour.
 CellStyle cellStyle(int column, int row, bool focused, int daysInMonth);
+
+// A cell's text is drawn inside the cell shrunk by this much on every side.
+constexpr int CellTextInset = 2;
+
+// Where a cell's text is drawn, from the top of its room.
+struct CellText {
+    QRect room;
+    Qt::Alignment alignment;
+    // The whole text shows: it is no wider than the room and the font's line
+    // no higher. A text that does not is offered whole as the cell's tooltip.
+    bool whole;
+};
+
+// The text of a cell (its rectangle without the grid lines) that is
+// textWidth pixels wide in a font whose line is lineHeight pixels high. It is
+// centred in its room when it fits; a remark wider than its cell shows its
+// start, so that it can be read up to the cell's edge.
+CellText placeCellText(int column, const QRect &cell, int textWidth, int lineHeight);

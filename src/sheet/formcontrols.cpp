@@ -1,5 +1,6 @@
 #include "sheet/formcontrols.h"
 
+#include "sheet/cellstyle.h"
 #include "sheet/formlayout.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
@@ -156,7 +157,11 @@ void TForm1::buildControls() {
 
     StringGrid1 = named(new StringGrid(f), "StringGrid1");
     StringGrid1->setGeometry(DesignedForm::GridLeft, DesignedForm::GridTop, 817, 193);
-    StringGrid1->setFont(formstyle::font(16));
+    // The designed 16-pixel font, or the largest smaller one whose whole line
+    // fits the text's room in a 20-pixel row: below it, the tails of g, y and
+    // the comma would be cut off.
+    StringGrid1->setFont(
+        formstyle::fontWithin(16, DesignedForm::DefaultRowHeight - 2 * CellTextInset));
     StringGrid1->setDrawCell(
         [this](QPainter &painter, int column, int row, const QRect &rect, bool focused) {
             StringGrid1DrawCell(painter, column, row, rect, focused);

@@ -346,10 +346,10 @@ void TForm1::StringGrid1DrawCell(QPainter &painter, int column, int row, const Q
                                  bool focused) {
     const CellStyle style = cellStyle(column, row, focused, DaysInMonth);
     painter.fillRect(rect, style.fill);
-    const QRect textRect = rect.adjusted(2, 2, -2, -2);
+    const CellText place = StringGrid1->cellText(column, row, rect);
     painter.setFont(StringGrid1->font());
     painter.setPen(Qt::black);
-    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+    painter.drawText(place.room, place.alignment | Qt::AlignTop | Qt::TextSingleLine,
                      StringGrid1->cells().text(column, row));
     if (style.raised) {
         painter.setPen(Qt::white);
@@ -588,9 +588,9 @@ void TForm1::offerDrafts() {
         const QString when = draft->written.toLocalTime().toString(QStringLiteral("d.M.yyyy H:mm"));
         const QString question =
             m_draftTakenOver
-                ? QStringLiteral("Byl nalezen další neuložený protokol (%1, uložen %2). Obnovit "
-                                 "ho v novém okně?")
-                : QStringLiteral("Byl nalezen neuložený protokol (%1, uložen %2). Obnovit?");
+                ? QStringLiteral("Byl nalezen další neuložený protokol (%1, rozepsáno %2). "
+                                 "Obnovit ho v novém okně?")
+                : QStringLiteral("Byl nalezen neuložený protokol (%1, rozepsáno %2). Obnovit?");
         if (!m_dialogs->question(question.arg(what, when))) {
             place->remove();
             continue;
@@ -681,6 +681,13 @@ void TForm1::OpravaClick() {
         markSaved();
         StringGrid1->viewport()->update();
         StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);
+        // Said before the sums are made: a cell they refuse ends the
+        // handler, and the file is on the sheet all the same.
+        if (loaded.encoding == TextEncoding::Utf8) {
+            m_dialogs->information(
+                QStringLiteral("Soubor byl uložen v kódování UTF-8, písmena jsou načtena správně; "
+                               "Uložit jej zapíše ve Windows-1250."));
+        }
         sumNow();
     });
 }
@@ -733,7 +740,8 @@ void TForm1::savePageAsPdf() {
     // The page is made whole in memory first: the chosen file is replaced only
     // by a complete page, like a protocol.
     writeFileSafely(*chosen,
-                    renderPagePdf(PageContent{headerLabels(), header(), StringGrid1->cells()}));
+                    renderPagePdf(PageContent{headerLabels(), header(), StringGrid1->cells()},
+                                  protocolfile::documentTitle(header())));
 }
 
 void TForm1::Button5Click() {

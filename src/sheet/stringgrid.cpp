@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QToolTip>
 
 #include <limits>
 
@@ -76,6 +79,19 @@ bool StringGrid::setCurrentCellQuietly(int column, int row) {
 QRect StringGrid::cellRect(int column, int row) const {
     const QRect section = visualRect(m_model.index(row, column));
     return section.adjusted(0, 0, -LineWidth, -LineWidth);
+}
+
+CellText StringGrid::cellText(int column, int row, const QRect &rect) const {
+    const QFontMetrics metrics = fontMetrics();
+    return placeCellText(column, rect, metrics.horizontalAdvance(m_model.text(column, row)),
+                         metrics.height());
+}
+
+QString StringGrid::cutTextAt(int column, int row) const {
+    const QString &text = m_model.text(column, row);
+    if (text.isEmpty() || cellText(column, row, cellRect(column, row)).whole)
+        return {};
+    return text;
 }
 
 bool StringGrid::cellFocused(int column, int row) const {
@@ -199,6 +215,20 @@ bool StringGridDelegate::eventFilter(QObject *object, QEvent *event) {
         static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
         return false;
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+bool StringGridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                   const QStyleOptionViewItem &option, const QModelIndex &index) {
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = m_grid->cutTextAt(index.column(), index.row());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), text, view->viewport(), view->visualRect(index));
+    return true;
 }
 
 void StringGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/gridmodel.h"
+#include "sheet/cellstyle.h"
 
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -66,6 +67,10 @@ public:
 
     // The rectangle of a cell inside the viewport, without its grid lines.
     QRect cellRect(int column, int row) const;
+    // Where the text of the cell with that rectangle goes in the grid's font.
+    CellText cellText(int column, int row, const QRect &rect) const;
+    // The whole text of a cell that shows only part of it; empty otherwise.
+    QString cutTextAt(int column, int row) const;
     bool cellFocused(int column, int row) const;
     void paintCell(QPainter &painter, int column, int row, const QRect &rect) const;
 
@@ -105,6 +110,9 @@ public:
                           const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
+    // A cell whose text is cut shows the whole text as its tooltip.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;

@@ -1,10 +1,10 @@
 #include "storage/correctionreader.h"
 
-#include "platform/cp1250.h"
 #include "platform/savefile.h"
 #include "platform/textint.h"
 #include "platform/textlines.h"
 #include "protocol/calendar.h"
+#include "storage/protocoltext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,11 +63,12 @@ void FieldTable::clear() {
         f.clear();
 }
 
-void FieldTable::load(QByteArrayView bytes) {
+void FieldTable::load(QByteArrayView bytes, TextEncoding encoding) {
     clear();
     // The line rule of every reader (textlines.h) and the field rule of
     // splitFields, on the bytes: ";", CR and LF are single bytes in
-    // Windows-1250 that no other character shares.
+    // Windows-1250 that no other character shares, and in UTF-8 no byte of
+    // another character is below 0x80.
     qsizetype start = 0;
     for (int l = 0; l < LineCount && start < bytes.size(); ++l) {
         const qsizetype lineFeed = bytes.indexOf('\n', start);
@@ -81,7 +82,7 @@ void FieldTable::load(QByteArrayView bytes) {
             if (semicolon < 0)
                 break;
             m_fields[l * FieldCount + f] =
-                cp1250::decode(line.sliced(fieldStart, semicolon - fieldStart));
+                decodeText(line.sliced(fieldStart, semicolon - fieldStart), encoding);
             fieldStart = semicolon + 1;
         }
         if (lineFeed < 0)
@@ -111,15 +112,24 @@ CorrectionData CorrectionReader::read(const QString &path) {
 }
 
 CorrectionData CorrectionReader::parse(const QByteArray &bytes, const QString &path) {
+    const TextEncoding encoding = textEncodingOf(bytes);
+    const QByteArrayView text = textBody(bytes, encoding);
+    // A file of another kind would fill the sheet with fields of its own, or
+    // be refused for a month it never had.
+    if (const std::optional<QString> reason = notAProtocol(text, encoding)) {
+        m_table.clear();
+        throw ProtokolError(unreadableFile(path, *reason));
+    }
     // Refused before any field is decoded: a line longer than any protocol's
     // would cost the window far more than its bytes.
-    if (const std::optional<int> line = firstOverlongLine(bytes, FieldTable::LineCount)) {
+    if (const std::optional<int> line = firstOverlongLine(text, FieldTable::LineCount)) {
         m_table.clear();
         throw ProtokolError(unreadableFile(path, overlongLine(*line)));
     }
-    m_table.load(bytes);
+    m_table.load(text, encoding);
 
     CorrectionData data;
+    data.encoding = encoding;
     for (int f = 0; f < ProtocolHeader::FieldCount; ++f)
         data.header.values[f] = m_table.field(HeaderValueField, f + 1);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/error.h"
+#include "platform/textencoding.h"
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
 
@@ -18,12 +19,12 @@ public:
     static constexpr int FieldCount = 22;
     static constexpr int LineCount = 40;
 
-    // Empties the table, then fills it from a file's bytes (Windows-1250).
-    // Emptying first means a short file never shows what a longer one read
-    // earlier left behind. Only the fields that have a place are decoded,
-    // and reading stops after line 40, so any file costs little more memory
-    // than its bytes.
-    void load(QByteArrayView bytes);
+    // Empties the table, then fills it from a file's text (its bytes after
+    // any byte order mark) in the encoding given. Emptying first means a
+    // short file never shows what a longer one read earlier left behind.
+    // Only the fields that have a place are decoded, and reading stops after
+    // line 40, so any file costs little more memory than its bytes.
+    void load(QByteArrayView text, TextEncoding encoding = TextEncoding::Windows1250);
     void clear();
 
     // Empty outside the table.
@@ -44,6 +45,9 @@ struct CorrectionData {
     // Columns 1 to 16 of days 1 to daysInMonth: field c + 1 of line d + 2.
     // Days beyond the month's length stay empty.
     std::array<std::array<QString, DayColumnCount>, 31> days;
+    // The encoding the file was read in: Windows-1250, as the program saves,
+    // unless the file is UTF-8 (textEncodingOf).
+    TextEncoding encoding = TextEncoding::Windows1250;
 
     // The cell of column 1 to 16 of day 1 to 31; empty outside.
     const QString &cell(int column, int day) const;
@@ -61,17 +65,19 @@ public:
 class CorrectionReader {
 public:
     // Throws MissingFileError when no file is at the path; ProtokolError with
-    // the system's error text when it cannot be read; ProtokolError naming the
-    // line when one of the 40 lines read is longer than MaxLineBytes
-    // (textlines.h); ProtokolError naming the text when the month is not a
-    // whole number from 1 to 12 or the year not a whole number.
+    // the system's error text when it cannot be read; ProtokolError saying
+    // why when the file is no protocol (notAProtocol, protocoltext.h);
+    // ProtokolError naming the line when one of the 40 lines read is longer
+    // than MaxLineBytes (textlines.h); ProtokolError naming the text when the
+    // month is not a whole number from 1 to 12 or the year not a whole
+    // number. A file is read in the encoding textEncodingOf gives.
     CorrectionData read(const QString &path);
     // The same for the file's bytes already read; the path only names the
     // file in messages.
     CorrectionData parse(const QByteArray &bytes, const QString &path);
 
     // The table of the last read (empty before the first, and after a file
-    // refused for a line too long).
+    // refused as no protocol or for a line too long).
     const FieldTable &fieldTable() const { return m_table; }
 
 private:

@@ -3,7 +3,7 @@
 #include "platform/dirlisting.h"
 #include "platform/error.h"
 #include "platform/textlines.h"
-#include "protocol/gridmodel.h"
+#include "storage/protocoltext.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,9 +45,10 @@ std::optional<ProtocolHeader> readHeader(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    if (!beginsAsProtocol(file) || !file.seek(0))
+    const std::optional<ProtocolStart> start = protocolStart(file);
+    if (!start || !file.seek(start->textOffset))
         return std::nullopt;
-    return readHeaderLines(file);
+    return readHeaderLines(file, start->encoding);
 }
 
 } // namespace
@@ -59,7 +60,7 @@ bool listedBefore(const QString &a, const QString &b) {
     return a.compare(b, Qt::CaseSensitive) < 0;
 }
 
-std::optional<ProtocolHeader> readHeaderLines(QIODevice &device) {
+std::optional<ProtocolHeader> readHeaderLines(QIODevice &device, TextEncoding encoding) {
     ProtocolHeader header;
     for (int f = 0; f < ProtocolHeader::FieldCount; ++f) {
         if (device.atEnd())
@@ -67,7 +68,7 @@ std::optional<ProtocolHeader> readHeaderLines(QIODevice &device) {
         const std::optional<QByteArray> raw = readProtocolLine(device);
         if (!raw)
             return std::nullopt;
-        header.values[f] = restoredHeaderValue(decodeLine(*raw));
+        header.values[f] = restoredHeaderValue(decodeLine(*raw, encoding));
     }
     return header;
 }
@@ -99,21 +100,6 @@ QStringList protocolFilesNewestFirst(const QString &directory) {
     for (const TimedEntry &c : candidates)
         result.append(c.name);
     return result;
-}
-
-bool isProtocolFirstLine(const QString &line) {
-    static const QString captions = [] {
-        QString row;
-        for (const QString &caption : ColumnCaptions)
-            row += caption + u';';
-        return row;
-    }();
-    return line.startsWith(captions);
-}
-
-bool beginsAsProtocol(QIODevice &device) {
-    const std::optional<QByteArray> first = readProtocolLine(device);
-    return first && isProtocolFirstLine(decodeLine(*first));
 }
 
 QString restoredHeaderValue(QString line) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/textencoding.h"
 #include "protocol/header.h"
 
 #include <QIODevice>
@@ -32,30 +33,23 @@ QStringList protocolFilesNewestFirst(const QString &directory);
 // first ";" left is taken out. A line without ";" stays whole.
 QString restoredHeaderValue(QString line);
 
-// The 20 header values from the first 20 lines of an open device (lines
-// missing at its end give empty values); nothing when a read fails or one of
-// the lines is longer than MaxLineBytes (textlines.h).
-std::optional<ProtocolHeader> readHeaderLines(QIODevice &device);
-
-// Whether the first line of a file is a protocol's: it begins with the
-// grid's caption row, "Den;U;T;...;Poznámka;". Any other ".csv" file (a bank
-// statement, an export) would fill the header with fields of its own.
-bool isProtocolFirstLine(const QString &line);
-
-// Whether the first line of an open device, read as every reader reads it, is
-// a protocol's (isProtocolFirstLine). False when that line cannot be read (a
-// file's error() then says why) or is longer than any protocol's line
-// (MaxLineBytes).
-bool beginsAsProtocol(QIODevice &device);
+// The 20 header values from the next 20 lines of an open device, decoded in
+// the encoding given (lines missing at its end give empty values); nothing
+// when a read fails or one of the lines is longer than MaxLineBytes
+// (textlines.h). The device stands where the text begins, after any byte
+// order mark (protocolStart, protocoltext.h).
+std::optional<ProtocolHeader> readHeaderLines(QIODevice &device,
+                                              TextEncoding encoding = TextEncoding::Windows1250);
 
 // The header of the first of the named entries of the directory that is a
 // readable protocol file; entries that are gone since they were listed, are
-// no file, cannot be read, are no protocol or have a line too long are passed
-// over.
+// no file, cannot be read, are no protocol (protocoltext.h) or have a line
+// too long are passed over. A protocol saved as UTF-8 is read as UTF-8.
 std::optional<ProtocolHeader> readFirstHeader(const QString &directory, const QStringList &names);
 
 // The 20 header values from the first 20 lines of the newest protocol file
-// that is a readable file (lines missing at its end give empty values).
+// that is a readable file (lines missing at its end give empty values), read
+// as UTF-8 when it was saved so (protocoltext.h).
 // Entries that are no file, cannot be read, are no protocol or have a line
 // longer than MaxLineBytes among the 20 are passed over for the next newest.
 // Nothing when there is none; it never throws.

@@ -148,12 +148,20 @@ void checkPlainFileName(const QString &name) {
     }
 }
 
-QString fileName(const ProtocolHeader &header) {
+QString protocolName(const ProtocolHeader &header) {
     const int month = textToInt(header[ProtocolHeader::Month]);
-    const QString name = header[ProtocolHeader::Year] + formatTwoDigits(month) + u'_' +
-                         header[ProtocolHeader::StationNumber] + QStringLiteral(".csv");
+    return header[ProtocolHeader::Year] + formatTwoDigits(month) + u'_' +
+           header[ProtocolHeader::StationNumber];
+}
+
+QString fileName(const ProtocolHeader &header) {
+    const QString name = protocolName(header) + QStringLiteral(".csv");
     checkPlainFileName(name);
     return name;
+}
+
+QString documentTitle(const ProtocolHeader &header) {
+    return QStringLiteral("Protokol ") + protocolName(header);
 }
 
 QStringList lines(const ProtocolHeader &header, const HeaderLabels &labels, const GridModel &grid) {

@@ -18,11 +18,20 @@ constexpr int LineCount = 37;
 constexpr int HeaderLineCount = 21;
 constexpr int HeaderValueField = 20;
 
-// The name the protocol is saved under: year text + month as two digits +
-// "_" + station number text + ".csv". Year and station number are taken as
-// typed, blanks included. Throws ProtokolError when the month is not a whole
-// number (the conversion error) or when the result is not a plain file name.
+// The protocol's name: year text + month as two digits + "_" + station
+// number text, e.g. "202303_034". Year and station number are taken as typed,
+// blanks included. Throws ProtokolError when the month is not a whole number
+// (the conversion error).
+QString protocolName(const ProtocolHeader &header);
+
+// The name the protocol is saved under: its name + ".csv". Throws
+// ProtokolError as protocolName does, or when the result is not a plain file
+// name.
 QString fileName(const ProtocolHeader &header);
+
+// The title of the protocol's page as a document (a PDF's title):
+// "Protokol " + its name. Throws ProtokolError as protocolName does.
+QString documentTitle(const ProtocolHeader &header);
 
 // Throws ProtokolError when the name would not stay a single entry of the
 // program's directory: empty, "." or "..", or holding "/", "\" or a control

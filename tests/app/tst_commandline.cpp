@@ -1,6 +1,7 @@
 #include "common/files.h"
 #include "common/overviewfiles.h"
 #include "common/posix.h"
+#include "common/protocolfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -285,6 +286,8 @@ void TestCommandLine::resultThatCannotBeWritten() {
 // What stands at the output path before the run.
 enum class Earlier {
     Protocol,
+    Utf8Protocol,
+    CrOnlyProtocol,
     LinkToProtocol,
     Unreadable,
     Table,
@@ -307,6 +310,11 @@ void TestCommandLine::overviewNeverReplacesAProtocol_data() {
         << QStringLiteral("archiv/202307_042.csv") << Earlier::Protocol << isProtocol;
     QTest::newRow("a protocol elsewhere")
         << QStringLiteral("202304_042.csv") << Earlier::Protocol << isProtocol;
+    QTest::newRow("a protocol a spreadsheet saved as UTF-8")
+        << QStringLiteral("202304_042.csv") << Earlier::Utf8Protocol << isProtocol;
+    // No reader takes it, yet it is somebody's protocol all the same.
+    QTest::newRow("a protocol with lines ended by CR alone")
+        << QStringLiteral("202304_042.csv") << Earlier::CrOnlyProtocol << isProtocol;
     QTest::newRow("a link to a protocol")
         << QStringLiteral("odkaz.csv") << Earlier::LinkToProtocol << isProtocol;
     QTest::newRow("a file that cannot be read")
@@ -340,6 +348,12 @@ void TestCommandLine::overviewNeverReplacesAProtocol() {
     case Earlier::Protocol:
         if (!QFileInfo::exists(path))
             QVERIFY(writeBytes(path, protocol));
+        break;
+    case Earlier::Utf8Protocol:
+        QVERIFY(writeBytes(path, asUtf8(protocol, true)));
+        break;
+    case Earlier::CrOnlyProtocol:
+        QVERIFY(writeBytes(path, QByteArray(protocol).replace("\r\n", "\r")));
         break;
     case Earlier::LinkToProtocol:
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("202304_042.csv")), protocol));

@@ -29,6 +29,21 @@ inline std::optional<QString> pdfText(const QString &path) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The document title of a PDF file as pdfinfo reads it out of the document's
+// information (what a reader shows in its title bar); empty when there is
+// none, nothing when pdfinfo is not installed.
+inline std::optional<QString> pdfTitle(const QString &path) {
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(pdfinfo, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+    process.waitForFinished(60000);
+    static const QRegularExpression title(QStringLiteral("^Title:[ \\t]*(.*)$"),
+                                          QRegularExpression::MultilineOption);
+    return title.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1);
+}
+
 // The first page of a PDF file as pdftoppm draws it in grey at the resolution
 // given: what a reader of the file sees. Nothing when pdftoppm is not
 // installed; a null image when it could not draw the file. The picture is

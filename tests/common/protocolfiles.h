@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/cp1250.h"
+
 #include <QByteArray>
 
 // Protocol files written out here byte by byte in Windows-1250, not built by
@@ -68,3 +70,10 @@ inline const QByteArray StartSheetFile =
                       "Suma;;;;;;;;;;;;;;;;;\r\n"
                       "Pr\xf9m.;;;;;;;;;;;;;;;;;\r\n"
                       ";;;;;;;;;;;;;;;;;\r\n");
+
+// The same file as a spreadsheet saves it in UTF-8, with the byte order mark
+// some put first or without it.
+inline QByteArray asUtf8(const QByteArray &windows1250, bool byteOrderMark = false) {
+    return (byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+           cp1250::decode(windows1250).toUtf8();
+}

@@ -27,6 +27,9 @@ public:
     QList<Dialogs::Choice> choices;
 
     void message(const QString &text) override { shown << QStringLiteral("message: ") + text; }
+    void information(const QString &text) override {
+        shown << QStringLiteral("information: ") + text;
+    }
     bool question(const QString &text) override {
         shown << QStringLiteral("question: ") + text;
         if (answers.isEmpty()) {

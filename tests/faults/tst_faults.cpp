@@ -506,8 +506,10 @@ void TestFaults::opravaOnAnyFile_data() {
     QTest::newRow("unreadable") << Entry::Unreadable << lead + "…";
     QTest::newRow("larger than 16 MiB")
         << Entry::Oversized << lead + "soubor je větší než 16 MiB, to není protokol.";
-    QTest::newRow("empty") << Entry::Empty << lead + "měsíc „“ není celé číslo od 1 do 12.";
-    QTest::newRow("binary") << Entry::Binary << lead + "měsíc „“ není celé číslo od 1 do 12.";
+    const QString notProtocol =
+        lead + "není to protokol: první řádek nezačíná záhlavím tabulky „Den;U;T;…“.";
+    QTest::newRow("empty") << Entry::Empty << notProtocol;
+    QTest::newRow("binary") << Entry::Binary << notProtocol;
     QTest::newRow("5,000 lines") << Entry::FiveThousandLines << QString();
     QTest::newRow("a megabyte-long remark")
         << Entry::MegabyteRemark << lead + "řádek 3 je delší než 32767 znaků, to není protokol.";

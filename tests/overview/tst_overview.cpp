@@ -64,6 +64,8 @@ private Q_SLOTS:
     void passedOver();
     void lineBound_data();
     void lineBound();
+    void utf8ProtocolGivesItsRow_data();
+    void utf8ProtocolGivesItsRow();
     void progressAndCancel_data();
     void progressAndCancel();
     void emptyFolder();
@@ -303,6 +305,17 @@ void TestOverview::passedOver_data() {
         << file << overviewfiles::bytes(p)
         << QStringLiteral("den 31, sloupec „Q“: „x“ není celé číslo.");
 
+    // Lines ended by CR alone make the whole file one line, whose month
+    // would be nothing.
+    QTest::newRow("lines ended by CR alone")
+        << file << QByteArray(overviewfiles::bytes(Protocol())).replace("\r\n", "\r")
+        << QStringLiteral("není to protokol: jeho řádky končí jen znakem CR (jako na starých "
+                          "počítačích Mac), ne CR LF ani LF.");
+    // Not UTF-8 throughout, so read as Windows-1250, in which the caption
+    // row's letters are two each.
+    QTest::newRow("UTF-8 with one Windows-1250 letter")
+        << file << asUtf8(overviewfiles::bytes(Protocol())) + "\x9e" << notProtocol;
+
     QByteArray large = overviewfiles::bytes(Protocol());
     large.append(16 * 1024 * 1024 + 1 - large.size(), ';');
     QTest::newRow("larger than 16 MiB")
@@ -419,6 +432,42 @@ void TestOverview::lineBound() {
         QCOMPARE(rowFileNames(overview), QStringList());
         QCOMPARE(passedOverLines(overview), QStringList(name + QStringLiteral(": ") + reason));
     }
+}
+
+void TestOverview::utf8ProtocolGivesItsRow_data() {
+    QTest::addColumn<bool>("byteOrderMark");
+    QTest::newRow("UTF-8") << false;
+    QTest::newRow("UTF-8 with a byte order mark") << true;
+}
+
+// A protocol a spreadsheet saved as UTF-8 gives the row of the same protocol
+// in Windows-1250.
+void TestOverview::utf8ProtocolGivesItsRow() {
+    QFETCH(bool, byteOrderMark);
+    Protocol p;
+    p.station = "Lidov\xe1 hv\xeczd\xe1rna \x8e\xef\xe1rek";
+    p.number = "\xc8"
+               "42";
+    p.days[1] = "8;30;2;5;25;1;2;12;;1;1;;;3;1;Z\xe1voj v oblaku";
+    p.days[2] = "9;0;4;7;;;;;;;;;;;;\xfa\xbe"
+                "asn\xe9";
+    QTemporaryDir windows1250;
+    QTemporaryDir utf8;
+    QVERIFY(windows1250.isValid() && utf8.isValid());
+    const QString name = QStringLiteral("202304_Č42.csv");
+    QVERIFY(writeBytes(windows1250.filePath(name), overviewfiles::bytes(p)));
+    QVERIFY(writeBytes(utf8.filePath(name), asUtf8(overviewfiles::bytes(p), byteOrderMark)));
+
+    const Overview expected = readOverview(windows1250.path());
+    const Overview overview = readOverview(utf8.path());
+    QCOMPARE(passedOverLines(overview), QStringList());
+    QCOMPARE(rowFileNames(overview), QStringList(name));
+    QCOMPARE(overview.rows[0].stationName, QStringLiteral("Lidová hvězdárna Žďárek"));
+    QCOMPARE(overview.rows[0].stationNumber, QStringLiteral("Č42"));
+    QCOMPARE(overview.rows[0].days, 2);
+    QCOMPARE(overview.rows[0].means[0], std::optional<double>(3.0));
+    QCOMPARE(csvText(overview), csvText(expected));
+    QCOMPARE(rowFileNames(expected), QStringList(name));
 }
 
 void TestOverview::progressAndCancel_data() {

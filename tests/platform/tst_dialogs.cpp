@@ -56,6 +56,7 @@ private Q_SLOTS:
     void errorBox();
     void accessKeysAnswer_data();
     void accessKeysAnswer();
+    void informationBox();
     void guardReportsEveryFailure_data();
     void guardReportsEveryFailure();
 };
@@ -134,6 +135,17 @@ void TestDialogs::accessKeysAnswer() {
         dialogs.questionWithCancel(QStringLiteral("Protokol není uložen. Uložit před zavřením?"));
     QVERIFY(!leftOpen);
     QCOMPARE(int(answer), choice);
+}
+
+void TestDialogs::informationBox() {
+    QtDialogs dialogs;
+    const BoxSeen seen = answerNextBox(QStringLiteral("&OK"), [&] {
+        dialogs.information(QStringLiteral("Soubor byl uložen v kódování UTF-8."));
+    });
+    QCOMPARE(seen.title, QStringLiteral("Protokol"));
+    QCOMPARE(seen.icon, QMessageBox::Information);
+    QCOMPARE(seen.text, QStringLiteral("Soubor byl uložen v kódování UTF-8."));
+    QCOMPARE(seen.buttons, QStringList{QStringLiteral("&OK")});
 }
 
 void TestDialogs::guardReportsEveryFailure_data() {

@@ -1,6 +1,7 @@
 #include "platform/czechqt.h"
 #include "platform/error.h"
 #include "platform/numberformat.h"
+#include "platform/textencoding.h"
 #include "platform/textint.h"
 #include "protocol/calendar.h"
 
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void monthLengths();
     void errorReportAddsFullStopOnce();
     void qtSpeaksCzechFromTheProgramItself();
+    void encodingOfBytes_data();
+    void encodingOfBytes();
 };
 
 void TestPlatform::textToIntAccepts_data() {
@@ -228,6 +231,48 @@ void TestPlatform::qtSpeaksCzechFromTheProgramItself() {
     QCOMPARE(QCoreApplication::translate("QFileSystemModel", "Size"), QStringLiteral("Velikost"));
     QCOMPARE(QLocale().language(), QLocale::Czech);
     QLocale::setDefault(before);
+}
+
+void TestPlatform::encodingOfBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QString>("text"); // of the bytes after any byte order mark
+    const QString czech = QStringLiteral("Č.Poz.;Poznámka;Žďár");
+    QTest::newRow("ASCII") << QByteArray("Den;U;T;\r\n") << false << "Den;U;T;\r\n";
+    QTest::newRow("empty") << QByteArray() << false << "";
+    QTest::newRow("Windows-1250") << QByteArray("\xc8.Poz.;Pozn\xe1mka;\x8e\xef\xe1r") << false
+                                  << czech;
+    QTest::newRow("UTF-8") << czech.toUtf8() << true << czech;
+    QTest::newRow("UTF-8 with a byte order mark")
+        << QByteArray("\xef\xbb\xbf") + czech.toUtf8() << true << czech;
+    QTest::newRow("a byte order mark before ASCII")
+        << QByteArray("\xef\xbb\xbf;x;") << true << ";x;";
+    // A mark further on is a character of the text, not dropped.
+    QTest::newRow("a byte order mark inside")
+        << QByteArray("a;\xef\xbb\xbf\xc5\xbe;") << true << QStringLiteral("a;\uFEFFž;");
+    // One byte of Windows-1250 among UTF-8 letters: the whole is read as
+    // Windows-1250, each byte a letter of its own.
+    QTest::newRow("UTF-8 with one Windows-1250 letter")
+        << czech.toUtf8() + "\x9e" << false << QStringLiteral("ÄŚ.Poz.;PoznĂˇmka;Ĺ˝ÄŹĂˇrž");
+    QTest::newRow("UTF-8 letter cut short")
+        << QByteArray("Pozn\xc3") << false << QStringLiteral("PoznĂ");
+    // Bytes a UTF-8 decoder would accept in form only, not as UTF-8.
+    QTest::newRow("overlong form of /") << QByteArray("a\xc0\xaf"
+                                                      "b")
+                                        << false << QStringLiteral("aŔŻb");
+    QTest::newRow("surrogate half")
+        << QByteArray("\xed\xa0\x80") << false << QStringLiteral("í\u00A0€");
+    QTest::newRow("Windows-1250 with the bytes of a byte order mark")
+        << QByteArray("\xef\xbb\xbf\x9e") << false << QStringLiteral("ď»żž");
+}
+
+void TestPlatform::encodingOfBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    QFETCH(QString, text);
+    const TextEncoding encoding = textEncodingOf(bytes);
+    QCOMPARE(encoding, utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1250);
+    QCOMPARE(decodeText(textBody(bytes, encoding), encoding), text);
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

@@ -1,35 +1,77 @@
 #pragma once
 
 #include "printout/canvas.h"
+#include "printout/paintercanvas.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QList>
+#include <QRect>
 #include <QStringList>
+
+#include <optional>
 
 // A canvas that writes down every call, one line each, so a test can compare
 // the whole drawing with what the page should be:
 //   "font <name>", "fontColor <#rrggbb>", "size <points>",
 //   "text <x> <y> <text>", "width <text>", "penWidth?", "penWidth <w>",
 //   "penColor <#rrggbb>", "move <x> <y>", "line <x> <y>".
-// A text is CharWidth pixels wide per character, whatever the font.
+// textSize, which the page asks of every text it places, draws nothing and is
+// not written down; the box of every text drawn is kept in `texts` instead.
+//
+// A text is CharWidth pixels wide per character and LineHeight high, whatever
+// the font; measuredAt(dpi) gives a canvas that measures as PainterCanvas
+// does at that resolution instead, with the real font, so that a test sees
+// the sizes a real page has.
 class RecordingCanvas : public Canvas {
 public:
     static constexpr int CharWidth = 10;
+    static constexpr int LineHeight = 20;
+
+    struct DrawnText {
+        QRect box;
+        QString text;
+        int size;
+    };
 
     explicit RecordingCanvas(int penWidth = 1) : m_penWidth(penWidth) {}
 
-    mutable QStringList calls;
+    static RecordingCanvas measuredAt(int dotsPerInch, int penWidth = 1) {
+        RecordingCanvas canvas(penWidth);
+        canvas.m_dotsPerInch = dotsPerInch;
+        return canvas;
+    }
 
-    void setFontName(const QString &name) override { calls << QStringLiteral("font ") + name; }
+    mutable QStringList calls;
+    QList<DrawnText> texts;
+
+    void setFontName(const QString &name) override {
+        calls << QStringLiteral("font ") + name;
+        m_font.setFamily(PainterCanvas::substituteFamily(name));
+    }
     void setFontColor(const QColor &color) override {
         calls << QStringLiteral("fontColor ") + color.name();
     }
-    void setFontSize(int points) override { calls << QStringLiteral("size %1").arg(points); }
+    void setFontSize(int points) override {
+        calls << QStringLiteral("size %1").arg(points);
+        m_size = points;
+    }
     void textOut(int x, int y, const QString &text) override {
         calls << QStringLiteral("text %1 %2 ").arg(x).arg(y) + text;
+        texts.append({QRect(QPoint(x, y), textSize(text)), text, m_size});
     }
     int textWidth(const QString &text) override {
         calls << QStringLiteral("width ") + text;
-        return CharWidth * static_cast<int>(text.size());
+        return textSize(text).width();
+    }
+    QSize textSize(const QString &text) override {
+        if (!m_dotsPerInch)
+            return {CharWidth * static_cast<int>(text.size()), LineHeight};
+        QFont font = m_font;
+        font.setPixelSize(PainterCanvas::pointsToPixels(m_size, *m_dotsPerInch));
+        const QFontMetrics metrics(font);
+        return {metrics.horizontalAdvance(text), metrics.height()};
     }
     int penWidth() const override {
         calls << QStringLiteral("penWidth?");
@@ -49,4 +91,7 @@ public:
 
 private:
     int m_penWidth;
+    std::optional<int> m_dotsPerInch;
+    QFont m_font;
+    int m_size = 8;
 };

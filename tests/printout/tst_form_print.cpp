@@ -51,6 +51,14 @@ void checkPageText(const QString &path) {
                  qPrintable(expected + QStringLiteral(" not in: ") + *text));
 }
 
+// The saved page's title, which a PDF reader shows: the protocol's name.
+void checkTitle(const QString &path, const QString &expected) {
+    const std::optional<QString> title = pdfTitle(path);
+    if (!title)
+        QSKIP("pdfinfo is not installed (Debian package poppler-utils)");
+    QCOMPARE(*title, expected);
+}
+
 const QString NoPrinterError = QStringLiteral(
     "error: Tiskárna „no such printer“ není k dispozici, protokol nelze vytisknout.");
 
@@ -128,6 +136,7 @@ void TestFormPrint::noPrinterOffersPdf() {
     const QByteArray bytes = readBytes(pdf);
     QVERIFY(bytes.startsWith("%PDF-"));
     QCOMPARE(pdfPageCount(bytes), 1);
+    checkTitle(pdf, QStringLiteral("Protokol 201801_000"));
     checkPageText(pdf);
 }
 
@@ -149,6 +158,7 @@ void TestFormPrint::pdfButtonSavesThePage() {
     QVERIFY(bytes.startsWith("%PDF-"));
     QVERIFY(bytes.trimmed().endsWith("%%EOF"));
     QCOMPARE(pdfPageCount(bytes), 1);
+    checkTitle(pdf, QStringLiteral("Protokol 201801_000"));
     checkPageText(pdf);
     // Nothing else is left behind, neither here nor beside the file.
     QCOMPARE(entries(fx.path(QStringLiteral("odeslat"))),

@@ -147,7 +147,7 @@ void TestPrinter::pdfPageIsThePrintedPage() {
         drawProtocolPage(canvas, PageScale(pageWidth), PageVariant::PrintedSheet, content);
     });
     const QString saved = dir.filePath("pdf.pdf");
-    QVERIFY(writeBytes(saved, renderPagePdf(content)));
+    QVERIFY(writeBytes(saved, renderPagePdf(content, QStringLiteral("Protokol 201801_000"))));
 
     const std::optional<QImage> printedPage = pdfPageImage(printed, 150);
     if (!printedPage)

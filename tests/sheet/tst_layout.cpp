@@ -22,6 +22,8 @@ private Q_SLOTS:
 
     void cellStyleRules_data();
     void cellStyleRules();
+    void cellTextPlace_data();
+    void cellTextPlace();
 };
 
 void TestLayout::layoutForAScreen_data() {
@@ -123,6 +125,48 @@ void TestLayout::cellStyleRules() {
     const CellStyle s = cellStyle(column, row, focused, days);
     QCOMPARE(s.fill, fill);
     QCOMPARE(s.raised, raised);
+}
+
+void TestLayout::cellTextPlace_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QRect>("cell");
+    QTest::addColumn<int>("textWidth");
+    QTest::addColumn<int>("lineHeight");
+    QTest::addColumn<QRect>("room");
+    QTest::addColumn<bool>("fromStart"); // else centred
+    QTest::addColumn<bool>("whole");
+
+    const QRect day(100, 40, 50, 20), remark(900, 40, 200, 20);
+    const QRect dayRoom(102, 42, 46, 16), remarkRoom(902, 42, 196, 16);
+    QTest::newRow("figure") << 3 << day << 30 << 16 << dayRoom << false << true;
+    QTest::newRow("figure as wide as the room") << 3 << day << 46 << 16 << dayRoom << false << true;
+    QTest::newRow("figure wider than the room")
+        << 3 << day << 47 << 16 << dayRoom << false << false;
+    QTest::newRow("line higher than the room") << 3 << day << 30 << 17 << dayRoom << false << false;
+    QTest::newRow("caption row") << 15 << QRect(0, 0, 50, 24) << 42 << 16 << QRect(2, 2, 46, 20)
+                                 << false << true;
+    QTest::newRow("separator row")
+        << 3 << QRect(100, 700, 50, 5) << 10 << 16 << QRect(102, 702, 46, 1) << false << false;
+    QTest::newRow("remark") << 16 << remark << 150 << 16 << remarkRoom << false << true;
+    QTest::newRow("remark as wide as the room")
+        << 16 << remark << 196 << 16 << remarkRoom << false << true;
+    QTest::newRow("remark wider than the room")
+        << 16 << remark << 197 << 16 << remarkRoom << true << false;
+    QTest::newRow("long remark") << 16 << remark << 1400 << 16 << remarkRoom << true << false;
+}
+
+void TestLayout::cellTextPlace() {
+    QFETCH(int, column);
+    QFETCH(QRect, cell);
+    QFETCH(int, textWidth);
+    QFETCH(int, lineHeight);
+    QFETCH(QRect, room);
+    QFETCH(bool, fromStart);
+    QFETCH(bool, whole);
+    const CellText text = placeCellText(column, cell, textWidth, lineHeight);
+    QCOMPARE(text.room, room);
+    QCOMPARE(text.alignment, fromStart ? Qt::AlignLeft : Qt::AlignHCenter);
+    QCOMPARE(text.whole, whole);
 }
 
 QTEST_GUILESS_MAIN(TestLayout)

@@ -33,7 +33,7 @@ const QString SavedName = QStringLiteral("201801_000.csv");
 // The offer at start: the station number, the month and the year of the
 // draft's header, and when the draft was written.
 const QRegularExpression OfferPattern(
-    QStringLiteral("^question: Byl nalezen neuložený protokol \\(stanice %1, %2/%3, uložen "
+    QStringLiteral("^question: Byl nalezen neuložený protokol \\(stanice %1, %2/%3, rozepsáno "
                    "\\d{1,2}\\.\\d{1,2}\\.\\d{4} \\d{1,2}:\\d{2}\\)\\. Obnovit\\?$"));
 
 QRegularExpression offerFor(const QString &station, const QString &month, const QString &year) {
@@ -207,6 +207,7 @@ private Q_SLOTS:
     void draftFollowsTheChanges();
     void draftAfterAKilledProcess();
     void declinedDraftIsDiscarded();
+    void offerSaysWhenTheSheetWasTyped();
     void damagedDraftIsPassedOver_data();
     void damagedDraftIsPassedOver();
     void draftIsOfferedOnlyInItsFolder();
@@ -504,6 +505,33 @@ void TestUnsaved::declinedDraftIsDiscarded() {
     QVERIFY(!QFile::exists(draftFileOf(folder.path())));
 }
 
+// The time in the offer is the draft's, written while the sheet was typed;
+// no protocol was saved then.
+void TestUnsaved::offerSaysWhenTheSheetWasTyped() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ProtocolHeader header = startHeader();
+    header[ProtocolHeader::StationNumber] = QStringLiteral("034");
+    header[ProtocolHeader::Month] = QStringLiteral("3");
+    header[ProtocolHeader::Year] = QStringLiteral("2023");
+    GridModel grid;
+    fillStartTexts(grid);
+    Draft draft;
+    draft.folder = folder.path();
+    draft.written = QDateTime(QDate(2026, 12, 16), QTime(13, 12, 40));
+    draft.sheet = sheetContent(header, 31, grid);
+    const QString file = draftFileOf(folder.path());
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QVERIFY(writeBytes(file, draftBytes(draft)));
+
+    FormFixture fx;
+    fx.dialogs->answers = {false};
+    QVERIFY(fx.startIn(folder.path()));
+    QCOMPARE(fx.dialogs->shown,
+             QStringList{QStringLiteral("question: Byl nalezen neuložený protokol (stanice 034, "
+                                        "3/2023, rozepsáno 16.12.2026 13:12). Obnovit?")});
+}
+
 void TestUnsaved::damagedDraftIsPassedOver_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("cut off") << QByteArray("{\"format\": \"protokol-neulozeny-list\", \"vers");
@@ -673,10 +701,11 @@ void TestUnsaved::twoKilledWindowsBothOffered() {
                  .match(fx.dialogs->shown[0])
                  .hasMatch(),
              qPrintable(fx.dialogs->shown[0]));
-    QVERIFY2(fx.dialogs->shown[1].startsWith(QStringLiteral(
-                 "question: Byl nalezen další neuložený protokol (stanice 000, 1/2018, uložen ")) &&
-                 fx.dialogs->shown[1].endsWith(QStringLiteral("). Obnovit ho v novém okně?")),
-             qPrintable(fx.dialogs->shown[1]));
+    QVERIFY2(
+        fx.dialogs->shown[1].startsWith(QStringLiteral(
+            "question: Byl nalezen další neuložený protokol (stanice 000, 1/2018, rozepsáno ")) &&
+            fx.dialogs->shown[1].endsWith(QStringLiteral("). Obnovit ho v novém okně?")),
+        qPrintable(fx.dialogs->shown[1]));
 
     // The first comes back here, the second in a window of its own.
     const QList<TForm1 *> others = otherWindows(fx.form);

@@ -229,6 +229,10 @@ private Q_SLOTS:
     void opravaBadMonthOrYearLeavesSheet();
     void opravaLineBound_data();
     void opravaLineBound();
+    void opravaOnAFileThatIsNoProtocol_data();
+    void opravaOnAFileThatIsNoProtocol();
+    void utf8ProtocolReadAndSavedInWindows1250_data();
+    void utf8ProtocolReadAndSavedInWindows1250();
     void correctedSheetSavedUnderItsHeadersName();
 
     void startUpRestoresNewestHeader_data();
@@ -815,6 +819,110 @@ void TestFormFiles::opravaLineBound() {
     QCOMPARE(fx.cell(3, 4), QStringLiteral("4"));
 }
 
+void TestFormFiles::opravaOnAFileThatIsNoProtocol_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QString noCaptions =
+        QStringLiteral("není to protokol: první řádek nezačíná záhlavím tabulky „Den;U;T;…“.");
+    // It has no month: read as a protocol, it was refused for an empty one.
+    QTest::newRow("a bank statement") << QByteArray("Datum;Popis;\xc8\xe1stka;\r\n"
+                                                    "1.4.2023;N\xe1kup;-250;\r\n")
+                                      << noCaptions;
+    // A protocol whose lines end in CR alone is one line to the readers.
+    QTest::newRow("lines ended by CR alone")
+        << threeDaysFile().bytes().replace("\r\n", "\r")
+        << QStringLiteral("není to protokol: jeho řádky končí jen znakem CR (jako na starých "
+                          "počítačích Mac), ne CR LF ani LF.");
+    // One byte of Windows-1250 makes it no UTF-8, and in Windows-1250 its
+    // caption row is not the grid's.
+    QTest::newRow("UTF-8 with one Windows-1250 letter")
+        << asUtf8(threeDaysFile().bytes()) + "\x9e\r\n"
+        << noCaptions;
+}
+
+void TestFormFiles::opravaOnAFileThatIsNoProtocol() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    FormFixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(writeBytes(fx.path(QStringLiteral("p.csv")), bytes));
+    const QStringList before = reopenOverATypedMonth(fx, QStringLiteral("p.csv"));
+    QCOMPARE(fx.dialogs->shown,
+             (QStringList{ReopenQuestion, openDialog(*fx.form),
+                          QStringLiteral("error: Soubor „p.csv“ nelze načíst: ") + reason}));
+    QCOMPARE(sheetState(*fx.form), before);
+}
+
+void TestFormFiles::utf8ProtocolReadAndSavedInWindows1250_data() {
+    QTest::addColumn<bool>("byteOrderMark");
+    QTest::addColumn<QString>("remark");  // of day 3
+    QTest::addColumn<QString>("refusal"); // of the save; empty: saved
+    const QString lacking = QStringLiteral("Protokol nelze uložit: buňka dne 3 ve sloupci "
+                                           "„Poznámka“ obsahuje znak „%1“, který nelze zapsat v "
+                                           "kódování Windows-1250.");
+    QTest::newRow("UTF-8") << false << QStringLiteral("slabý opar – ž") << QString();
+    QTest::newRow("UTF-8 with a byte order mark")
+        << true << QStringLiteral("slabý opar – ž") << QString();
+    QTest::newRow("a letter Windows-1250 lacks")
+        << false << QStringLiteral("Ω Centauri") << lacking.arg(QStringLiteral("Ω"));
+    QTest::newRow("a character beyond the basic plane")
+        << true << QStringLiteral("slunce 🌞") << lacking.arg(QStringLiteral("🌞"));
+}
+
+void TestFormFiles::utf8ProtocolReadAndSavedInWindows1250() {
+    QFETCH(bool, byteOrderMark);
+    QFETCH(QString, remark);
+    QFETCH(QString, refusal);
+    // The sheet of three days under a header with Czech letters, as the
+    // program saves it but for the encoding.
+    ProtocolBytes file = threeDaysFile();
+    file.header[ProtocolHeader::StationName] = "Lidov\xe1 hv\xeczd\xe1rna";
+    file.header[ProtocolHeader::StationAddress] = "Na Kope\xe8ku 7";
+    file.header[ProtocolHeader::Observer1] = "\xd8"
+                                             "eho\xf8 \x8a\x9d"
+                                             "astn\xfd";
+    file.dayCells[2] =
+        rowCells({"10", "", "4", "", "", "", "", "", "", "", "", "", "", "", "", "@"});
+    const QByteArray utf8 = asUtf8(file.bytes(), byteOrderMark).replace("@", remark.toUtf8());
+    ProtocolHeader header = startHeader();
+    header[ProtocolHeader::StationName] = QStringLiteral("Lidová hvězdárna");
+    header[ProtocolHeader::StationAddress] = QStringLiteral("Na Kopečku 7");
+    header[ProtocolHeader::Observer1] = QStringLiteral("Řehoř Šťastný");
+
+    // Newest in the folder: the start-up restores its header.
+    const QString name = QStringLiteral("201801_000.csv");
+    FormFixture fx;
+    QVERIFY(writeBytes(fx.path(name), utf8));
+    QVERIFY(fx.start());
+    QCOMPARE(fx.form->header().values, header.values);
+    QCOMPARE(fx.dialogs->shown, QStringList());
+
+    fx.dialogs->files = {fx.path(name)};
+    fx.form->Oprava->click();
+    QCOMPARE(fx.dialogs->shown,
+             (QStringList{openDialog(*fx.form),
+                          QStringLiteral("information: Soubor byl uložen v kódování UTF-8, písmena "
+                                         "jsou načtena správně; Uložit jej zapíše ve "
+                                         "Windows-1250.")}));
+    QCOMPARE(fx.form->header().values, header.values);
+    QCOMPARE(fx.cell(16, 4), remark);
+    QCOMPARE(fx.cell(3, 34), QStringLiteral("6"));
+    QCOMPARE(fx.cell(16, 34), QStringLiteral("N=3"));
+
+    fx.dialogs->shown.clear();
+    fx.dialogs->answers = {true, true};
+    fx.form->Button1->click();
+    if (!refusal.isEmpty()) {
+        // Nothing is written in place of a letter: the file stays as it was.
+        QCOMPARE(fx.dialogs->shown, QStringList{QStringLiteral("error: ") + refusal});
+        QCOMPARE(readBytes(fx.path(name)), utf8);
+        return;
+    }
+    QCOMPARE(fx.dialogs->shown, (QStringList{SaveQuestion, replaceQuestion(name)}));
+    QCOMPARE(readBytes(fx.path(name)), file.bytes().replace("@", "slab\xfd opar \x96 \x9e"));
+    QCOMPARE(entries(fx.dir.path()), QStringList{name});
+}
+
 void TestFormFiles::correctedSheetSavedUnderItsHeadersName() {
     ProtocolBytes file = threeDaysFile();
     file.header[ProtocolHeader::StationName] = "Hv\xeczd\xe1rna \x8e\xef\xe1rek";
@@ -875,6 +983,11 @@ void TestFormFiles::startUpRestoresNewestHeader_data() {
     QTest::newRow("newer protocol with a line too long passed over")
         << QStringList{"a.csv", "z.csv#"} << QList<int>{100, 300} << QList<int>{7, 3} << "a.csv"
         << 7;
+    // A name ending in "~" is a protocol whose lines end in CR alone: one
+    // line, which would give the header fragments of the whole file.
+    QTest::newRow("newer protocol with lines ended by CR alone passed over")
+        << QStringList{"a.csv", "z.csv~"} << QList<int>{100, 300} << QList<int>{7, 3} << "a.csv"
+        << 7;
     // A name ending in "!" is a CSV file of another program.
     QTest::newRow("newer foreign CSV passed over")
         << QStringList{"a.csv", "vypis.csv!"} << QList<int>{100, 300} << QList<int>{7, 0} << "a.csv"
@@ -906,6 +1019,12 @@ void TestFormFiles::startUpRestoresNewestHeader() {
             file.header[ProtocolHeader::StationName] =
                 QByteArray(MaxLineBytes + 1 - file.lines()[0].size(), 'x');
             QVERIFY(writeBytes(fx.path(name), file.bytes()));
+            QVERIFY(setModified(fx.path(name), base.addSecs(seconds[i])));
+            continue;
+        } else if (name.endsWith(u'~')) {
+            name.chop(1);
+            QVERIFY(writeBytes(fx.path(name),
+                               startUpFile(name, months[i]).bytes().replace("\r\n", "\r")));
             QVERIFY(setModified(fx.path(name), base.addSecs(seconds[i])));
             continue;
         } else if (name.endsWith(u'!')) {

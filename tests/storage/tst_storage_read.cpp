@@ -10,6 +10,7 @@
 #include "storage/correctionreader.h"
 #include "storage/lastheader.h"
 #include "storage/protocolformat.h"
+#include "storage/protocoltext.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -130,6 +131,17 @@ QByteArray markedFile(const QString &mark) {
            mark.toUtf8() + ";\r\n";
 }
 
+// Writes the bytes to path, ten seconds newer than the protocol "a.csv" (its
+// station name "a.csv") beside it: the start-up takes the older protocol
+// exactly when it passes the file over.
+bool writeNewerThanAProtocol(const QTemporaryDir &dir, const QString &path,
+                             const QByteArray &bytes) {
+    const QDateTime base = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    const QString older = dir.filePath(QStringLiteral("a.csv"));
+    return writeBytes(older, markedFile(QStringLiteral("a.csv"))) && setModified(older, base) &&
+           writeBytes(path, bytes) && setModified(path, base.addSecs(10));
+}
+
 } // namespace
 
 class TestStorageRead : public QObject {
@@ -158,6 +170,10 @@ private Q_SLOTS:
     void missingFileAndReadErrorDiffer();
     void lineBound_data();
     void lineBound();
+    void encodingOfAProtocol_data();
+    void encodingOfAProtocol();
+    void notAProtocol_data();
+    void notAProtocol();
 
     void restoredValue_data();
     void restoredValue();
@@ -647,13 +663,8 @@ void TestStorageRead::lineBound() {
     QVERIFY(bytes.size() <= MaxInputFileBytes);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QDateTime base = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
-    const QString older = dir.filePath(QStringLiteral("a.csv"));
-    QVERIFY(writeBytes(older, markedFile(QStringLiteral("a.csv"))));
-    QVERIFY(setModified(older, base));
     const QString path = dir.filePath(QStringLiteral("z.csv"));
-    QVERIFY(writeBytes(path, bytes));
-    QVERIFY(setModified(path, base.addSecs(10)));
+    QVERIFY(writeNewerThanAProtocol(dir, path, bytes));
 
     // The long field has a place as the station name or as the remark of a
     // day of February 2019; elsewhere it changes nothing that is read.
@@ -691,6 +702,119 @@ void TestStorageRead::lineBound() {
         QCOMPARE(header->values, expected.values);
     else
         QCOMPARE((*header)[ProtocolHeader::StationName], QStringLiteral("a.csv"));
+}
+
+void TestStorageRead::encodingOfAProtocol_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QString>("remark"); // of day 1 as read
+    const QByteArray inUtf8 = asUtf8(EarlierFile);
+    QTest::newRow("Windows-1250") << EarlierFile << false << QStringLiteral("Závoj v oblaku");
+    QTest::newRow("UTF-8") << inUtf8 << true << QStringLiteral("Závoj v oblaku");
+    QTest::newRow("UTF-8 with a byte order mark")
+        << asUtf8(EarlierFile, true) << true << QStringLiteral("Závoj v oblaku");
+    QTest::newRow("UTF-8, LF only")
+        << QByteArray(inUtf8).replace("\r\n", "\n") << true << QStringLiteral("Závoj v oblaku");
+    // The bytes of a UTF-8 letter in a Windows-1250 file are two letters of
+    // Windows-1250, as they always were.
+    QTest::newRow("Windows-1250 with the bytes of a UTF-8 letter")
+        << QByteArray(EarlierFile).replace("Z\xe1voj", "Z\xc3\xa1voj") << false
+        << QStringLiteral("ZĂˇvoj v oblaku");
+}
+
+void TestStorageRead::encodingOfAProtocol() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    QFETCH(QString, remark);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("201902_042.csv"));
+    QVERIFY(writeBytes(path, bytes));
+
+    CorrectionReader reader;
+    CorrectionData data;
+    QCOMPARE(errorOf([&] { data = reader.read(path); }), QStringLiteral("<no error>"));
+    QCOMPARE(data.encoding, utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1250);
+    QCOMPARE(data.header.values, earlierHeader().values);
+    QCOMPARE(data.daysInMonth, 28);
+    QCOMPARE(data.cell(16, 1), remark);
+    for (int day = 2; day <= 31; ++day) {
+        const QStringList expected = earlierDay(day);
+        for (int column = 1; column <= 16; ++column)
+            QCOMPARE(data.cell(column, day), expected[column - 1]);
+    }
+    // The byte order mark is no part of the first field.
+    QCOMPARE(reader.fieldTable().field(1, 1), QStringLiteral("Den"));
+
+    const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
+    QVERIFY(header.has_value());
+    QCOMPARE(header->values, earlierHeader().values);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(beginsAsProtocol(file));
+}
+
+void TestStorageRead::notAProtocol_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    // Whether it still begins as a protocol, which nothing may replace.
+    QTest::addColumn<bool>("begins");
+    const QString noCaptions =
+        QString::fromUtf8("není to protokol: první řádek nezačíná záhlavím tabulky „Den;U;T;…“.");
+    const QString crOnly =
+        QString::fromUtf8("není to protokol: jeho řádky končí jen znakem CR (jako na starých "
+                          "počítačích Mac), ne CR LF ani LF.");
+    QTest::newRow("a bank statement") << QByteArray("Datum;Popis;\xc8\xe1stka;\r\n"
+                                                    "1.4.2023;N\xe1kup;-250;\r\n")
+                                      << noCaptions << false;
+    QTest::newRow("an empty file") << QByteArray() << noCaptions << false;
+    QTest::newRow("the caption row cut short")
+        << QByteArray("Den;U;T;g;f;r;\r\n") << noCaptions << false;
+    // Every line ended by CR alone, as old Macs saved: one line to a reader.
+    QTest::newRow("lines ended by CR alone")
+        << QByteArray(EarlierFile).replace("\r\n", "\r") << crOnly << true;
+    QTest::newRow("lines ended by CR alone, UTF-8")
+        << asUtf8(EarlierFile).replace("\r\n", "\r") << crOnly << true;
+    QTest::newRow("a bank statement with lines ended by CR alone")
+        << QByteArray("Datum;Popis;\rDen;U;T;\r") << noCaptions << false;
+    // Not UTF-8 throughout: read as Windows-1250, the caption row's "Č" and
+    // "á" are two letters each.
+    QTest::newRow("UTF-8 with one Windows-1250 letter")
+        << asUtf8(EarlierFile).replace("Opar", "Opar \x9e") << noCaptions << true;
+    QTest::newRow("Windows-1250 after the bytes of a byte order mark")
+        << QByteArray("\xef\xbb\xbf") + EarlierFile << noCaptions << true;
+    // Whether a line is a protocol's is seen at its start, before its length.
+    QTest::newRow("a first line longer than a protocol's")
+        << QByteArray(MaxLineBytes + 1, 'x') + "\r\n" + EarlierFile << noCaptions << false;
+}
+
+void TestStorageRead::notAProtocol() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QFETCH(bool, begins);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("z.csv"));
+    QVERIFY(writeNewerThanAProtocol(dir, path, bytes));
+
+    CorrectionReader reader;
+    reader.parse(EarlierFile, QStringLiteral("stary.csv"));
+    QCOMPARE(reader.fieldTable().field(1, 1), QStringLiteral("Den"));
+    QCOMPARE(errorOf([&] { reader.read(path); }),
+             QString::fromUtf8("Soubor „z.csv“ nelze načíst: ") + reason);
+    // Nothing of the refused file, nor of the one read before, is left.
+    QCOMPARE(reader.fieldTable().field(1, 1), QString());
+    QCOMPARE(reader.fieldTable().field(20, 1), QString());
+
+    // The start-up takes the older protocol; the overview's table may take
+    // the file's place unless it begins as a protocol.
+    const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
+    QVERIFY(header.has_value());
+    QCOMPARE((*header)[ProtocolHeader::StationName], QStringLiteral("a.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(beginsAsProtocol(file), begins);
+    QCOMPARE(file.error(), QFileDevice::NoError);
 }
 
 void TestStorageRead::restoredValue_data() {

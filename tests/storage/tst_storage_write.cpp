@@ -40,6 +40,9 @@ private Q_SLOTS:
 
     void fileName_data();
     void fileName();
+    void protocolNameAndTitle_data();
+    void protocolNameAndTitle();
+    void titleNeedsAWholeMonth();
     void badFileNameRefused_data();
     void badFileNameRefused();
     void plainFileNameCheck_data();
@@ -206,6 +209,29 @@ void TestStorageWrite::fileName() {
     QFETCH(QString, station);
     QFETCH(QString, name);
     QCOMPARE(protocolfile::fileName(headerWith(year, month, station)), name);
+}
+
+// The file's name and the title of the protocol's page come from one name.
+void TestStorageWrite::protocolNameAndTitle_data() {
+    fileName_data();
+}
+
+void TestStorageWrite::protocolNameAndTitle() {
+    QFETCH(QString, year);
+    QFETCH(QString, month);
+    QFETCH(QString, station);
+    QFETCH(QString, name);
+    const ProtocolHeader header = headerWith(year, month, station);
+    QVERIFY(name.endsWith(QStringLiteral(".csv")));
+    QCOMPARE(protocolfile::protocolName(header), name.chopped(4));
+    QCOMPARE(protocolfile::documentTitle(header), QStringLiteral("Protokol ") + name.chopped(4));
+}
+
+void TestStorageWrite::titleNeedsAWholeMonth() {
+    const ProtocolHeader header =
+        headerWith(QStringLiteral("2023"), QStringLiteral("březen"), QStringLiteral("034"));
+    QCOMPARE(errorOf([&] { protocolfile::documentTitle(header); }),
+             QStringLiteral("'březen' is not a valid integer value"));
 }
 
 void TestStorageWrite::badFileNameRefused_data() {
