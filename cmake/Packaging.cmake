@@ -92,8 +92,9 @@ elseif(WIN32)
           RENAME LICENSE.txt)
 endif()
 
-# Installs this build into a scratch root and checks that exactly the files
-# above arrive there and that the desktop entry and metainfo are valid.
+# The packaging tests: this build installed into a scratch root, exactly the
+# files above and each valid (packaging_install); the program's hardening;
+# the Debian package as lintian sees it.
 if(PROTOKOL_TESTS AND UNIX AND NOT APPLE)
   add_test(NAME packaging_install
            COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-install.sh ${PROJECT_BINARY_DIR})
@@ -105,10 +106,13 @@ if(PROTOKOL_TESTS AND UNIX AND NOT APPLE)
              COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-hardening.sh $<TARGET_FILE:protokol>)
     set_tests_properties(packaging_hardening PROPERTIES SKIP_RETURN_CODE 77)
   endif()
-  # The Debian package of this build, as lintian sees it.
-  add_test(NAME packaging_lintian
-           COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-lintian.sh ${PROJECT_BINARY_DIR})
-  set_tests_properties(packaging_lintian PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+  # The Debian package of this build, as lintian sees it; the package is
+  # made from the ordinary build, not from one with the sanitizers.
+  if(NOT PROTOKOL_SANITIZE AND NOT PROTOKOL_FUZZ)
+    add_test(NAME packaging_lintian
+             COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-lintian.sh ${PROJECT_BINARY_DIR})
+    set_tests_properties(packaging_lintian PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+  endif()
 endif()
 
 # The Debian package (make deb). dpkg-shlibdeps finds the Qt and C++ libraries
