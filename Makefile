@@ -20,10 +20,14 @@ PACKAGES       := build-essential cmake qt6-base-dev qt6-charts-dev qt6-svg-dev 
                   fonts-dejavu-core
 # The real-printer test starts a print server of its own and reads the page back;
 # the desktop tests run the form on an X server of their own (Xvfb, openbox)
-# and type into it through XTEST; a test of the number rules builds a Czech
-# C library locale.
+# and type into it through XTEST, and natively on a Wayland compositor of
+# their own (weston, Qt's Wayland plugin); a test of the number rules builds a
+# Czech C library locale; the packaging tests validate the installed files,
+# format the manual pages, make the Debian package (dpkg-dev, file) and run
+# lintian.
 TEST_PACKAGES  := cups-daemon cups-client cups-filters poppler-utils locales \
-                  xvfb openbox x11-utils libx11-dev libxtst-dev desktop-file-utils appstream
+                  xvfb openbox x11-utils libx11-dev libxtst-dev desktop-file-utils appstream \
+                  weston qt6-wayland man-db dpkg-dev file lintian
 BENCH_PACKAGES := libbenchmark-dev hyperfine time
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 

@@ -2,13 +2,23 @@
 # package (cpack). The version is project()'s; everything here takes it from
 # there.
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/Releases.cmake)
 
-set(PROTOKOL_HOMEPAGE "https://protokol.example.org" CACHE STRING
-    "The program's web page; the screenshot in the metainfo is under it")
-set(PROTOKOL_ID cz.protokol.Protokol)
+# Where the project is published, for the metainfo and the package; without
+# them (the default) the metainfo names no home page and no screenshot.
+set(PROTOKOL_HOMEPAGE "" CACHE STRING "The program's web page (https://...), if it has one")
+set(PROTOKOL_SCREENSHOT_URL "" CACHE STRING
+    "Where packaging/screenshots/protokol.png is published (https://.../protokol.png)")
+set(PROTOKOL_MAINTAINER "Protokol <protokol@example.org>" CACHE STRING
+    "Who answers for the package: its Maintainer field and the changelog's signature")
 
-# For the program to tell which version it is.
-target_compile_definitions(protokol PRIVATE PROTOKOL_VERSION="${PROJECT_VERSION}")
+# The releases from NEWS: the metainfo's list and the Debian changelog.
+protokol_read_releases(${PROJECT_SOURCE_DIR}/NEWS ${PROJECT_VERSION} "${PROTOKOL_MAINTAINER}"
+                       PROTOKOL_RELEASES protokol_changelog)
+
+# For the program to tell which version it is, and which desktop entry is its.
+target_compile_definitions(protokol PRIVATE PROTOKOL_VERSION="${PROJECT_VERSION}"
+                                            PROTOKOL_DESKTOP_ID="${PROTOKOL_ID}")
 
 # The program, and on Linux its desktop entry and icons and the metainfo for
 # software centres. Nothing else is installed: the tests and benchmarks stay
@@ -31,24 +41,86 @@ if(UNIX AND NOT APPLE)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${size}/${PROTOKOL_ID}.png
             DESTINATION ${icon_dir}/${size}x${size}/apps)
   endforeach()
+  # Software centres take the home page and the screenshot from the web;
+  # an address that leads nowhere is worse than none.
+  set(PROTOKOL_METAINFO_URL "")
+  if(PROTOKOL_HOMEPAGE)
+    set(PROTOKOL_METAINFO_URL "\n  <url type=\"homepage\">${PROTOKOL_HOMEPAGE}</url>")
+  endif()
+  set(PROTOKOL_METAINFO_SCREENSHOTS "")
+  if(PROTOKOL_SCREENSHOT_URL)
+    string(CONCAT PROTOKOL_METAINFO_SCREENSHOTS
+           "\n  <screenshots>"
+           "\n    <screenshot type=\"default\">"
+           "\n      <caption>The protocol of one month</caption>"
+           "\n      <caption xml:lang=\"cs\">Protokol jednoho měsíce</caption>"
+           "\n      <image>${PROTOKOL_SCREENSHOT_URL}</image>"
+           "\n    </screenshot>"
+           "\n  </screenshots>")
+  endif()
   configure_file(${PROJECT_SOURCE_DIR}/packaging/${PROTOKOL_ID}.metainfo.xml
                  ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${PROTOKOL_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The manual page in Czech, the program's language, as the default one and
+  # in English for English locales; dated by the newest release in NEWS.
+  string(REGEX MATCH "date=\"([0-9-]+)\"" release_date "${PROTOKOL_RELEASES}")
+  set(PROTOKOL_RELEASE_DATE ${CMAKE_MATCH_1})
+  foreach(page "" en)
+    set(source ${PROJECT_SOURCE_DIR}/packaging/man/protokol.1.in)
+    set(man_dir ${CMAKE_INSTALL_MANDIR}/man1)
+    if(page)
+      set(source ${PROJECT_SOURCE_DIR}/packaging/man/protokol.${page}.1.in)
+      set(man_dir ${CMAKE_INSTALL_MANDIR}/${page}/man1)
+    endif()
+    set(built ${PROJECT_BINARY_DIR}/man/${page}/protokol.1)
+    configure_file(${source} ${built} @ONLY)
+    protokol_gzip(${built} ${built}.gz)
+    install(FILES ${built}.gz DESTINATION ${man_dir})
+  endforeach()
+  # The licence as Debian ships it (machine-readable, pointing to the GPL's
+  # text in common-licenses) and the releases as a Debian changelog. The
+  # folder is named after the package, not after project().
+  set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/protokol)
+  file(WRITE ${PROJECT_BINARY_DIR}/changelog "${protokol_changelog}")
+  protokol_gzip(${PROJECT_BINARY_DIR}/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+          DESTINATION ${doc_dir})
+elseif(WIN32)
+  # The licence's text travels with the program.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR}
+          RENAME LICENSE.txt)
 endif()
 
-# Installs this build into a scratch root and checks that exactly the files
-# above arrive there and that the desktop entry and metainfo are valid.
+# The packaging tests: this build installed into a scratch root, exactly the
+# files above and each valid (packaging_install); the program's hardening;
+# the Debian package as lintian sees it.
 if(PROTOKOL_TESTS AND UNIX AND NOT APPLE)
   add_test(NAME packaging_install
            COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-install.sh ${PROJECT_BINARY_DIR})
   set_tests_properties(packaging_install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  # The hardening of the ordinary build, the one packaged; the sanitizers
+  # lay out the stack their own way.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT PROTOKOL_SANITIZE AND NOT PROTOKOL_FUZZ)
+    add_test(NAME packaging_hardening
+             COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-hardening.sh $<TARGET_FILE:protokol>)
+    set_tests_properties(packaging_hardening PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
+  # The Debian package of this build, as lintian sees it; the package is
+  # made from the ordinary build, not from one with the sanitizers.
+  if(NOT PROTOKOL_SANITIZE AND NOT PROTOKOL_FUZZ)
+    add_test(NAME packaging_lintian
+             COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-lintian.sh ${PROJECT_BINARY_DIR})
+    set_tests_properties(packaging_lintian PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+  endif()
 endif()
 
 # The Debian package (make deb). dpkg-shlibdeps finds the Qt and C++ libraries
-# the program links; what it loads at run time it cannot see: the X11 platform
-# plugin, and DejaVu Sans, the font of the form and of the printed page. Qt's
-# own Czech texts are built into the program.
+# the program links, libqt6gui6 among them, which holds the X11 platform
+# plugin; what it loads at run time it cannot see: DejaVu Sans, the font of
+# the form and of the printed page, and the Wayland platform plugin, without
+# which a Wayland desktop runs the program through XWayland. Qt's own Czech
+# texts are built into the program.
 # The Debian package on Linux; elsewhere a plain archive of the installed tree.
 if(UNIX AND NOT APPLE)
   set(CPACK_GENERATOR DEB)
@@ -57,7 +129,7 @@ else()
 endif()
 set(CPACK_PACKAGE_NAME protokol)
 set(CPACK_PACKAGE_VENDOR Protokol)
-set(CPACK_PACKAGE_CONTACT "Protokol <protokol@example.org>")
+set(CPACK_PACKAGE_CONTACT "${PROTOKOL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "sunspot drawing protocol / protokol o zakreslování slunečních skvrn")
 set(CPACK_PACKAGE_DESCRIPTION [=[
@@ -74,7 +146,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROTOKOL_HOMEPAGE})
+if(PROTOKOL_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROTOKOL_HOMEPAGE})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

@@ -1,6 +1,7 @@
 #include "overview/overview.h"
 #include "platform/czechqt.h"
 #include "platform/error.h"
+#include "platform/formstyle.h"
 #include "platform/qtdialogs.h"
 #include "platform/savefile.h"
 #include "sheet/prazd.h"
@@ -8,6 +9,7 @@
 #include "storage/protocoltext.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,9 +18,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <variant>
 
 #ifndef PROTOKOL_VERSION
 #define PROTOKOL_VERSION "0"
+#endif
+#ifndef PROTOKOL_DESKTOP_ID
+#define PROTOKOL_DESKTOP_ID "cz.protokol.Protokol"
 #endif
 
 namespace {
@@ -45,6 +51,36 @@ const char *const HelpText =
 
 void print(std::FILE *stream, const QString &text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// Writes to standard output, every byte or a failure: the help, the version
+// and the overview's table are the run's result, and one that does not
+// arrive (a full disk, a closed pipe) is a failed run. Written unbuffered,
+// so that the failure is seen here; its reason is Qt's, in Czech where Qt
+// has it.
+std::optional<QString> writeStandardOutput(const QByteArray &bytes) {
+    QFile out;
+    if (!out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return out.errorString();
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = out.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            return out.errorString();
+        written += n;
+    }
+    return std::nullopt;
+}
+
+// "--help", "--version" and "--prehled ... --csv -": exit code 1 and one line
+// when what was asked for cannot be written.
+int printResult(const QByteArray &bytes, const QString &what) {
+    if (const std::optional<QString> failure = writeStandardOutput(bytes)) {
+        print(stderr, QStringLiteral("protokol: %1 nelze zapsat na standardní výstup: %2.\n")
+                          .arg(what, *failure));
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
 }
 
 int usageError(const QString &what) {
@@ -103,15 +139,8 @@ int writeOverview(const QString &folder, const QString &output) {
             QStringLiteral("protokol: vynechán soubor „%1“: %2\n").arg(file.fileName, file.reason));
     }
     const QByteArray csv = overviewCsv(overview);
-    if (output == QStringLiteral("-")) {
-        if (std::fwrite(csv.constData(), 1, static_cast<std::size_t>(csv.size()), stdout) !=
-                static_cast<std::size_t>(csv.size()) ||
-            std::fflush(stdout) != 0) {
-            print(stderr, QStringLiteral("protokol: tabulku nelze zapsat na standardní výstup.\n"));
-            return EXIT_FAILURE;
-        }
-        return EXIT_SUCCESS;
-    }
+    if (output == QStringLiteral("-"))
+        return printResult(csv, QStringLiteral("tabulku"));
     try {
         // A table that cannot be written whole leaves the file that was there.
         writeFileSafely(output, csv);
@@ -134,26 +163,32 @@ bool hasDisplay() {
 #endif
 }
 
-} // namespace
+// The program's names, for an application object of either kind: the name is
+// the boxes' title and, on X11, the class of the windows, which the desktop
+// entry's StartupWMClass repeats. No display name: Qt would append it to
+// every window's title ("Legenda — Protokol").
+void nameTheApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("Protokol"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PROTOKOL_VERSION));
+}
 
-int main(int argc, char *argv[]) {
-    // The options are read before the window system is touched, so that
-    // --help and --version answer without a display.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+// Reads the command line and carries out what needs no window: the help, the
+// version, the overview's table, or the line that says what is wrong with
+// the command line. Returns the exit code then, or else the folder the form
+// is to start in (empty when none is named).
+std::variant<int, QString> runCommandLine(const QStringList &arguments) {
     QString namedFolder;
     std::optional<QString> overviewFolder;
     std::optional<QString> csvOutput;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        if (argument == QStringLiteral("-h") || argument == QStringLiteral("--help")) {
-            print(stdout, QString::fromUtf8(HelpText));
-            return EXIT_SUCCESS;
-        }
+        if (argument == QStringLiteral("-h") || argument == QStringLiteral("--help"))
+            return printResult(QString::fromUtf8(HelpText).toLocal8Bit(),
+                               QStringLiteral("nápovědu"));
         if (argument == QStringLiteral("-v") || argument == QStringLiteral("--version")) {
-            print(stdout, QStringLiteral("Protokol %1\n").arg(QStringLiteral(PROTOKOL_VERSION)));
-            return EXIT_SUCCESS;
+            const QString version = QStringLiteral("%1 %2\n").arg(
+                QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
+            return printResult(version.toLocal8Bit(), QStringLiteral("verzi"));
         }
         const bool isOverview = argument == QStringLiteral("--prehled");
         const bool isCsv = argument == QStringLiteral("--csv");
@@ -195,13 +230,36 @@ int main(int argc, char *argv[]) {
                                      "DISPLAY ani WAYLAND_DISPLAY nejsou nastaveny).\n"));
         return EXIT_FAILURE;
     }
+    return namedFolder;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    // The command line is read and answered by an application without a
+    // window system, so that --help, --version and --prehled run where there
+    // is no display. Qt reads the arguments (on Windows from the command
+    // line's own characters, so that a folder of any name comes through) and
+    // sets the C library's locale, and its texts are Czech here too.
+    QString namedFolder;
+    {
+        QCoreApplication commandLine(argc, argv);
+        nameTheApplication();
+        useCzechForQt();
+        const std::variant<int, QString> run = runCommandLine(QCoreApplication::arguments().mid(1));
+        if (const int *exitCode = std::get_if<int>(&run))
+            return *exitCode;
+        namedFolder = std::get<QString>(run);
+    }
 
     QApplication app(argc, argv);
-    // The name is the boxes' title. No display name: Qt would append it to
-    // every window's title ("Legenda — Protokol").
-    QApplication::setApplicationName(QStringLiteral("Protokol"));
-    QApplication::setApplicationVersion(QStringLiteral(PROTOKOL_VERSION));
-
+    nameTheApplication();
+    // Docks and task bars find the menu entry of the windows by this name
+    // (the app id on Wayland), and show its icon; the windows' own icon
+    // serves wherever the window's picture is taken, and for boxes with no
+    // window of the program's behind them.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PROTOKOL_DESKTOP_ID));
+    QApplication::setWindowIcon(formstyle::windowIcon());
     // Qt's own dialogs (the open-file dialog above all) speak Czech like the
     // rest of the program, also on a desktop set to another language.
     useCzechForQt();

@@ -13,6 +13,7 @@
 TForm2::TForm2(QWidget *owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Legenda"));
+    setWindowIcon(formstyle::windowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     resize(806, 336);
     setFont(formstyle::font(11));

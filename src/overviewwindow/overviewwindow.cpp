@@ -83,6 +83,7 @@ OverviewWindow::OverviewWindow(const QString &folder, const GridModel &sheet,
         m_dialogs = std::make_shared<QtDialogs>(this);
     setObjectName(QStringLiteral("OverviewWindow"));
     setWindowTitle(QStringLiteral("Přehled pozorování"));
+    setWindowIcon(formstyle::windowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(formstyle::font(16));
     formstyle::setBackground(this, formstyle::FormColour);

@@ -5,15 +5,19 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+const QString TranslatorName = QStringLiteral("ProtokolQtCzech");
+} // namespace
+
 void useCzechForQt() {
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
-    static bool installed = false;
-    if (installed)
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || app->findChild<QTranslator *>(TranslatorName, Qt::FindDirectChildrenOnly))
         return;
-    installed = true;
     // Kept by the application for the rest of the run. The copy built into
     // the program comes first; the system's serves a build made without it.
-    auto *translator = new QTranslator(QCoreApplication::instance());
+    auto *translator = new QTranslator(app);
+    translator->setObjectName(TranslatorName);
     if (translator->load(QStringLiteral(":/i18n/qtbase_cs.qm")) ||
         translator->load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

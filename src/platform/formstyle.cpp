@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <initializer_list>
+
 QFont formstyle::font(int pixels) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixels);
@@ -22,4 +24,14 @@ void formstyle::setBackground(QWidget *w, const QColor &c) {
     p.setColor(QPalette::Window, c);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+QIcon formstyle::windowIcon() {
+    QIcon icon;
+    // The sizes the icon is drawn in for the desktop (packaging/icons), up
+    // to what a task bar shows; each is used as drawn, none scaled.
+    for (const int size : {16, 24, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/icons/%1/" PROTOKOL_DESKTOP_ID ".png").arg(size),
+                     QSize(size, size));
+    return icon;
 }

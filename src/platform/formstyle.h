@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 
 class QWidget;
 
@@ -21,6 +22,11 @@ QFont fontWithin(int pixels, int lineHeight);
 
 // Fills the widget's background with the colour.
 void setBackground(QWidget *w, const QColor &c);
+
+// The program's icon, the sun disc of its menu entry, for the title bars and
+// task bars of its windows. Built into the program, so that a window shows it
+// also when the program runs from the build tree, with no icon installed.
+QIcon windowIcon();
 
 inline const QColor FormColour{230, 230, 230};
 inline const QColor GroupColour{210, 210, 210};

@@ -1,5 +1,7 @@
 #include "protocol/gridmodel.h"
 
+#include <QStringList>
+
 const std::array<QString, GridModel::ColumnCount> ColumnCaptions = {
     QStringLiteral("Den"),    QStringLiteral("U"),       QStringLiteral("T"),
     QStringLiteral("g"),      QStringLiteral("f"),       QStringLiteral("r"),
@@ -31,6 +33,11 @@ void GridModel::setText(int column, int row, const QString &text) {
     cell = text;
     const QModelIndex i = index(row, column);
     Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+    // The captions and the day numbers are the headers too.
+    if (row < FirstDayRow)
+        Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+    else if (column == 0)
+        Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
 int GridModel::rowCount(const QModelIndex &parent) const {
@@ -62,6 +69,24 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const {
     if (isFixed(index.column(), index.row()))
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        return {};
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= ColumnCount)
+            return {};
+        QStringList captions;
+        for (int row = 0; row < FirstDayRow; ++row) {
+            if (!text(section, row).isEmpty())
+                captions << text(section, row);
+        }
+        return captions.join(u' ');
+    }
+    if (section < 0 || section >= RowCount)
+        return {};
+    return section < FirstDayRow ? QString() : text(0, section);
 }
 
 void numberDays(GridModel &grid, int days) {

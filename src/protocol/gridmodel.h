@@ -32,6 +32,11 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // What a screen reader announces with a cell: the column's captions
+    // ("U h", "r Nor. rS", "Poznámka") and the row's day as column 0 shows it
+    // ("1", none for a day the month lacks, "Suma", "Prům."). The caption
+    // rows have no day. The view shows no headers; the captions are cells.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     std::array<std::array<QString, RowCount>, ColumnCount> m_cells;

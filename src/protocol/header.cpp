@@ -7,6 +7,15 @@ const HeaderLabels FormHeaderLabels = {
      QStringLiteral("Průměr mm:"), QStringLiteral("Ohnisko v mm:"), QStringLiteral("Okulár v mm:"),
      QStringLiteral("Metoda:")}};
 
+QString headerFieldName(ProtocolHeader::Field field) {
+    if (!HeaderLabels::hasLabel(field))
+        return QStringLiteral("Pozorovatel %1").arg(field - ProtocolHeader::Observer1 + 1);
+    QString name = FormHeaderLabels[field].simplified();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    return name;
+}
+
 ProtocolHeader startHeader() {
     ProtocolHeader h;
     h[ProtocolHeader::StationNumber] = QStringLiteral("000");

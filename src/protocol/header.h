@@ -45,6 +45,12 @@ struct HeaderLabels {
 // The label captions exactly as the form shows them, blanks included.
 extern const HeaderLabels FormHeaderLabels;
 
+// The field's name for a screen reader: its label's caption without the
+// blanks and the colon the form lays out with ("Hvězdárna (stanice)", "Za
+// měsíc"), and "Pozorovatel 1" to "Pozorovatel 9" for the observers, whose
+// labels say only "č.1" to "č.9". No two are alike.
+QString headerFieldName(ProtocolHeader::Field field);
+
 // The header of a form that has just been started: station number "000",
 // month "1", year "2018", instrument "Refraktor", method "Projekcí na".
 ProtocolHeader startHeader();

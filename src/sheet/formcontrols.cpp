@@ -190,6 +190,7 @@ void TForm1::buildControls() {
     StaticText2->raise();
 
     m_scroll->setWidget(m_content);
+    nameForScreenReaders();
 
     // A wheel step belongs to the control with the keyboard focus. Qt hands
     // the focus to a combo box when the wheel turns over it, so no control
@@ -198,6 +199,37 @@ void TForm1::buildControls() {
         if (w->focusPolicy() == Qt::WheelFocus)
             w->setFocusPolicy(Qt::StrongFocus);
     }
+}
+
+void TForm1::nameForScreenReaders() {
+    // Each header field is named after its label, which is also made its
+    // buddy, so that a screen reader can tell which label is whose. Qt
+    // would otherwise name the observers all after their group's title and
+    // the rest not at all.
+    const auto controls = headerControls();
+    const auto labels = headerLabelControls();
+    for (int f = 0; f < ProtocolHeader::FieldCount; ++f) {
+        const auto field = static_cast<ProtocolHeader::Field>(f);
+        QWidget *control = controls[f];
+        const QString name = headerFieldName(field);
+        control->setAccessibleName(name);
+        // The edit box inside a combo box is the field the reader enters.
+        if (auto *box = qobject_cast<QComboBox *>(control))
+            box->lineEdit()->setAccessibleName(name);
+        QLabel *label =
+            HeaderLabels::hasLabel(f) ? labels[f] : ObserverLabels[f - ProtocolHeader::Observer1];
+        label->setBuddy(control);
+    }
+    // The one-pixel field the month's Tab lands in, before the year.
+    Edit6->setAccessibleName(QStringLiteral("Měsíc zadán"));
+    Edit6->setAccessibleDescription(QStringLiteral("Klávesa Tab přejde na pole Rok."));
+    // The hidden choice of the method, and the hidden picker button ("?"
+    // opens the station list, "Z" closes it).
+    ComboBox3->setAccessibleName(QStringLiteral("Výběr metody"));
+    ComboBox3->lineEdit()->setAccessibleName(ComboBox3->accessibleName());
+    Button2->setAccessibleName(QStringLiteral("Výběr stanice ze seznamu"));
+    ListBox1->setAccessibleName(QStringLiteral("Seznam stanic"));
+    StringGrid1->setAccessibleName(QStringLiteral("Tabulka pozorování"));
 }
 
 void TForm1::setTabOrder() {

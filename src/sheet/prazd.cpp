@@ -61,6 +61,7 @@ TForm1::TForm1(std::shared_ptr<Dialogs> dialogs, QWidget *parent)
     }
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Protokol"));
+    setWindowIcon(formstyle::windowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(formstyle::font(16));
     buildControls();

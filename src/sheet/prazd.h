@@ -138,6 +138,8 @@ private:
     void sumNow();
     // Builds the controls at their designed places (formcontrols.cpp).
     void buildControls();
+    // Gives the fields the names a screen reader announces (formcontrols.cpp).
+    void nameForScreenReaders();
     void setTabOrder();
     // Puts the whole window, frame included, inside the screen's available
     // area; again once the window manager has told the frame's size.

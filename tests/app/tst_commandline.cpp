@@ -28,9 +28,12 @@ struct Run {
     QString err;
 };
 
-Run runProgram(const QStringList &arguments) {
+// Standard output goes to the file at `output` when one is named.
+Run runProgram(const QStringList &arguments, const QString &output = {}) {
     QProcess program;
     program.setProcessEnvironment(withoutDisplay());
+    if (!output.isEmpty())
+        program.setStandardOutputFile(output);
     program.start(QStringLiteral(PROTOKOL_EXECUTABLE), arguments);
     Run run;
     if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit) {
@@ -89,6 +92,8 @@ private Q_SLOTS:
     void overviewTable();
     void overviewFailures_data();
     void overviewFailures();
+    void resultThatCannotBeWritten_data();
+    void resultThatCannotBeWritten();
     void overviewNeverReplacesAProtocol_data();
     void overviewNeverReplacesAProtocol();
 };
@@ -201,9 +206,12 @@ void TestCommandLine::overviewFailures_data() {
     QTest::newRow("no such folder")
         << QStringLiteral("chybi") << QStringLiteral("prehled.csv")
         << QStringLiteral("protokol: Složku „%1/chybi“ nelze přečíst: taková složka neexistuje.\n");
+    // The system's reason in Qt's Czech words, which the command line has
+    // too.
     QTest::newRow("the output in a missing folder")
         << QStringLiteral("archiv") << QStringLiteral("chybi/prehled.csv")
-        << QStringLiteral("protokol: Soubor „%1/chybi/prehled.csv“ nelze zapsat: ");
+        << QStringLiteral("protokol: Soubor „%1/chybi/prehled.csv“ nelze zapsat: Nepodařilo se "
+                          "najít žádný takový soubor nebo adresář");
     QTest::newRow("the output a folder")
         << QStringLiteral("archiv") << QStringLiteral("archiv")
         << QStringLiteral("protokol: Soubor „%1/archiv“ nelze zapsat: ");
@@ -223,20 +231,56 @@ void TestCommandLine::overviewFailures() {
                                 QStringLiteral("--csv"), dir.filePath(output)});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
-    // After the files passed over, the failure; the system's reason for a
-    // write that fails is its own.
+    // After the files passed over, the failure and its reason.
     const QString failure = err.arg(dir.path());
     QString lines = run.err;
     if (folder == QStringLiteral("archiv")) {
         QVERIFY2(lines.startsWith(ArchivePassedOver), qPrintable(lines));
         lines.remove(0, ArchivePassedOver.size());
-        QVERIFY2(lines.startsWith(failure) && lines.endsWith(u'\n') && lines.count(u'\n') == 1 &&
-                     lines.size() > failure.size() + 1,
-                 qPrintable(lines));
+        // A failure ending in ": " is followed by a reason of the system's own.
+        if (failure.endsWith(QStringLiteral(": "))) {
+            QVERIFY2(lines.startsWith(failure) && lines.endsWith(u'\n') &&
+                         lines.count(u'\n') == 1 && lines.size() > failure.size() + 1,
+                     qPrintable(lines));
+        } else {
+            QCOMPARE(lines, failure + u'\n');
+        }
     } else {
         QCOMPARE(lines, failure);
     }
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("prehled.csv"))), QByteArray("old"));
+}
+
+// The help, the version and the table on standard output are the run's
+// result: where they cannot be written (standard output on a full device),
+// exit code 1 and one line that says why, in Czech.
+void TestCommandLine::resultThatCannotBeWritten_data() {
+    QTest::addColumn<QStringList>("arguments"); // "%1" is the archive
+    QTest::addColumn<QString>("err");
+    const QString full = QStringLiteral(
+        "protokol: %1 nelze zapsat na standardní výstup: Na zařízení není žádný volný úložný "
+        "prostor.\n");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")}
+                            << full.arg(QStringLiteral("nápovědu"));
+    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << full.arg(QStringLiteral("verzi"));
+    QTest::newRow("the table") << QStringList{QStringLiteral("--prehled"), QStringLiteral("%1"),
+                                              QStringLiteral("--csv"), QStringLiteral("-")}
+                               << ArchivePassedOver + full.arg(QStringLiteral("tabulku"));
+}
+
+void TestCommandLine::resultThatCannotBeWritten() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, err);
+    const QString full = QStringLiteral("/dev/full");
+    if (!QFileInfo(full).isWritable())
+        QSKIP("the system has no /dev/full to write to");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeArchive(dir.path()));
+    arguments.replaceInStrings(QStringLiteral("%1"), dir.path());
+    const Run run = runProgram(arguments, full);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, 1);
 }
 
 // What stands at the output path before the run.

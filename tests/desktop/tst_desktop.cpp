@@ -6,6 +6,9 @@
 // widget under the pointer) is tested here.
 
 #include "desktop/realinput.h"
+#include "desktop/xwindows.h"
+#include "legend/Unit2.h"
+#include "overviewwindow/overviewwindow.h"
 #include "platform/czechqt.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
@@ -25,6 +28,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -36,6 +40,7 @@
 #include <QTreeView>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 
 #include <memory>
@@ -139,6 +144,59 @@ QImage screenArea(const QRect &global) {
         .toImage();
 }
 
+// A key of the program's desktop entry (packaging/), as docks read it.
+QString desktopEntryValue(const QString &key) {
+    QFile entry(QStringLiteral(PACKAGING_DIR "/" PROTOKOL_DESKTOP_ID ".desktop"));
+    if (!entry.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString prefix = key + u'=';
+    for (const QByteArray &line : entry.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.startsWith(prefix))
+            return text.mid(prefix.size());
+    }
+    return {};
+}
+
+// Whether a window's icon is the program's own: every size it offers is one
+// of the pictures drawn for the desktop (packaging/icons), pixel for pixel
+// but for the rounding a picture's alpha goes through in Qt; a 32 x 32 one,
+// the size of a task bar, among them.
+QString iconFault(const QList<QImage> &icons) {
+    if (icons.isEmpty())
+        return QStringLiteral("the window has no icon");
+    bool has32 = false;
+    for (const QImage &icon : icons) {
+        const QImage ours =
+            QImage(QStringLiteral(PACKAGING_DIR "/icons/%1/" PROTOKOL_DESKTOP_ID ".png")
+                       .arg(icon.width()))
+                .convertToFormat(QImage::Format_ARGB32);
+        if (ours.isNull() || ours.size() != icon.size())
+            return QStringLiteral("an icon of %1 x %2, not a size of ours")
+                .arg(icon.width())
+                .arg(icon.height());
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                const QRgb a = icon.pixel(x, y);
+                const QRgb b = ours.pixel(x, y);
+                // Fully transparent pixels carry no colour.
+                if (qAlpha(a) == 0 && qAlpha(b) == 0)
+                    continue;
+                const QRgb pa = qPremultiply(a);
+                const QRgb pb = qPremultiply(b);
+                if (std::abs(qAlpha(a) - qAlpha(b)) > 1 || std::abs(qRed(pa) - qRed(pb)) > 1 ||
+                    std::abs(qGreen(pa) - qGreen(pb)) > 1 || std::abs(qBlue(pa) - qBlue(pb)) > 1)
+                    return QStringLiteral("the %1 x %1 icon differs from ours at %2,%3")
+                        .arg(icon.width())
+                        .arg(x)
+                        .arg(y);
+            }
+        }
+        has32 = has32 || icon.width() == 32;
+    }
+    return has32 ? QString() : QStringLiteral("no 32 x 32 icon");
+}
+
 int countPixels(const QImage &image, const std::function<bool(QColor)> &test) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -185,6 +243,10 @@ private Q_SLOTS:
     void badYearShowsOneBoxPerCharacter();
     void stationChoiceFocusesTheAddress();
     void openFileDialogInCzech();
+
+    void programWindowMatchesItsMenuEntry();
+    void windowsShowOurIcon_data();
+    void windowsShowOurIcon();
 
 private:
     // Lets the X server and then Qt take every event sent so far; a message
@@ -1000,6 +1062,71 @@ void TestDesktop::openFileDialogInCzech() {
     QVERIFY2(size.contains(u','), qPrintable(size));
     QCOMPARE(date, czech.toString(info.lastModified(), QLocale::ShortFormat));
     QCOMPARE(sizeHeader, QStringLiteral("Velikost"));
+}
+
+// The program as its menu entry starts it: its window is the entry's
+// (WM_CLASS is the entry's StartupWMClass) and shows the program's icon, as
+// a dock or a task bar sees them.
+void TestDesktop::programWindowMatchesItsMenuEntry() {
+    XWindows x;
+    QVERIFY(x.isOpen());
+    const QString startupClass = desktopEntryValue(QStringLiteral("StartupWMClass"));
+    QVERIFY2(!startupClass.isEmpty(), "the desktop entry names no StartupWMClass");
+    QProcess program;
+    program.setWorkingDirectory(dir->path());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(PROTOKOL_EXECUTABLE), QStringList());
+    QVERIFY(program.waitForStarted());
+    QList<unsigned long> windows;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     windows = x.windowsOfProcess(program.processId());
+                     return !windows.isEmpty();
+                 },
+                 30000),
+             "the program's window never came");
+    QCOMPARE(windows.size(), 1);
+    const QStringList wmClass = x.windowClass(windows.first());
+    QCOMPARE(wmClass, (QStringList{QStringLiteral("protokol"), startupClass}));
+    const QString fault = iconFault(x.windowIcons(windows.first()));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    // Closed as the close box closes it: nothing was typed, nothing asked.
+    x.close(windows.first());
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+// The form and the windows it opens show the program's icon, which the
+// program carries itself: these windows are made here, with no icon
+// installed and no application icon set.
+void TestDesktop::windowsShowOurIcon_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("the form") << QStringLiteral("Form1");
+    QTest::newRow("the legend") << QStringLiteral("Form2");
+    QTest::newRow("the overview") << QStringLiteral("OverviewWindow");
+}
+
+void TestDesktop::windowsShowOurIcon() {
+    QFETCH(QString, window);
+    QVERIFY(QApplication::windowIcon().isNull());
+    QVERIFY(startForm());
+    QWidget *shown = form;
+    if (window == QStringLiteral("Form2"))
+        form->Button4->click();
+    else if (window == QStringLiteral("OverviewWindow"))
+        form->Prehled->click();
+    if (shown->objectName() != window) {
+        shown = form->findChild<QWidget *>(window, Qt::FindDirectChildrenOnly);
+        QVERIFY(shown);
+    }
+    QVERIFY(shown->isWindow());
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    settle();
+    XWindows x;
+    QVERIFY(x.isOpen());
+    const QString fault = iconFault(x.windowIcons(shown->winId()));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 QTEST_MAIN(TestDesktop)

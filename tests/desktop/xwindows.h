@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the X server and the window manager know of the windows on the
+// display, read as a dock or a task bar reads it: the managed windows, their
+// process, class and icon; and the window manager's way of closing one.
+class XWindows {
+public:
+    XWindows();
+    ~XWindows();
+    XWindows(const XWindows &) = delete;
+    XWindows &operator=(const XWindows &) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+
+    // The window manager's windows (_NET_CLIENT_LIST) of the process
+    // (_NET_WM_PID).
+    QList<unsigned long> windowsOfProcess(qint64 pid) const;
+    // WM_CLASS: the instance name, then the class.
+    QStringList windowClass(unsigned long window) const;
+    // _NET_WM_ICON: each size the window offers, as ARGB32.
+    QList<QImage> windowIcons(unsigned long window) const;
+    // Asks the window to close as the close box does (WM_DELETE_WINDOW).
+    void close(unsigned long window) const;
+
+private:
+    struct _XDisplay *m_display = nullptr;
+};
