@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make run    install what is missing, build the program, and start Protokol here
 # make test   install what is missing, build with warnings as errors, run the tests
 # make bench  install what is missing, build the benchmarks and run them

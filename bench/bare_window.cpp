@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare window of the protocol form's size, shown and ended after its first
 // paint: what any Qt program pays to put such a window on the screen.
 #include "firstpaint.h"

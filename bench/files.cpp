@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a full month's protocol file, opening it again for correction, and
 // the start-up's search for the newest protocol among two years of them.
 #include "fullmonth.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive overview of 10,000 protocol files (a hundred stations' eight
 // years and four months), against reading the same files' bytes alone: what
 // is left of the difference is the reader's and the means' own work.

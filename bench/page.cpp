@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One protocol page as a whole process, the way "PDF" and "Obrázek" make it
 // from a full month: start, fill the month, draw the page into a PDF or into
 // the 8-bit page image, save it and end. bench/run.sh times it and takes its

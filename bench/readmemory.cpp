@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time and the memory of taking one file in, the largest and
 // worst-shaped included: the wall time of the step, the peak resident size of
 // the process against its peak just before it, and the file's size.

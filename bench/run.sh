@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the benchmarks of a build configured with -DPROTOKOL_BENCH=ON:
 #   bench/run.sh build-bench
 # Start-up of the form against a bare window of the same size (hyperfine), the

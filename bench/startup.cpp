@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start-up, as in src/app/main.cpp, ended as soon as the
 // protocol grid has been painted for the first time.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Suma" click over one month of the grid.
 #include "protocol/summation.h"
 #include "protocol/gridmodel.h"

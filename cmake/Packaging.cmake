@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing Protokol as a desktop program (cmake --install) and its Debian
 # package (cpack). The version is project()'s; everything here takes it from
 # there.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSOURCES="a.cpp;b.h;..." -P check_core_includes.cmake
 # Fails when a source of the core library includes a header of Qt Widgets or
 # Qt Print Support. A plain <QLabel> would not be found on the core's include

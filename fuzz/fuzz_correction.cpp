@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader behind "Oprava" on any bytes: it either refuses the file with a
 // message naming it or gives a month it can show, and what it gives survives
 // being saved and read again unchanged. A file whose first line, read in the

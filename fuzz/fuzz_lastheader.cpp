@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up header reader on any bytes: it reads line by line from the
 // file, and must cut the same 20 values as the whole text split into lines by
 // the rule every reader shares, or give none when one of the 20 is longer than

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text to integer and the number formats on any input, each against an
 // independent reading of its rule. The first byte chooses what the rest is.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station list conversion on any bytes, against a plain reading of the
 // rules: pair n is line 2n - 1 (code) and line 2n (label), a pair without a
 // label is left out, and the bytes are copied as they stand.

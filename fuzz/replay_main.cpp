@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over stored inputs without libFuzzer: every file named on
 // the command line, and every file inside a directory named there. This is how
 // the seeds and every input a fuzzing run found stay tested in the ordinary

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # fuzz/run.sh <fuzz-build-dir> <seconds-per-target> [target...]
 #
 # Runs each libFuzzer target for the given time, one after the other, from its

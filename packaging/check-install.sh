@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a fresh scratch root, fails unless exactly the program,
 # its desktop entry, its icons, its metainfo, its manual pages, its licence and
 # its changelog arrive there (nothing of the tests or benchmarks), then checks

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG icons from the SVG. The PNGs are kept in the repository so
 # that a build needs no SVG renderer; run this after changing the SVG.
 # Needs rsvg-convert (Debian: librsvg2-bin).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol/sheetcontent.h"
 
 SheetContent sheetContent(const ProtocolHeader &header, int daysInMonth, const GridModel &grid) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/protocolformat.h"
 
 #include "platform/cp1250.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/realinput.h"
 
 #include <X11/XKBlib.h>

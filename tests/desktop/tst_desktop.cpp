@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form in a real window on an X server with a window manager: real
 // message boxes and the real open-file dialog, answered with keys that go
 // through the X server to whichever window the window manager activated;

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # xserver.sh WIDTHxHEIGHT COMMAND...
 # Runs COMMAND on an X server of its own: Xvfb on a free display, with openbox
 # as the window manager, so that focus, modal boxes, popups and the wheel

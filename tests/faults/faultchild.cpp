@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One action of the protocol form in a process of its own, for tests that
 // must put a limit on the process that would hit the test itself (the limit
 // on the size of the files it writes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into a process, this makes ICU refuse to open any converter: Qt
 // then has no Windows-1250 converter, as Qt built without ICU (its Windows
 // builds) has none. ICU's functions carry its major version in their names;

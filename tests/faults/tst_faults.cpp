@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/files.h"
 #include "common/formfixture.h"
 #include "common/formstate.h"

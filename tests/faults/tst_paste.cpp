@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text pasted into a header field or a grid cell passes no key filter: every
 // later step (the sums, the save, the print) must take whatever was pasted,
 // answer with a message where it cannot, and keep the files as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/scripteddialogs.h"
 #include "platform/guard.h"
 #include "platform/qtdialogs.h"

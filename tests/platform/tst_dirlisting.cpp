@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A directory listed with each entry's raw last-write time: small folders,
 // and folders large enough to be looked at by several threads.
 #include "common/files.h"

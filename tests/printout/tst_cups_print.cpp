@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Tisk" on a real CUPS queue: a print server of the test's own, whose one
 // queue writes the printed PDF into a file, which pdftotext reads back.
 

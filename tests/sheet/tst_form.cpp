@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/formfixture.h"
 #include "common/formstate.h"
 #include "platform/textint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form's arithmetic, kept apart from the widgets: where the window and its
 // controls go for a screen, and how each grid cell is painted. These tables
 // need no form, so none is started for them.

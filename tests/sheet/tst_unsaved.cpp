@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing a sheet with unsaved changes, and the draft that keeps what was
 // typed when the window ends without closing.
 #include "common/environment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The draft of an unsaved sheet: its bytes, what counts as damaged, and
 // which window keeps it.
 #include "common/files.h"

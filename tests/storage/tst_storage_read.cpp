@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/posix.h"
