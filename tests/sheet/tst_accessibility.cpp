@@ -44,10 +44,15 @@ QString nameOf(QAccessibleInterface *iface) {
 }
 
 // The names of the header cells a table cell reports.
+// The names of a table cell's header cells. Qt makes each header cell anew
+// for the asker and keeps none; registered, they go again with the cache's
+// own delete, so that asking leaks nothing.
 QStringList headerNames(const QList<QAccessibleInterface *> &cells) {
     QStringList names;
-    for (QAccessibleInterface *cell : cells)
+    for (QAccessibleInterface *cell : cells) {
         names << nameOf(cell);
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(cell));
+    }
     return names;
 }
 
