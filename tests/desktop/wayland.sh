@@ -12,11 +12,7 @@ size=$1
 shift
 width=${size%x*}
 height=${size#*x}
-
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
+. "$(cd "$(dirname "$0")" && pwd)/serverstart.sh"
 
 command -v weston >/dev/null 2>&1 || skip "weston is not installed (Debian package weston)"
 
@@ -33,15 +29,7 @@ trap cleanup EXIT INT TERM
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=wayland-test \
     --width="$width" --height="$height" --idle-time=0 >"$runtime/weston.log" 2>&1 &
 compositor=$!
-tries=0
-until [ -S "$runtime/wayland-test" ]; do
-    if ! kill -0 "$compositor" 2>/dev/null || [ $tries -ge 100 ]; then
-        cat "$runtime/weston.log"
-        skip "weston did not start"
-    fi
-    tries=$((tries + 1))
-    sleep 0.1
-done
+wait_for "$compositor" "$runtime/weston.log" "weston did not start" test -S "$runtime/wayland-test"
 
 echo "Wayland compositor $runtime/wayland-test, $size, weston"
 env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland \

@@ -8,11 +8,7 @@
 size=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
-
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
+. "$here/serverstart.sh"
 
 command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed (Debian package xvfb)"
 command -v openbox >/dev/null 2>&1 || skip "openbox is not installed (Debian package openbox)"
@@ -28,22 +24,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
-
-# wait_for PID LOG WHAT COMMAND...: waits up to 10 s until COMMAND succeeds,
-# skipping with WHAT and the log when the process PID ends or time runs out.
-wait_for() {
-    pid=$1 log=$2 what=$3
-    shift 3
-    tries=0
-    until "$@"; do
-        if ! kill -0 "$pid" 2>/dev/null || [ $tries -ge 100 ]; then
-            cat "$log"
-            skip "$what"
-        fi
-        tries=$((tries + 1))
-        sleep 0.1
-    done
-}
 
 # Xvfb picks a free display itself and writes its number to descriptor 3.
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
