@@ -65,7 +65,11 @@ std::optional<ProtocolStart> protocolStart(QIODevice &device) {
             readRestWithin(device, MaxInputFileBytes - head.size());
         if (!rest)
             return std::nullopt;
-        encoding = textEncodingOf(head + *rest);
+        // The first line ends at a line feed or at the file's end, so no
+        // character spans the two parts: the rest is judged on its own,
+        // without a copy of the whole file.
+        if (!QByteArrayView(*rest).isValidUtf8())
+            encoding = TextEncoding::Windows1250;
     }
     const QByteArrayView text = textBody(head, encoding);
     if (notAProtocol(text, encoding))
