@@ -40,7 +40,7 @@ QByteArray renderPagePdf(const PageContent &content, const QString &title) {
             throw cannotMake(QStringLiteral("kreslení stránky nelze zahájit"));
         // Fonts in points are converted at the page's vertical resolution, as
         // on a printer.
-        PainterCanvas canvas(painter, writer.logicalDpiY());
+        PainterCanvas canvas(painter, writer.logicalDpiY(), PainterCanvas::Glyphs::Outlines);
         drawProtocolPage(canvas, PageScale(writer.width()), PageVariant::PrintedSheet, content);
         // Qt's PDF engine does not check what it writes to its device and
         // ends successfully all the same: the bytes are looked at below too.

@@ -23,9 +23,11 @@ int PainterCanvas::pointsToPixels(int points, int dotsPerInch) {
     return std::max(1, static_cast<int>(std::lround(pixels)));
 }
 
-PainterCanvas::PainterCanvas(QPainter &painter, int dotsPerInch)
+PainterCanvas::PainterCanvas(QPainter &painter, int dotsPerInch, Glyphs glyphs)
     : m_painter(painter), m_dotsPerInch(dotsPerInch), m_font(painter.font()) {
     m_font.setPixelSize(pointsToPixels(8, m_dotsPerInch));
+    if (glyphs == Glyphs::Outlines)
+        m_font.setHintingPreference(QFont::PreferNoHinting);
 }
 
 void PainterCanvas::setFontName(const QString &name) {

@@ -23,7 +23,14 @@ public:
     // away from zero; never less than one pixel.
     static int pointsToPixels(int points, int dotsPerInch);
 
-    PainterCanvas(QPainter &painter, int dotsPerInch);
+    // How the glyphs are shaped. A PDF or a printer's page holds each glyph's
+    // outline, which the viewer or the printer renders at its own resolution:
+    // fitting the outlines to a pixel grid first (hinting, FreeType's bytecode
+    // interpreter) would cost much of the page's time and serve no pixel.
+    // The page image is pixels, where hinting keeps small text crisp.
+    enum class Glyphs { HintedForPixels, Outlines };
+
+    PainterCanvas(QPainter &painter, int dotsPerInch, Glyphs glyphs = Glyphs::HintedForPixels);
 
     void setFontName(const QString &name) override;
     void setFontColor(const QColor &color) override;

@@ -84,8 +84,9 @@ void PrinterService::printPage(const DrawPage &drawPage) const {
                 ? QStringLiteral("Tiskovou úlohu do souboru „%1“ nelze zahájit").arg(m_name)
                 : QStringLiteral("Tiskovou úlohu nelze zahájit"));
     try {
-        // Fonts in points are converted at the printer's vertical resolution.
-        PainterCanvas canvas(painter, printer.logicalDpiY());
+        // Fonts in points are converted at the printer's vertical resolution;
+        // Qt's printing on this system hands the printer vector pages.
+        PainterCanvas canvas(painter, printer.logicalDpiY(), PainterCanvas::Glyphs::Outlines);
         drawPage(canvas, printer.width());
     } catch (...) {
         // Qt's PDF and CUPS engines cannot abort: they finish the job when the
