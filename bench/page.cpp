@@ -9,6 +9,10 @@
 //   bench_page csv <out.csv>     the same month as a protocol file
 //   bench_page month             only start and fill the month: what the
 //                                other three spend before their own work
+//   bench_page archive <folder> <count>
+//                                count full months into the folder, a
+//                                hundred stations' months one after another,
+//                                for the overview's whole-process figures
 #include "fullmonth.h"
 #include "platform/error.h"
 #include "platform/savefile.h"
@@ -17,6 +21,8 @@
 #include "printout/protocolpage.h"
 #include "storage/protocolformat.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSize>
@@ -31,9 +37,35 @@ namespace {
 const QSize A4At600Dpi(4960, 7016);
 
 int usage() {
-    std::fputs("usage: bench_page pdf <out.pdf> | image <out.bmp> | csv <out.csv> | month\n",
+    std::fputs("usage: bench_page pdf <out.pdf> | image <out.bmp> | csv <out.csv> | month |\n"
+               "       archive <folder> <count>\n",
                stderr);
     return 2;
+}
+
+// Written plainly, not through writeFileSafely: syncing thousands of files to
+// the disk would take minutes and time nothing the overview does.
+int writeArchive(const QString &folder, int count) {
+    if (count < 1 || !QDir().mkpath(folder))
+        return usage();
+    constexpr int Stations = 100;
+    GridModel grid;
+    for (int i = 0; i < count; ++i) {
+        const int m = i / Stations;
+        ProtocolHeader header = fullmonth::header(m % 12 + 1, 2015 + m / 12);
+        if (i % Stations == 0)
+            fullmonth::fill(grid, header);
+        header[ProtocolHeader::StationNumber] =
+            QStringLiteral("%1").arg(i % Stations + 1, 3, 10, QLatin1Char('0'));
+        const protocolfile::Prepared file = protocolfile::prepare(header, FormHeaderLabels, grid);
+        QFile out(protocolfile::filePath(folder, file.fileName));
+        if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size()) {
+            std::fprintf(stderr, "bench_page: %s: %s\n", qPrintable(out.fileName()),
+                         qPrintable(out.errorString()));
+            return 1;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -46,6 +78,16 @@ int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
     const QString mode = args.value(1);
+    if (mode == QStringLiteral("archive")) {
+        if (args.size() != 4)
+            return usage();
+        try {
+            return writeArchive(args.value(2), args.value(3).toInt());
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "bench_page: %s\n", error.what());
+            return 1;
+        }
+    }
     const bool needsPath = mode != QStringLiteral("month");
     if (args.size() != (needsPath ? 3 : 2))
         return usage();

@@ -6,8 +6,11 @@
 # peak memory of both (/usr/bin/time -v), the summation and the protocol files
 # (Google Benchmark), one page drawn into a PDF and into the page image as whole
 # processes (hyperfine, /usr/bin/time -v) and, where LibreOffice is installed,
-# its PDF conversion of the same month's protocol file for comparison.
-# Results are also written into the build directory.
+# its PDF conversion of the same month's protocol file for comparison; the
+# overview of 10,000 and 100,000 protocols as whole processes. Each goal's
+# ratio is measured in alternating whole-process pairs (pairs.sh) and listed
+# at the end beside its goal. Results are also written into the build
+# directory.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -15,6 +18,11 @@ if [ $# -ne 1 ]; then
     exit 2
 fi
 build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/pairs.sh"
+goals=$build/bench_goals.txt
+: >"$goals"
+protokol=$build/src/app/protokol
 startup=$build/bench/bench_startup
 bare=$build/bench/bench_bare_window
 summation=$build/bench/bench_summation
@@ -22,7 +30,8 @@ files=$build/bench/bench_files
 page=$build/bench/bench_page
 readmemory=$build/bench/bench_readmemory
 overview=$build/bench/bench_overview
-for exe in "$startup" "$bare" "$summation" "$files" "$page" "$readmemory" "$overview"; do
+for exe in "$startup" "$bare" "$summation" "$files" "$page" "$readmemory" "$overview" \
+    "$protokol"; do
     if [ ! -x "$exe" ]; then
         echo "$exe is missing: configure with -DPROTOKOL_BENCH=ON and build first" >&2
         exit 1
@@ -48,6 +57,26 @@ awk -F, '
         printf "form %.1f ms, bare window %.1f ms: the form takes %.2f x the bare window\n",
                form * 1000, bare * 1000, form / bare
     }' "$build/bench_startup.csv"
+
+# ratio_figure "median_a median_b ratio min max" UNIT: "1.42 × (1.30 to 1.61)".
+ratio_figure() {
+    awk -v r="$1" 'BEGIN { split(r, f, " "); printf "%.2f x (%.2f to %.2f)", f[3], f[4], f[5] }'
+}
+
+echo
+echo "== Start-up in alternating pairs with the bare window, offscreen and on an X server"
+pairs=$(pair_ratio 20 "$startup" "$bare")
+echo "offscreen: form / bare window, median of 20 pairs: $(ratio_figure "$pairs")"
+offscreen_pairs=$pairs
+# On the xcb platform under Xvfb with a window manager, as on a desktop; the
+# desktop tests' script starts the server and skips where none can start.
+xcb_out=$(sh "$here/../tests/desktop/xserver.sh" 1366x768 \
+    bash -c '. "$1"; pair_ratio 20 "$2" "$3"' pairs "$here/pairs.sh" "$startup" "$bare") || true
+xcb_pairs=$(printf '%s\n' "$xcb_out" | tail -n 1)
+case $xcb_pairs in
+    SKIP:* | "") echo "xcb: skipped (${xcb_pairs:-no X server})"; xcb_pairs= ;;
+    *) echo "xcb: form / bare window, median of 20 pairs: $(ratio_figure "$xcb_pairs")" ;;
+esac
 
 echo
 echo "== Start-up in a folder of 100,000 protocol files"
@@ -169,48 +198,93 @@ echo "== Peak memory of the page processes ($memory_runs runs each)"
     done
 } | tee "$build/bench_page_memory.txt"
 
+echo
+echo "== The page into a PDF against only starting and filling the month, in alternating pairs"
+pdf_pairs=$(pair_ratio 20 "$page pdf $scratch/page.pdf" "$page month")
+echo "page into a PDF / start and fill, median of 20 pairs: $(ratio_figure "$pdf_pairs")"
+
+echo
+echo "== The overview as a whole process against cat of the same files, in alternating pairs"
+# The folder's files read by the program's overview (protokol --prehled), and
+# read by cat: the overview cannot take less than reading its files.
+"$page" archive "$scratch/archive" 10000
+overview_pairs=$(pair_ratio 10 "$protokol --prehled $scratch/archive --csv $scratch/overview.csv" \
+    "cat $scratch/archive/*.csv")
+echo "10,000 files: overview / cat, median of 10 pairs: $(ratio_figure "$overview_pairs")"
+"$page" archive "$scratch/archive" 100000
+overview_rss=$(peak_rss "$protokol" --prehled "$scratch/archive" --csv "$scratch/overview.csv")
+read -r overview_median overview_max <<<"$overview_rss"
+awk -v m="$overview_median" -v x="$overview_max" 'BEGIN {
+    printf "100,000 files: peak memory median %.1f MiB, max %.1f MiB\n", m / 1024, x / 1024
+}' | tee "$build/bench_overview_memory.txt"
+rm -rf "$scratch/archive"
+
 # LibreOffice is no dependency of ours: it is only the yardstick, used when it
 # happens to be installed (Debian: libreoffice-calc-nogui).
 echo
 office=$(command -v soffice || command -v libreoffice || true)
+office_pairs=
 if [ -z "$office" ]; then
     echo "== Spreadsheet comparison skipped: LibreOffice (soffice) is not installed"
-    exit 0
+else
+    echo "== Spreadsheet comparison: $("$office" --version 2>/dev/null | head -n 1)"
+    protocol=$scratch/protocol.csv
+    "$page" csv "$protocol"
+    # A private profile, so that no user's settings are read or changed. The file
+    # is Windows-1250 with ";" between the fields: CSV filter options 59 (";"),
+    # 34 ('"' around texts) and 33, LibreOffice's number for Windows-1250 (76
+    # would be UTF-8).
+    convert="$office -env:UserInstallation=file://$scratch/office-profile --headless \
+    --infilter=CSV:59,34,33 --convert-to pdf --outdir $scratch/office $protocol"
+    # The warm-up also creates the profile, which only a first start has to do.
+    hyperfine --style basic -N --warmup 1 --runs 3 \
+        --export-json "$build/bench_office.json" \
+        --export-markdown "$build/bench_office.md" \
+        --export-csv "$build/bench_office.csv" \
+        -n spreadsheet-pdf "$convert"
+
+    # Against the mean of our page into a PDF from above.
+    awk -F, '
+        $1 == "spreadsheet-pdf" { office = $2 }
+        $1 == "page-pdf"        { ours = $2 }
+        END {
+            printf "spreadsheet %.0f ms, our page into a PDF %.1f ms: the spreadsheet takes %.0f x as long\n",
+                   office * 1000, ours * 1000, office / ours
+        }' "$build/bench_office.csv" "$build/bench_page.csv"
+
+    memory_runs=3
+    # /usr/bin/time reports the largest process of the tree it waited for, which
+    # is the office's own process behind its start script.
+    # shellcheck disable=SC2086 # the command is split into its words on purpose
+    rss=$(peak_rss $convert)
+    read -r median max <<<"$rss"
+    awk -v m="$median" -v x="$max" -v runs="$memory_runs" 'BEGIN {
+        printf "spreadsheet peak memory median %.1f MiB, max %.1f MiB (%d runs)\n",
+               m / 1024, x / 1024, runs
+    }' | tee "$build/bench_office_memory.txt"
+    pages=$(grep -ao '/Type */Page[^s]' "$scratch/office/protocol.pdf" | wc -l)
+    echo "the spreadsheet's PDF has $pages page(s), ours 1"
+    # The spreadsheet against our page, in alternating pairs as the other goals.
+    office_pairs=$(pair_ratio 3 "$convert" "$page pdf $scratch/page.pdf")
+    echo "spreadsheet / our page into a PDF, median of 3 pairs: $(ratio_figure "$office_pairs")"
 fi
-echo "== Spreadsheet comparison: $("$office" --version 2>/dev/null | head -n 1)"
-protocol=$scratch/protocol.csv
-"$page" csv "$protocol"
-# A private profile, so that no user's settings are read or changed. The file
-# is Windows-1250 with ";" between the fields: CSV filter options 59 (";"),
-# 34 ('"' around texts) and 33, LibreOffice's number for Windows-1250 (76
-# would be UTF-8).
-convert="$office -env:UserInstallation=file://$scratch/office-profile --headless \
---infilter=CSV:59,34,33 --convert-to pdf --outdir $scratch/office $protocol"
-# The warm-up also creates the profile, which only a first start has to do.
-hyperfine --style basic -N --warmup 1 --runs 3 \
-    --export-json "$build/bench_office.json" \
-    --export-markdown "$build/bench_office.md" \
-    --export-csv "$build/bench_office.csv" \
-    -n spreadsheet-pdf "$convert"
 
-# Against the mean of our page into a PDF from above.
-awk -F, '
-    $1 == "spreadsheet-pdf" { office = $2 }
-    $1 == "page-pdf"        { ours = $2 }
-    END {
-        printf "spreadsheet %.0f ms, our page into a PDF %.1f ms: the spreadsheet takes %.0f x as long\n",
-               office * 1000, ours * 1000, office / ours
-    }' "$build/bench_office.csv" "$build/bench_page.csv"
+# goal_line WHAT PAIRS GOAL FLOOR: a ratio of pair_ratio's line beside its goal.
+goal_line() {
+    if [ -z "$2" ]; then
+        goal "$goals" "$1" "skipped" "$3" "$4"
+    else
+        goal "$goals" "$1" "$(awk -v r="$2" 'BEGIN { split(r, f, " "); printf "%.2f x", f[3] }')" "$3" "$4"
+    fi
+}
 
-memory_runs=3
-# /usr/bin/time reports the largest process of the tree it waited for, which
-# is the office's own process behind its start script.
-# shellcheck disable=SC2086 # the command is split into its words on purpose
-rss=$(peak_rss $convert)
-read -r median max <<<"$rss"
-awk -v m="$median" -v x="$max" -v runs="$memory_runs" 'BEGIN {
-    printf "spreadsheet peak memory median %.1f MiB, max %.1f MiB (%d runs)\n",
-           m / 1024, x / 1024, runs
-}' | tee "$build/bench_office_memory.txt"
-pages=$(grep -ao '/Type */Page[^s]' "$scratch/office/protocol.pdf" | wc -l)
-echo "the spreadsheet's PDF has $pages page(s), ours 1"
+echo
+echo "== Goals (median ratios of alternating whole-process pairs)"
+goal_line "start-up, offscreen" "$offscreen_pairs" "<= 1.5 x" "a bare window of the form's size"
+goal_line "start-up, xcb (Xvfb, openbox)" "$xcb_pairs" "<= 1.2 x" "a bare window of the form's size"
+goal_line "page into a PDF" "$pdf_pairs" "<= 1.6 x" "starting and filling the month"
+goal_line "LibreOffice's PDF / ours" "$office_pairs" ">= 40 x" "our page into a PDF"
+goal_line "overview of 10,000 files" "$overview_pairs" "<= 2.5 x" "cat of the same files"
+goal "$goals" "overview of 100,000 files" \
+    "$(awk -v m="$overview_median" 'BEGIN { printf "%.1f MiB", m / 1024 }')" "<= 64 MiB" \
+    "peak memory (maximum resident set size)"
