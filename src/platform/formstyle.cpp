@@ -2,7 +2,9 @@
 #include "platform/formstyle.h"
 
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QPalette>
+#include <QPixmap>
 #include <QWidget>
 
 #include <initializer_list>
@@ -31,8 +33,16 @@ QIcon formstyle::windowIcon() {
     QIcon icon;
     // The sizes the icon is drawn in for the desktop (packaging/icons), up
     // to what a task bar shows; each is used as drawn, none scaled.
-    for (const int size : {16, 24, 32, 48, 64, 128})
-        icon.addFile(QStringLiteral(":/icons/%1/" PROTOKOL_DESKTOP_ID ".png").arg(size),
-                     QSize(size, size));
+    for (const int size : {16, 24, 32, 48, 64, 128}) {
+        // Read as what they are: asked to find out, Qt's reader would load
+        // every image format plugin there is (SVG with Qt SVG, GIF, JPEG, ICO)
+        // to ask each of them, at every start, before taking its own PNG.
+        QImageReader reader(QStringLiteral(":/icons/%1/" PROTOKOL_DESKTOP_ID ".png").arg(size),
+                            QByteArrayLiteral("png"));
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
