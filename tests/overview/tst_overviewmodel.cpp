@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/axislabels.h"
 #include "common/files.h"
-#include "common/overviewfiles.h"
+#include "common/overviewarchive.h"
 #include "overview/chartaxes.h"
 #include "overview/overview.h"
 #include "overview/overviewseries.h"
@@ -15,56 +16,11 @@
 
 #include <map>
 
+using overviewarchive::protocol;
+using overviewarchive::Upice;
 using overviewfiles::Protocol;
 
 namespace {
-
-// The cells of an observed day, columns 1 to 14: hour and minute, then g, f,
-// r, gc, fc, rc, F, r Nor., r Sou., Oc, Obr., Q.
-QByteArray observed(int g, int f, const QByteArray &north, const QByteArray &south) {
-    return "9;30;" + QByteArray::number(g) + ';' + QByteArray::number(f) + ';' +
-           QByteArray::number(10 * g + f) + ";1;2;12;3;" + north + ';' + south + ";4;5;6";
-}
-
-Protocol protocol(const QByteArray &station, const QByteArray &number, int month, int year,
-                  std::map<int, QByteArray> days) {
-    Protocol p;
-    p.station = station;
-    p.number = number;
-    p.month = QByteArray::number(month);
-    p.year = QByteArray::number(year);
-    p.monthLength = QDate(year, month, 1).daysInMonth();
-    p.days = std::move(days);
-    return p;
-}
-
-const QByteArray Zdar = "Lidov\xe1 hv\xec"
-                        "zd\xe1rna \x8e\xef\xe1r";
-const QByteArray Upice = "Hv\xec"
-                         "zd\xe1rna \xdapice";
-
-// Five protocols of three stations over three years, and an export that is
-// no protocol. The r means: 25.67, 33, 50, 80 and none.
-void writeArchive(const QString &dir) {
-    const std::map<QString, Protocol> files = {
-        {QStringLiteral("202103_042.csv"), protocol(Zdar, "042", 3, 2021,
-                                                    {{1, observed(2, 5, "20", "5")},
-                                                     {2, observed(3, 10, "30", "10")},
-                                                     {5, observed(1, 2, "0", "12")}})},
-        {QStringLiteral("202104_117.csv"),
-         protocol("", "117", 4, 2021, {{1, observed(3, 3, "33", "0")}})},
-        {QStringLiteral("202207_042.csv"),
-         protocol(Zdar, "042", 7, 2022, {{10, observed(4, 10, "50", "")}})},
-        {QStringLiteral("202305_5.csv"),
-         protocol(Upice, "5", 5, 2023,
-                  {{3, observed(7, 0, "40", "30")}, {4, observed(9, 0, "50", "40")}})},
-        {QStringLiteral("202312_042.csv"), protocol(Zdar, "042", 12, 2023, {})},
-    };
-    for (const auto &[name, p] : files)
-        QVERIFY(writeBytes(QDir(dir).filePath(name), overviewfiles::bytes(p)));
-    QVERIFY(
-        writeBytes(QDir(dir).filePath(QStringLiteral("vypis.csv")), overviewfiles::BankStatement));
-}
 
 QStringList rowTexts(const QAbstractItemModel &model, int row) {
     QStringList texts;
@@ -118,16 +74,6 @@ OverviewRow row(const QString &file, const QString &number, std::optional<double
     return row;
 }
 
-// The label of each tick as Qt's date axis places it: evenly between the ends.
-QStringList axisLabels(const TimeAxisPlan &plan) {
-    QStringList labels;
-    const qreal min = qreal(plan.min.toMSecsSinceEpoch());
-    const qreal step = (qreal(plan.max.toMSecsSinceEpoch()) - min) / (plan.tickCount - 1);
-    for (int i = 0; i < plan.tickCount; ++i)
-        labels << QDateTime::fromMSecsSinceEpoch(qint64(min + i * step)).toString(plan.format);
-    return labels;
-}
-
 } // namespace
 
 // What the overview window shows, made without a widget: the table's model
@@ -156,12 +102,6 @@ private Q_SLOTS:
     void dayChartLastDay_data();
     void dayChartLastDay();
 
-    void timeAxisTicks_data();
-    void timeAxisTicks();
-    void timeAxisTicksOnEveryRange();
-    void valueAxis_data();
-    void valueAxis();
-
 private:
     Overview readArchive();
 
@@ -178,7 +118,7 @@ void TestOverviewModel::cleanup() {
 }
 
 Overview TestOverviewModel::readArchive() {
-    writeArchive(dir->path());
+    overviewarchive::write(dir->path());
     return readOverview(dir->path());
 }
 
@@ -536,82 +476,6 @@ void TestOverviewModel::dayChartLastDay() {
     const DayChartData chart = sheetDayChartData(sheet);
     QCOMPARE(chart.lastDay, lastDay);
     QCOMPARE(int(chart.lines.size()), lines);
-}
-
-void TestOverviewModel::timeAxisTicks_data() {
-    QTest::addColumn<QDate>("first");
-    QTest::addColumn<QDate>("last");
-    QTest::addColumn<QStringList>("labels");
-    QTest::newRow("one month") << QDate(2023, 4, 1) << QDate(2023, 4, 1)
-                               << QStringList{"4/2023", "5/2023"};
-    QTest::newRow("over a new year")
-        << QDate(2022, 11, 1) << QDate(2023, 2, 1)
-        << QStringList{"11/2022", "12/2022", "1/2023", "2/2023", "3/2023"};
-    QTest::newRow("a year and a half in quarters")
-        << QDate(2023, 2, 1) << QDate(2024, 5, 1)
-        << QStringList{"1/2023", "4/2023", "7/2023", "10/2023", "1/2024", "4/2024", "7/2024"};
-    QTest::newRow("three years from a leap year")
-        << QDate(2016, 1, 1) << QDate(2018, 12, 1) << QStringList{"2016", "2017", "2018", "2019"};
-    QTest::newRow("thirty-five years in fives")
-        << QDate(1990, 6, 1) << QDate(2024, 12, 1)
-        << QStringList{"1990", "1995", "2000", "2005", "2010", "2015", "2020", "2025"};
-    QTest::newRow("fourteen years in twos")
-        << QDate(2011, 3, 1) << QDate(2024, 1, 1)
-        << QStringList{"2010", "2012", "2014", "2016", "2018", "2020", "2022", "2024", "2026"};
-}
-
-void TestOverviewModel::timeAxisTicks() {
-    QFETCH(QDate, first);
-    QFETCH(QDate, last);
-    QFETCH(QStringList, labels);
-    const TimeAxisPlan plan = timeAxisPlan(monthIndex(first.year(), first.month()),
-                                           monthIndex(last.year(), last.month()));
-    QCOMPARE(axisLabels(plan), labels);
-}
-
-void TestOverviewModel::timeAxisTicksOnEveryRange() {
-    // Every range of up to forty years starting in any month of 1996 to 2004:
-    // each tick is labelled with the boundary it stands for, the ends hold
-    // the whole range and the ticks never crowd.
-    for (int first = monthIndex(1996, 1); first <= monthIndex(2004, 12); ++first) {
-        for (int last = first; last <= first + 480; last += (last - first < 40 ? 1 : 7)) {
-            const TimeAxisPlan plan = timeAxisPlan(first, last);
-            QVERIFY(plan.tickCount >= 2);
-            QVERIFY(plan.tickCount <= MaxTimeIntervals + 1);
-            const QDate start = plan.firstTick();
-            QVERIFY(monthIndex(start.year(), start.month()) <= first);
-            QVERIFY(monthIndex(start.year(), start.month()) +
-                        (plan.tickCount - 1) * plan.stepMonths >
-                    last);
-            QStringList expected;
-            for (int i = 0; i < plan.tickCount; ++i)
-                expected << QDate(start.year(), start.month(), 1)
-                                .addMonths(i * plan.stepMonths)
-                                .toString(plan.format);
-            QCOMPARE(axisLabels(plan), expected);
-        }
-    }
-}
-
-void TestOverviewModel::valueAxis_data() {
-    QTest::addColumn<double>("largest");
-    QTest::addColumn<double>("max");
-    QTest::addColumn<double>("interval");
-    QTest::newRow("nothing") << 0.0 << 10.0 << 2.0;
-    QTest::newRow("small") << 3.0 << 4.0 << 1.0;
-    QTest::newRow("below a round top") << 57.3 << 60.0 << 20.0;
-    QTest::newRow("on a tick") << 100.0 << 120.0 << 20.0;
-    QTest::newRow("hundreds") << 212.5 << 250.0 << 50.0;
-    QTest::newRow("a thousand") << 1234.0 << 1500.0 << 500.0;
-}
-
-void TestOverviewModel::valueAxis() {
-    QFETCH(double, largest);
-    QFETCH(double, max);
-    QFETCH(double, interval);
-    const ValueAxisPlan plan = valueAxisPlan(largest);
-    QCOMPARE(plan.max, max);
-    QCOMPARE(plan.interval, interval);
 }
 
 QTEST_GUILESS_MAIN(TestOverviewModel)

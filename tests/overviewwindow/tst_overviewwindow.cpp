@@ -1,219 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/files.h"
-#include "common/formfixture.h"
 #include "common/protocolfiles.h"
-#include "common/scripteddialogs.h"
-#include "overview/overview.h"
-#include "overview/overviewseries.h"
 #include "overview/overviewtable.h"
 #include "overviewwindow/overviewcharts.h"
-#include "overviewwindow/overviewwindow.h"
+#include "overviewwindow/overviewwindowtest.h"
 #include "platform/error.h"
-#include "protocol/gridmodel.h"
-#include "sheet/prazd.h"
-#include "sheet/stringgrid.h"
 
-#include <QAbstractItemModel>
-#include <QChart>
-#include <QChartView>
 #include <QDateTimeAxis>
-#include <QDeadlineTimer>
-#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
-#include <QLineSeries>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
-#include <QTableView>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QValueAxis>
 
 #include <map>
-#include <memory>
-#include <thread>
 
-namespace {
-
-// A protocol file as the program writes it, in Windows-1250: the fresh
-// form's file with the header values and day cells replaced. Day cells are
-// columns 1 ("U") to 15; the text bytes are Windows-1250 already.
-struct Protocol {
-    QByteArray stationName;
-    QByteArray stationNumber;
-    int month = 1;
-    int year = 2018;
-    std::map<int, QList<QByteArray>> days; // day -> cells of columns 1, 2, 3, ...
-};
-
-QByteArray protocolBytes(const Protocol &p) {
-    QList<QByteArray> lines = StartSheetFile.split('\n');
-    auto setField = [&lines](int line, int field, const QByteArray &value) {
-        QByteArray text = lines[line];
-        text.chop(1); // the carriage return
-        QList<QByteArray> fields = text.split(';');
-        QVERIFY(field < fields.size() - 1);
-        fields[field] = value;
-        lines[line] = fields.join(';') + '\r';
-    };
-    // Line n carries grid row n - 1; the header value is field 20.
-    setField(0, 19, p.stationName);
-    setField(1, 19, p.stationNumber);
-    setField(4, 19, QByteArray::number(p.month));
-    setField(5, 19, QByteArray::number(p.year));
-    for (const auto &[day, cells] : p.days) {
-        for (int c = 0; c < cells.size(); ++c)
-            setField(day + 1, c + 1, cells[c]);
-    }
-    return lines.join('\n');
-}
-
-// The cells of an observed day: hour and minute, then g, f, r, gc, fc, rc, F,
-// r Nor., r Sou., Oc, Obr., Q.
-QList<QByteArray> observed(int g, int f, const QByteArray &north, const QByteArray &south) {
-    return {"9",
-            "30",
-            QByteArray::number(g),
-            QByteArray::number(f),
-            QByteArray::number(10 * g + f),
-            "1",
-            "2",
-            "12",
-            "3",
-            north,
-            south,
-            "4",
-            "5",
-            "6"};
-}
-
-const QByteArray Zdar = "Lidov\xe1 hv\xec"
-                        "zd\xe1rna \x8e\xef\xe1r";
-const QByteArray Upice = "Hv\xec"
-                         "zd\xe1rna \xdapice";
-
-// Five protocols of three stations over three years, and an export that is
-// no protocol. The r means: 25.67, 33, 50, 80 and none.
-void writeArchive(const QString &dir) {
-    const std::map<QString, Protocol> files = {
-        {QStringLiteral("202103_042.csv"),
-         {Zdar,
-          "042",
-          3,
-          2021,
-          {{1, observed(2, 5, "20", "5")},
-           {2, observed(3, 10, "30", "10")},
-           {5, observed(1, 2, "0", "12")}}}},
-        {QStringLiteral("202104_117.csv"), {"", "117", 4, 2021, {{1, observed(3, 3, "33", "0")}}}},
-        {QStringLiteral("202207_042.csv"),
-         {Zdar, "042", 7, 2022, {{10, observed(4, 10, "50", "")}}}},
-        {QStringLiteral("202305_5.csv"),
-         {Upice, "5", 5, 2023, {{3, observed(7, 0, "40", "30")}, {4, observed(9, 0, "50", "40")}}}},
-        {QStringLiteral("202312_042.csv"), {Zdar, "042", 12, 2023, {}}},
-    };
-    for (const auto &[name, protocol] : files)
-        QVERIFY(writeBytes(QDir(dir).filePath(name), protocolBytes(protocol)));
-    QVERIFY(writeBytes(QDir(dir).filePath(QStringLiteral("vypis.csv")),
-                       "Datum;\xc8\xe1stka\r\n1.1.2024;100\r\n"));
-}
-
-QStringList columnTexts(const QTableView *table, int column) {
-    QStringList texts;
-    const QAbstractItemModel *model = table->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        texts << model->index(row, column).data().toString();
-    return texts;
-}
-
-QStringList rowTexts(const QTableView *table, int row) {
-    QStringList texts;
-    const QAbstractItemModel *model = table->model();
-    for (int column = 0; column < model->columnCount(); ++column)
-        texts << model->index(row, column).data().toString();
-    return texts;
-}
-
-int columnOf(const QTableView *table, const QString &caption) {
-    const QAbstractItemModel *model = table->model();
-    for (int column = 0; column < model->columnCount(); ++column) {
-        if (model->headerData(column, Qt::Horizontal).toString() == caption)
-            return column;
-    }
-    return -1;
-}
-
-void clickCaption(QTableView *table, int column) {
-    QHeaderView *header = table->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                    header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-}
-
-QList<QPointF> points(const QLineSeries *series) {
-    return series->points();
-}
-
-QLineSeries *seriesNamed(QChart *chart, const QString &name) {
-    for (QAbstractSeries *s : chart->series()) {
-        if (s->name() == name)
-            return qobject_cast<QLineSeries *>(s);
-    }
-    return nullptr;
-}
-
-// The chart draws the core's lines, in their order, with their names and
-// points.
-void compareLines(QChart *chart, const ChartData &data) {
-    const QList<QAbstractSeries *> series = chart->series();
-    QCOMPARE(series.size(), qsizetype(data.lines.size()));
-    for (qsizetype i = 0; i < series.size(); ++i) {
-        const auto *line = qobject_cast<QLineSeries *>(series[i]);
-        QVERIFY(line);
-        QCOMPARE(line->name(), data.lines[std::size_t(i)].name);
-        QCOMPARE(line->points(), data.lines[std::size_t(i)].points);
-    }
-}
-
-// Reads as readOverview does, but stops after the first file until the
-// window asks it to cancel, and records how the reading ended.
-struct HeldReading {
-    std::atomic<bool> ended{false};
-    std::atomic<bool> endedCancelled{false};
-
-    static OverviewWindow::Reader reader(const std::shared_ptr<HeldReading> &held) {
-        return [held](const QString &folder, const OverviewProgress &progress,
-                      const std::atomic<bool> *cancel) {
-            // The window raises the flag when a call of progress returns.
-            const OverviewProgress holding = [&progress, cancel](int done, int total) {
-                progress(done, total);
-                if (done != 1)
-                    return;
-                const QDeadlineTimer limit(30000);
-                while (!cancel->load() && !limit.hasExpired()) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                    progress(done, total);
-                }
-            };
-            Overview overview = readOverview(folder, holding, cancel);
-            held->endedCancelled = overview.cancelled;
-            held->ended = true;
-            return overview;
-        };
-    }
-};
-
-} // namespace
-
-// The overview window over a real folder of protocol files, its table, its
-// charts and its files, and the same window opened from the form.
-class TestOverviewWindow : public QObject {
+// The overview window over a real folder of protocol files: its table, its
+// charts and its files.
+class TestOverviewWindow : public OverviewWindowTest {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
-    void cleanup();
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void tableShowsTheOverview();
     void summaryNamesFilesPassedOver();
@@ -232,54 +41,11 @@ private Q_SLOTS:
     void tableSavedAsCsv();
     void failedSaveShownInCzech_data();
     void failedSaveShownInCzech();
-    void unreadableFolderShown();
-    void cancelStopsAfterTheFile();
-    void windowGoesWhileReading_data();
-    void windowGoesWhileReading();
-    void openedThroughTheForm();
 
 private:
-    // Opens a window over the folder with the sheet and waits until it has
-    // read the folder.
-    OverviewWindow *open(const QString &folder, const GridModel &sheet);
-    OverviewWindow *openArchive();
-    template <typename T> T *child(const char *name) const {
-        return window ? window->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    }
     // Brings the chart to the front and clicks "Uložit graf".
     void saveChart(const char *viewName, const QString &path);
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::shared_ptr<ScriptedDialogs> dialogs;
-    GridModel sheet;
-    QPointer<OverviewWindow> window;
 };
-
-void TestOverviewWindow::init() {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    dialogs = std::make_shared<ScriptedDialogs>();
-    fillStartTexts(sheet);
-}
-
-void TestOverviewWindow::cleanup() {
-    delete window;
-    dir.reset();
-}
-
-OverviewWindow *TestOverviewWindow::open(const QString &folder, const GridModel &grid) {
-    window = new OverviewWindow(folder, grid, dialogs);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window) ||
-        !QTest::qWaitFor([this] { return !window->isReading(); }, 30000))
-        return nullptr;
-    return window;
-}
-
-OverviewWindow *TestOverviewWindow::openArchive() {
-    writeArchive(dir->path());
-    return open(dir->path(), sheet);
-}
 
 // The table shows the core's model of what was read, captions and all; the
 // model itself is tested in the core.
@@ -327,7 +93,7 @@ void TestOverviewWindow::summaryNamesFilesPassedOver() {
 }
 
 void TestOverviewWindow::summaryCountsManyFilesPassedOver() {
-    writeArchive(dir->path());
+    overviewarchive::write(dir->path());
     for (const char *name : {"a.csv", "b.csv", "c.csv", "d.csv"})
         QVERIFY(writeBytes(dir->filePath(QString::fromLatin1(name)), "x;y\r\n"));
     QVERIFY(open(dir->path(), sheet));
@@ -662,124 +428,6 @@ void TestOverviewWindow::failedSaveShownInCzech() {
     QTest::mouseClick(window->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(dialogs->shown.size(), 3);
     QVERIFY(dialogs->shown[2].startsWith(QStringLiteral("save: ")));
-}
-
-void TestOverviewWindow::unreadableFolderShown() {
-    const QString missing = dir->filePath(QStringLiteral("neni"));
-    QVERIFY(open(missing, sheet));
-    QCOMPARE(dialogs->shown.size(), 1);
-    QVERIFY2(dialogs->shown[0].startsWith(QStringLiteral("error: ")),
-             qPrintable(dialogs->shown[0]));
-    const QString reason = dialogs->shown[0].mid(7);
-    QVERIFY(reason.endsWith(u'.'));
-    QVERIFY2(reason.contains(missing), qPrintable(reason));
-    QCOMPARE(child<QLabel>("Souhrn")->text(), reason);
-    QCOMPARE(child<QTableView>("Tabulka")->model()->rowCount(), 0);
-    QVERIFY(!child<QPushButton>("UlozitTabulku")->isEnabled());
-}
-
-void TestOverviewWindow::cancelStopsAfterTheFile() {
-    writeArchive(dir->path());
-    QVERIFY(QFile::remove(dir->filePath(QStringLiteral("vypis.csv"))));
-    auto held = std::make_shared<HeldReading>();
-    window = new OverviewWindow(dir->path(), sheet, dialogs);
-    window->setReader(HeldReading::reader(held));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    // The first file is read and the window still answers: it shows the
-    // progress while the reading waits.
-    auto *progress = child<QProgressBar>("Prubeh");
-    QTRY_COMPARE(progress->value(), 1);
-    QCOMPARE(progress->maximum(), 5);
-    QVERIFY(progress->isVisible());
-    QCOMPARE(progress->text(), QStringLiteral("1 z 5 souborů"));
-    QVERIFY(window->isReading());
-    QVERIFY(!child<QPushButton>("UlozitTabulku")->isEnabled());
-    auto *cancel = child<QPushButton>("Zrusit");
-    QVERIFY(cancel->isVisible());
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isReading(), 30000);
-    QVERIFY(held->ended);
-    QVERIFY(held->endedCancelled);
-    QVERIFY(window->overview().cancelled);
-    QCOMPARE(window->overview().filesRead, 1);
-    QCOMPARE(child<QTableView>("Tabulka")->model()->rowCount(), 1);
-    QCOMPARE(child<QLabel>("Souhrn")->text(),
-             QStringLiteral("Čtení bylo zrušeno, přehled je neúplný. Přečteno souborů: 1, z toho "
-                            "protokolů: 1. Žádný soubor nebyl vynechán."));
-    QVERIFY(!progress->isVisible());
-    QVERIFY(dialogs->shown.isEmpty());
-}
-
-void TestOverviewWindow::windowGoesWhileReading_data() {
-    QTest::addColumn<bool>("closeIt");
-    QTest::newRow("closed") << true;
-    QTest::newRow("its owner deleted") << false;
-}
-
-void TestOverviewWindow::windowGoesWhileReading() {
-    QFETCH(bool, closeIt);
-    writeArchive(dir->path());
-    auto held = std::make_shared<HeldReading>();
-    auto *owner = new QWidget;
-    window = new OverviewWindow(dir->path(), sheet, dialogs, owner);
-    window->setReader(HeldReading::reader(held));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTRY_COMPARE(child<QProgressBar>("Prubeh")->value(), 1);
-    QVERIFY(!held->ended);
-    if (closeIt) {
-        QVERIFY(window->close());
-        QTRY_VERIFY(!window);
-    } else {
-        delete owner;
-        owner = nullptr;
-        QVERIFY(!window);
-    }
-    // The window waited for the thread, which stopped on being told.
-    QVERIFY(held->ended);
-    QVERIFY(held->endedCancelled);
-    delete owner;
-    QVERIFY(dialogs->shown.isEmpty());
-}
-
-void TestOverviewWindow::openedThroughTheForm() {
-    FormFixture fx;
-    writeArchive(fx.dir.path());
-    QVERIFY(fx.start());
-    // The sheet's r of days 2 and 3.
-    fx.cells().setText(5, GridModel::FirstDayRow + 1, QStringLiteral("31"));
-    fx.cells().setText(5, GridModel::FirstDayRow + 2, QStringLiteral("45"));
-    auto *button = fx.form->findChild<QPushButton *>(QStringLiteral("Prehled"));
-    QVERIFY(button);
-    QCOMPARE(button->text(), QStringLiteral("Přehled"));
-    QTest::mouseClick(button, Qt::LeftButton);
-    QList<OverviewWindow *> windows = fx.form->findChildren<OverviewWindow *>();
-    QCOMPARE(windows.size(), 1);
-    window = windows.front();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QVERIFY(window->isWindow());
-    QCOMPARE(window->windowModality(), Qt::NonModal);
-    QCOMPARE(window->windowTitle(), QStringLiteral("Přehled pozorování"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isReading(), 30000);
-    auto *table = child<QTableView>("Tabulka");
-    QCOMPARE(table->model()->rowCount(), 5);
-    QCOMPARE(columnTexts(table, 0),
-             (QStringList{"202103_042.csv", "202104_117.csv", "202207_042.csv", "202305_5.csv",
-                          "202312_042.csv"}));
-    QCOMPARE(rowTexts(table, 3).mid(0, 9),
-             (QStringList{"202305_5.csv", QString::fromUtf8("Hvězdárna Úpice"), "5", "2023", "5",
-                          "2", "8,0", "0,0", "80,0"}));
-    const auto *days =
-        qobject_cast<QLineSeries *>(child<QChartView>("GrafDny")->chart()->series().value(0));
-    QVERIFY(days);
-    QCOMPARE(points(days), (QList<QPointF>{{2, 31}, {3, 45}}));
-    // The form stays usable, and a second click opens a second window.
-    QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(fx.form->findChildren<OverviewWindow *>().size(), 2);
-    QVERIFY(fx.form->isEnabled());
-    window = nullptr;
-    // The form takes its windows along (the fixture deletes it).
 }
 
 QTEST_MAIN(TestOverviewWindow)
