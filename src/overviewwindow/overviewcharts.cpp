@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QChart>
+#include <QColor>
 #include <QDateTimeAxis>
 #include <QImage>
 #include <QLegend>
@@ -26,12 +27,8 @@ constexpr int TitleFontPixels = 16;
 constexpr qreal MarkerSize = 5;
 constexpr qsizetype MaxLegendEntries = 12;
 
-} // namespace
-
 const QColor NorthColour{32, 120, 200};
 const QColor SouthColour{225, 110, 20};
-
-namespace {
 
 void clearChart(QChart *chart) {
     chart->removeAllSeries();

@@ -4,7 +4,6 @@
 #include "overview/overviewseries.h"
 
 #include <QByteArray>
-#include <QColor>
 #include <QString>
 
 class QChart;
@@ -18,10 +17,9 @@ void styleChart(QChart *chart, const QString &title);
 
 // The chart's lines over time, replacing what it showed.
 void fillTimeChart(QChart *chart, const TimeChartData &data);
-// The same, the lines in pairs of halves: a colour for each half and a kind
-// of line (full, dashed, dotted...) for each station.
-extern const QColor NorthColour;
-extern const QColor SouthColour;
+// The same, the lines in pairs of halves: a colour for each half (blue for
+// the north, orange for the south) and a kind of line (full, dashed,
+// dotted...) for each station.
 void fillHemisphereChart(QChart *chart, const TimeChartData &data);
 // The sheet's days along the bottom, without a legend.
 void fillDayChart(QChart *chart, const DayChartData &data);
