@@ -4,7 +4,6 @@
 #include "legend/legendtext.h"
 #include "platform/formstyle.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -50,13 +49,4 @@ void TForm2::showCentred() {
     }
     show();
     raise();
-}
-
-void TForm2::FormClose() {
-    // Closing destroys the window (WA_DeleteOnClose); it is never kept hidden.
-}
-
-void TForm2::closeEvent(QCloseEvent *event) {
-    FormClose();
-    event->accept();
 }

@@ -6,7 +6,8 @@
 class QLabel;
 
 // The legend: a small window with six lines of help, modeless and on top.
-// Each "Legenda" click opens a new one; closing one destroys it.
+// Each "Legenda" click opens a new one; closing one destroys it
+// (WA_DeleteOnClose), it is never kept hidden.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
@@ -19,12 +20,8 @@ public:
 
     QLabel *Label1 = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void FormCreate();
-    void FormClose();
 
     QString m_legend;
 };

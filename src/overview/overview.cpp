@@ -6,6 +6,7 @@
 #include "platform/textlines.h"
 #include "protocol/calendar.h"
 #include "protocol/gridmodel.h"
+#include "protocol/stationnumber.h"
 #include "storage/correctionreader.h"
 #include "storage/lastheader.h"
 
@@ -145,40 +146,6 @@ std::optional<QString> fillRow(const CorrectionReader &reader, const CorrectionD
             row.means[i] = static_cast<double>(sums[i]) / counts[i];
     }
     return std::nullopt;
-}
-
-// Station numbers are mostly written with leading zeros ("042"), but not
-// always ("42", "1234"): in text order "1234" would come before "42". Numbers
-// of digits alone therefore compare by their value, before any other text;
-// equal values ("042", "42") and other texts compare by their characters'
-// codes, which depends on no locale.
-bool isDigits(QStringView text) {
-    return !text.isEmpty() &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-QStringView withoutLeadingZeros(QStringView digits) {
-    qsizetype i = 0;
-    while (i < digits.size() && digits[i] == u'0')
-        ++i;
-    return digits.mid(i);
-}
-
-int compareStationNumbers(const QString &a, const QString &b) {
-    const bool aNumber = isDigits(a);
-    const bool bNumber = isDigits(b);
-    if (aNumber != bNumber)
-        return aNumber ? -1 : 1;
-    if (aNumber) {
-        // Compared as digit strings, so that no number is too long.
-        const QStringView av = withoutLeadingZeros(a);
-        const QStringView bv = withoutLeadingZeros(b);
-        if (av.size() != bv.size())
-            return av.size() < bv.size() ? -1 : 1;
-        if (const int c = av.compare(bv); c != 0)
-            return c;
-    }
-    return a.compare(b);
 }
 
 bool rowBefore(const OverviewRow &a, const OverviewRow &b) {

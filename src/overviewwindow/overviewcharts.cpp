@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overviewwindow/overviewcharts.h"
 
-#include "overviewwindow/chartaxes.h"
+#include "overview/chartaxes.h"
 #include "platform/error.h"
 #include "platform/formstyle.h"
-#include "platform/textint.h"
 
 #include <QBuffer>
 #include <QChart>
+#include <QColor>
 #include <QDateTimeAxis>
 #include <QImage>
 #include <QLegend>
@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 
 namespace {
 
@@ -28,12 +27,8 @@ constexpr int TitleFontPixels = 16;
 constexpr qreal MarkerSize = 5;
 constexpr qsizetype MaxLegendEntries = 12;
 
-} // namespace
-
 const QColor NorthColour{32, 120, 200};
 const QColor SouthColour{225, 110, 20};
-
-namespace {
 
 void clearChart(QChart *chart) {
     chart->removeAllSeries();
@@ -52,8 +47,7 @@ void styleAxis(QAbstractAxis *axis, const QString &title) {
     axis->setTitleBrush(Qt::black);
 }
 
-QValueAxis *valueAxis(double largest, const QString &title) {
-    const ValueAxisPlan plan = valueAxisPlan(largest);
+QValueAxis *valueAxis(const ValueAxisPlan &plan, const QString &title) {
     auto *axis = new QValueAxis;
     axis->setRange(0, plan.max);
     axis->setTickType(QValueAxis::TicksDynamic);
@@ -64,94 +58,34 @@ QValueAxis *valueAxis(double largest, const QString &title) {
     return axis;
 }
 
-// The middle of the month, where its mean belongs.
-qreal monthTime(const OverviewRow &row) {
-    return qreal(QDateTime(QDate(row.year, row.month, 15), QTime(12, 0)).toMSecsSinceEpoch());
-}
-
-QDateTimeAxis *timeAxis(const std::vector<OverviewRow> &rows) {
-    int first = 0;
-    int last = 0;
-    if (rows.empty()) {
-        const QDate today = QDate::currentDate();
-        first = monthIndex(today.year(), 1);
-        last = monthIndex(today.year(), 12);
-    } else {
-        first = last = monthIndex(rows.front().year, rows.front().month);
-        for (const OverviewRow &row : rows) {
-            first = std::min(first, monthIndex(row.year, row.month));
-            last = std::max(last, monthIndex(row.year, row.month));
-        }
-    }
-    const TimeAxisPlan plan = timeAxisPlan(first, last);
+QDateTimeAxis *timeAxis(const TimeChartData &data) {
     auto *axis = new QDateTimeAxis;
-    axis->setRange(plan.min, plan.max);
-    axis->setTickCount(plan.tickCount);
-    axis->setFormat(plan.format);
-    styleAxis(axis,
-              plan.stepMonths % 12 == 0 ? QStringLiteral("Rok") : QStringLiteral("Měsíc/rok"));
-    // Without a protocol there is no time to show; the axis stands bare.
-    axis->setLabelsVisible(!rows.empty());
+    axis->setRange(data.time.min, data.time.max);
+    axis->setTickCount(data.time.tickCount);
+    axis->setFormat(data.time.format);
+    styleAxis(axis, data.timeTitle);
+    axis->setLabelsVisible(data.timeLabelled);
     return axis;
 }
 
-// The rows of each station number, station numbers in numeric order where
-// they are numbers.
-struct Station {
-    QString number;
-    QString name;
-    std::vector<const OverviewRow *> rows;
-};
-
-std::vector<Station> stations(const std::vector<OverviewRow> &rows) {
-    std::map<QString, Station> byNumber;
-    for (const OverviewRow &row : rows) {
-        Station &station = byNumber[row.stationNumber.trimmed()];
-        station.number = row.stationNumber.trimmed();
-        // The rows are in time order: the name is the newest one.
-        if (!row.stationName.trimmed().isEmpty())
-            station.name = row.stationName.trimmed();
-        station.rows.push_back(&row);
+QList<QLineSeries *> lineSeries(const std::vector<ChartLine> &lines) {
+    QList<QLineSeries *> list;
+    for (const ChartLine &line : lines) {
+        auto *series = new QLineSeries;
+        series->setName(line.name);
+        series->setPointsVisible(true);
+        series->append(line.points);
+        list << series;
     }
-    std::vector<Station> list;
-    for (auto &entry : byNumber)
-        list.push_back(std::move(entry.second));
-    std::stable_sort(list.begin(), list.end(), [](const Station &a, const Station &b) {
-        int x = 0;
-        int y = 0;
-        const bool xNumber = tryTextToInt(a.number, x);
-        const bool yNumber = tryTextToInt(b.number, y);
-        if (xNumber != yNumber)
-            return xNumber;
-        return xNumber ? x < y : a.number < b.number;
-    });
     return list;
 }
 
-QString stationLabel(const Station &station) {
-    QString label = station.number.isEmpty() ? QStringLiteral("bez čísla") : station.number;
-    if (!station.name.isEmpty()) {
-        constexpr int MaxName = 28;
-        QString name = station.name;
-        if (name.size() > MaxName)
-            name = name.left(MaxName - 1).trimmed() + QStringLiteral("…");
-        label += QStringLiteral(" ") + name;
-    }
-    return label;
-}
-
-QLineSeries *lineSeries(const QString &name) {
-    auto *series = new QLineSeries;
-    series->setName(name);
-    series->setPointsVisible(true);
-    return series;
-}
-
-// Adds the series and its axes; the largest value sets the value axis.
-void attach(QChart *chart, const QList<QLineSeries *> &series, QAbstractAxis *xAxis, double largest,
-            const QString &valueTitle) {
+// Adds the lines and their axes, replacing what the chart showed.
+void fill(QChart *chart, const ChartData &data, QAbstractAxis *xAxis) {
+    clearChart(chart);
+    const QList<QLineSeries *> series = lineSeries(data.lines);
     chart->addAxis(xAxis, Qt::AlignBottom);
-    QValueAxis *yAxis = valueAxis(largest, valueTitle);
+    QValueAxis *yAxis = valueAxis(data.values, QStringLiteral("r"));
     chart->addAxis(yAxis, Qt::AlignLeft);
     for (QLineSeries *s : series) {
         chart->addSeries(s);
@@ -181,85 +115,36 @@ void styleChart(QChart *chart, const QString &title) {
     chart->setMargins(QMargins(6, 6, 12, 6));
 }
 
-void fillMonthlyChart(QChart *chart, const std::vector<OverviewRow> &rows) {
-    clearChart(chart);
-    QList<QLineSeries *> series;
-    double largest = 0;
-    for (const Station &station : stations(rows)) {
-        QLineSeries *line = lineSeries(stationLabel(station));
-        for (const OverviewRow *row : station.rows) {
-            if (const std::optional<double> r = row->means[MeanR]) {
-                line->append(monthTime(*row), *r);
-                largest = std::max(largest, *r);
-            }
-        }
-        if (line->count() > 0)
-            series << line;
-        else
-            delete line;
-    }
-    attach(chart, series, timeAxis(rows), largest, QStringLiteral("r"));
+void fillTimeChart(QChart *chart, const TimeChartData &data) {
+    fill(chart, data, timeAxis(data));
 }
 
-void fillHemisphereChart(QChart *chart, const std::vector<OverviewRow> &rows) {
-    clearChart(chart);
-    QList<QLineSeries *> series;
-    double largest = 0;
-    for (const Station &station : stations(rows)) {
-        const QString label = stationLabel(station);
-        QLineSeries *north = lineSeries(QStringLiteral("r Nor. ") + label);
-        QLineSeries *south = lineSeries(QStringLiteral("r Sou. ") + label);
-        for (const OverviewRow *row : station.rows) {
-            if (const std::optional<double> r = row->means[MeanRNorth]) {
-                north->append(monthTime(*row), *r);
-                largest = std::max(largest, *r);
-            }
-            if (const std::optional<double> r = row->means[MeanRSouth]) {
-                south->append(monthTime(*row), *r);
-                largest = std::max(largest, *r);
-            }
-        }
-        if (north->count() > 0 || south->count() > 0) {
-            series << north << south;
-        } else {
-            delete north;
-            delete south;
-        }
-    }
-    attach(chart, series, timeAxis(rows), largest, QStringLiteral("r"));
+void fillHemisphereChart(QChart *chart, const TimeChartData &data) {
+    fill(chart, data, timeAxis(data));
     // The two halves are what is compared: each has its colour, and each
     // station its kind of line.
     static constexpr std::array<Qt::PenStyle, 4> styles = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
                                                            Qt::DashDotLine};
+    const QList<QAbstractSeries *> series = chart->series();
     for (qsizetype i = 0; i < series.size(); ++i) {
-        QPen pen = series[i]->pen();
+        auto *line = static_cast<QLineSeries *>(series[i]);
+        QPen pen = line->pen();
         pen.setColor(i % 2 == 0 ? NorthColour : SouthColour);
         pen.setStyle(styles[std::size_t(i / 2) % styles.size()]);
-        series[i]->setPen(pen);
-        series[i]->setColor(pen.color());
+        line->setPen(pen);
+        line->setColor(pen.color());
     }
 }
 
-void fillDayChart(QChart *chart, const std::vector<QPointF> &days, int lastDay) {
-    clearChart(chart);
-    QList<QLineSeries *> series;
-    double largest = 0;
-    if (!days.empty()) {
-        QLineSeries *line = lineSeries(QStringLiteral("r"));
-        for (const QPointF &day : days) {
-            line->append(day);
-            largest = std::max(largest, day.y());
-        }
-        series << line;
-    }
+void fillDayChart(QChart *chart, const DayChartData &data) {
     auto *dayAxis = new QValueAxis;
-    dayAxis->setRange(0.5, lastDay + 0.5);
+    dayAxis->setRange(0.5, data.lastDay + 0.5);
     dayAxis->setTickType(QValueAxis::TicksDynamic);
     dayAxis->setTickAnchor(1);
     dayAxis->setTickInterval(1);
     dayAxis->setLabelFormat(QStringLiteral("%.0f"));
     styleAxis(dayAxis, QStringLiteral("Den"));
-    attach(chart, series, dayAxis, largest, QStringLiteral("r"));
+    fill(chart, data, dayAxis);
     // One line needs no legend.
     chart->legend()->setVisible(false);
 }

@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overviewwindow/overviewwindow.h"
 
+#include "overview/overviewtable.h"
 #include "overviewwindow/overviewcharts.h"
-#include "overviewwindow/overviewtable.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/formstyle.h"
 #include "platform/guard.h"
-#include "platform/qtdialogs.h"
 #include "platform/savefile.h"
-#include "platform/textint.h"
-#include "protocol/gridmodel.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -59,29 +58,18 @@ QString passedOverItem(const PassedOverFile &file) {
 
 } // namespace
 
-// What the background thread hands back: the overview, or why the folder
-// could not be read.
-struct OverviewWindow::Outcome {
-    Overview overview;
-    std::optional<QString> error;
-};
-
-OverviewWindow::OverviewWindow(const QString &folder, const GridModel &sheet, QWidget *parent)
-    : OverviewWindow(folder, sheet, nullptr, parent) {}
-
 OverviewWindow::OverviewWindow(const QString &folder, const GridModel &sheet,
-                               std::shared_ptr<Dialogs> dialogs, QWidget *parent)
+                               const std::shared_ptr<Dialogs> &dialogs, QWidget *parent)
     // The form stays on top of other windows; so must this one, or it would
     // open behind the form that opened it.
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_folder(folder),
-      m_dialogs(std::move(dialogs)),
+      m_dialogs(dialogs->forWindow(this)),
+      // The sheet's "r" of each day, copied now: the form may change or close
+      // while this window is open.
+      m_sheetDays(sheetDayChartData(sheet)),
       m_reader(
           [](const QString &dir, const OverviewProgress &progress,
              const std::atomic<bool> *cancel) { return readOverview(dir, progress, cancel); }) {
-    // Qt's own boxes belong to the window that asks: the form's would come up
-    // over the form, which stays on top, and hide this window behind it.
-    if (!m_dialogs || dynamic_cast<QtDialogs *>(m_dialogs.get()))
-        m_dialogs = std::make_shared<QtDialogs>(this);
     setObjectName(QStringLiteral("OverviewWindow"));
     setWindowTitle(QStringLiteral("Přehled pozorování"));
     setWindowIcon(formstyle::windowIcon());
@@ -89,28 +77,10 @@ OverviewWindow::OverviewWindow(const QString &folder, const GridModel &sheet,
     setFont(formstyle::font(16));
     formstyle::setBackground(this, formstyle::FormColour);
 
-    // The sheet's "r" of each day, copied now: the form may change or close
-    // while this window is open. Only whole numbers are values; the last
-    // numbered day row is the month's last day.
-    m_sheetLastDay = 0;
-    for (int row = GridModel::FirstDayRow; row <= GridModel::LastDayRow; ++row) {
-        const int day = row - GridModel::FirstDayRow + 1;
-        int number = 0;
-        if (tryTextToInt(sheet.text(0, row), number) && number == day)
-            m_sheetLastDay = day;
-        int r = 0;
-        if (tryTextToInt(sheet.text(5, row), r))
-            m_sheetDays.emplace_back(day, r);
-    }
-    for (const QPointF &day : m_sheetDays)
-        m_sheetLastDay = std::max(m_sheetLastDay, int(day.x()));
-    if (m_sheetLastDay == 0)
-        m_sheetLastDay = 31;
-
     buildControls();
-    fillDayChart(m_dayView->chart(), m_sheetDays, m_sheetLastDay);
-    fillMonthlyChart(m_monthlyView->chart(), {});
-    fillHemisphereChart(m_hemisphereView->chart(), {});
+    fillDayChart(m_dayView->chart(), m_sheetDays);
+    fillTimeChart(m_monthlyView->chart(), monthlyChartData({}));
+    fillHemisphereChart(m_hemisphereView->chart(), hemisphereChartData({}));
 
     const QScreen *screen =
         parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
@@ -227,87 +197,86 @@ void OverviewWindow::showEvent(QShowEvent *event) {
 
 void OverviewWindow::startReading() {
     m_reading = true;
-    m_cancel = false;
-    m_progressQueued = false;
-    // The thread reaches this window only through queued calls: each is
-    // dropped if the window is gone by then, and the window never goes before
-    // the thread has ended (stopReader).
-    m_thread = std::thread([this, folder = m_folder, reader = m_reader] {
-        auto outcome = std::make_shared<Outcome>();
-        // A file takes far less time than a repaint: one call at a time is
-        // queued, showing the count as it is when it runs, or the calls would
-        // pile up before the user's clicks ("Zrušit" among them).
-        const OverviewProgress progress = [this](int done, int total) {
-            m_done = done;
-            m_total = total;
-            if (m_progressQueued.exchange(true))
-                return;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_progressQueued = false;
-                    showProgress(m_done, m_total);
-                },
-                Qt::QueuedConnection);
-        };
-        try {
-            outcome->overview = reader(folder, progress, &m_cancel);
-        } catch (const ProtokolError &e) {
-            outcome->error = e.message();
-        } catch (const std::exception &e) {
-            outcome->error = QString::fromLocal8Bit(e.what());
-        } catch (...) {
-            outcome->error = QStringLiteral("Neznámá chyba");
-        }
-        QMetaObject::invokeMethod(
-            this, [this, outcome] { finishReading(*outcome); }, Qt::QueuedConnection);
-    });
+    m_outcome = std::make_shared<Outcome>();
+    m_watcher = new QFutureWatcher<void>(this);
+    // Qt passes on the progress at most a few dozen times a second, and the
+    // last value always: a file takes far less time than a repaint, and the
+    // calls would otherwise pile up before the user's clicks ("Zrušit" among
+    // them).
+    connect(m_watcher, &QFutureWatcherBase::progressRangeChanged, m_progress,
+            &QProgressBar::setRange);
+    connect(m_watcher, &QFutureWatcherBase::progressValueChanged, this,
+            &OverviewWindow::showProgress);
+    connect(m_watcher, &QFutureWatcherBase::finished, this, &OverviewWindow::finishReading);
+    // The task reaches this window only through the future; the window never
+    // goes before the task has ended (stopReader).
+    m_future = QtConcurrent::run(
+        [reader = m_reader, folder = m_folder, outcome = m_outcome](QPromise<void> &promise) {
+            std::atomic<bool> cancel{promise.isCanceled()};
+            int range = -1;
+            const OverviewProgress progress = [&promise, &cancel, &range](int done, int total) {
+                if (total != range) {
+                    range = total;
+                    promise.setProgressRange(0, std::max(total, 1));
+                }
+                promise.setProgressValue(done);
+                cancel = promise.isCanceled();
+            };
+            try {
+                outcome->overview = reader(folder, progress, &cancel);
+            } catch (...) {
+                outcome->failure = std::current_exception();
+            }
+        });
+    m_watcher->setFuture(m_future);
 }
 
-void OverviewWindow::showProgress(int done, int total) {
-    if (!m_reading)
-        return;
-    m_progress->setRange(0, std::max(total, 1));
-    m_progress->setValue(std::min(done, std::max(total, 1)));
+void OverviewWindow::showProgress(int done) {
+    if (m_reading)
+        m_progress->setValue(done);
 }
 
 void OverviewWindow::cancelReading() {
-    m_cancel = true;
+    m_future.cancel();
     m_cancelButton->setEnabled(false);
     if (m_reading)
         m_summary->setText(QStringLiteral("Čtení se ruší…"));
 }
 
 void OverviewWindow::stopReader() {
-    m_cancel = true;
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_watcher)
+        m_watcher->disconnect(this);
+    m_future.cancel();
+    m_future.waitForFinished();
 }
 
-void OverviewWindow::finishReading(const Outcome &outcome) {
-    // The outcome is the thread's last act.
-    if (m_thread.joinable())
-        m_thread.join();
+void OverviewWindow::finishReading() {
     m_reading = false;
     m_progress->hide();
     m_cancelButton->hide();
-    m_saveTable->setEnabled(!outcome.error);
     m_saveChart->setEnabled(true);
-    if (outcome.error) {
-        // The reader's message names the folder and the cause.
-        m_summary->setText(errorReportText(*outcome.error));
-        m_dialogs->error(errorReportText(*outcome.error));
+    const std::shared_ptr<Outcome> outcome = std::move(m_outcome);
+    // The failure is put as every handler's is; the reader's message names
+    // the folder and the cause.
+    const std::optional<QString> failure = failureOf([&outcome] {
+        if (outcome->failure)
+            std::rethrow_exception(outcome->failure);
+    });
+    m_saveTable->setEnabled(!failure);
+    if (failure) {
+        m_summary->setText(*failure);
+        m_dialogs->error(*failure);
         return;
     }
-    m_overview = outcome.overview;
+    m_overview = std::move(outcome->overview);
     showOverview();
 }
 
 void OverviewWindow::showOverview() {
     m_model->setRows(m_overview.rows);
     m_table->resizeColumnsToContents();
-    fillMonthlyChart(m_monthlyView->chart(), m_overview.rows);
-    fillHemisphereChart(m_hemisphereView->chart(), m_overview.rows);
+    fillTimeChart(m_monthlyView->chart(), monthlyChartData(m_overview.rows));
+    fillHemisphereChart(m_hemisphereView->chart(), hemisphereChartData(m_overview.rows));
     m_summary->setText(summaryText());
     QStringList all;
     for (const PassedOverFile &file : m_overview.passedOver)
@@ -338,9 +307,9 @@ QString OverviewWindow::summaryText() const {
 }
 
 void OverviewWindow::closeEvent(QCloseEvent *event) {
-    // The window goes once the thread has seen this and ended (the destructor
+    // The window goes once the task has seen this and ended (the destructor
     // waits for it); the reading stops after the file it is in.
-    m_cancel = true;
+    m_future.cancel();
     event->accept();
 }
 

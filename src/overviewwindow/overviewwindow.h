@@ -2,15 +2,15 @@
 #pragma once
 
 #include "overview/overview.h"
+#include "overview/overviewseries.h"
 
-#include <QPointF>
+#include <QFuture>
 #include <QWidget>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
-#include <thread>
-#include <vector>
 
 class Dialogs;
 class GridModel;
@@ -20,25 +20,27 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+template <typename T> class QFutureWatcher;
 class OverviewTableModel;
 class OverviewSortModel;
 
 // "Přehled pozorování": the protocols of a folder as a table and charts of
-// the relative number. Non-modal; it deletes itself when closed.
+// the relative number. Non-modal; it deletes itself when closed. What it
+// shows is made in the core (overview/); this is its wiring.
 class OverviewWindow : public QWidget {
     Q_OBJECT
 public:
     // The folder is read in the background as soon as the window is shown.
     // The sheet's day rows are copied for the chart of the month on the sheet.
-    // Boxes go through the real dialogs.
-    OverviewWindow(const QString &folder, const GridModel &sheet, QWidget *parent = nullptr);
-    // The same, showing its boxes through the given dialogs (the form's own).
-    OverviewWindow(const QString &folder, const GridModel &sheet, std::shared_ptr<Dialogs> dialogs,
-                   QWidget *parent = nullptr);
+    // Boxes go through the dialogs given for this window (Dialogs::forWindow).
+    OverviewWindow(const QString &folder, const GridModel &sheet,
+                   const std::shared_ptr<Dialogs> &dialogs, QWidget *parent = nullptr);
     ~OverviewWindow() override;
 
-    // What reads the folder on the background thread; readOverview unless
-    // replaced before the window is first shown.
+    // What reads the folder on a thread of the pool; readOverview unless
+    // replaced before the window is first shown. The cancel flag is raised by
+    // the time a call of progress returns after "Zrušit" or the window's
+    // closing, so the reading stops after the file it is in.
     using Reader = std::function<Overview(const QString &folder, const OverviewProgress &progress,
                                           const std::atomic<bool> *cancel)>;
     void setReader(Reader reader) { m_reader = std::move(reader); }
@@ -60,28 +62,30 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    struct Outcome;
+    // What the reading hands back. A cancelled future keeps neither results
+    // nor exceptions, and "Zrušit" still shows what was read: the task leaves
+    // both here.
+    struct Outcome {
+        Overview overview;
+        std::exception_ptr failure;
+    };
     void buildControls();
     void startReading();
-    void showProgress(int done, int total);
-    void finishReading(const Outcome &outcome);
+    void showProgress(int done);
+    void finishReading();
     void showOverview();
     QString summaryText() const;
     void stopReader();
 
     QString m_folder;
     std::shared_ptr<Dialogs> m_dialogs;
-    std::vector<QPointF> m_sheetDays;
-    int m_sheetLastDay = 31;
+    DayChartData m_sheetDays;
     Reader m_reader;
     Overview m_overview;
 
-    std::atomic<bool> m_cancel{false};
-    // The reading's progress, and whether a call showing it is queued.
-    std::atomic<int> m_done{0};
-    std::atomic<int> m_total{0};
-    std::atomic<bool> m_progressQueued{false};
-    std::thread m_thread;
+    QFuture<void> m_future;
+    QFutureWatcher<void> *m_watcher = nullptr;
+    std::shared_ptr<Outcome> m_outcome;
     bool m_started = false;
     bool m_reading = false;
 

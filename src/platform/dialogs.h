@@ -2,13 +2,25 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
+
+class QWidget;
 
 // Every box and dialog the program shows goes through this interface, so that
 // the form does not care whether a person or a test answers.
-class Dialogs {
+class Dialogs : public std::enable_shared_from_this<Dialogs> {
 public:
     virtual ~Dialogs() = default;
+
+    // The dialogs a window of its own asks through. The real boxes belong to
+    // the window that asks, or they would come up over the form, which stays
+    // on top, and hide the window behind it: they are made anew over it.
+    // Others answer for every window alike and serve it themselves.
+    virtual std::shared_ptr<Dialogs> forWindow(QWidget *window) {
+        Q_UNUSED(window);
+        return shared_from_this();
+    }
 
     // A plain message with one OK button and the application's title.
     virtual void message(const QString &text) = 0;

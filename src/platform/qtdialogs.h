@@ -11,7 +11,10 @@
 class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
-    void setParent(QWidget *parent) { m_parent = parent; }
+
+    std::shared_ptr<Dialogs> forWindow(QWidget *window) override {
+        return std::make_shared<QtDialogs>(window);
+    }
 
     void message(const QString &text) override;
     void information(const QString &text) override;

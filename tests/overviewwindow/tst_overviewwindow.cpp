@@ -1,216 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/files.h"
-#include "common/formfixture.h"
 #include "common/protocolfiles.h"
-#include "common/scripteddialogs.h"
-#include "overview/overview.h"
-#include "overviewwindow/chartaxes.h"
+#include "overview/overviewtable.h"
 #include "overviewwindow/overviewcharts.h"
-#include "overviewwindow/overviewwindow.h"
+#include "overviewwindow/overviewwindowtest.h"
 #include "platform/error.h"
-#include "protocol/gridmodel.h"
-#include "protocol/summation.h"
-#include "sheet/prazd.h"
-#include "sheet/stringgrid.h"
 
-#include <QAbstractItemModel>
-#include <QChart>
-#include <QChartView>
 #include <QDateTimeAxis>
-#include <QDeadlineTimer>
-#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
-#include <QLineSeries>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
-#include <QTableView>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QValueAxis>
 
 #include <map>
-#include <memory>
-#include <thread>
 
-namespace {
-
-// A protocol file as the program writes it, in Windows-1250: the fresh
-// form's file with the header values and day cells replaced. Day cells are
-// columns 1 ("U") to 15; the text bytes are Windows-1250 already.
-struct Protocol {
-    QByteArray stationName;
-    QByteArray stationNumber;
-    int month = 1;
-    int year = 2018;
-    std::map<int, QList<QByteArray>> days; // day -> cells of columns 1, 2, 3, ...
-};
-
-QByteArray protocolBytes(const Protocol &p) {
-    QList<QByteArray> lines = StartSheetFile.split('\n');
-    auto setField = [&lines](int line, int field, const QByteArray &value) {
-        QByteArray text = lines[line];
-        text.chop(1); // the carriage return
-        QList<QByteArray> fields = text.split(';');
-        QVERIFY(field < fields.size() - 1);
-        fields[field] = value;
-        lines[line] = fields.join(';') + '\r';
-    };
-    // Line n carries grid row n - 1; the header value is field 20.
-    setField(0, 19, p.stationName);
-    setField(1, 19, p.stationNumber);
-    setField(4, 19, QByteArray::number(p.month));
-    setField(5, 19, QByteArray::number(p.year));
-    for (const auto &[day, cells] : p.days) {
-        for (int c = 0; c < cells.size(); ++c)
-            setField(day + 1, c + 1, cells[c]);
-    }
-    return lines.join('\n');
-}
-
-// The cells of an observed day: hour and minute, then g, f, r, gc, fc, rc, F,
-// r Nor., r Sou., Oc, Obr., Q.
-QList<QByteArray> observed(int g, int f, const QByteArray &north, const QByteArray &south) {
-    return {"9",
-            "30",
-            QByteArray::number(g),
-            QByteArray::number(f),
-            QByteArray::number(10 * g + f),
-            "1",
-            "2",
-            "12",
-            "3",
-            north,
-            south,
-            "4",
-            "5",
-            "6"};
-}
-
-const QByteArray Zdar = "Lidov\xe1 hv\xec"
-                        "zd\xe1rna \x8e\xef\xe1r";
-const QByteArray Upice = "Hv\xec"
-                         "zd\xe1rna \xdapice";
-
-// Five protocols of three stations over three years, and an export that is
-// no protocol. The r means: 25.67, 33, 50, 80 and none.
-void writeArchive(const QString &dir) {
-    const std::map<QString, Protocol> files = {
-        {QStringLiteral("202103_042.csv"),
-         {Zdar,
-          "042",
-          3,
-          2021,
-          {{1, observed(2, 5, "20", "5")},
-           {2, observed(3, 10, "30", "10")},
-           {5, observed(1, 2, "0", "12")}}}},
-        {QStringLiteral("202104_117.csv"), {"", "117", 4, 2021, {{1, observed(3, 3, "33", "0")}}}},
-        {QStringLiteral("202207_042.csv"),
-         {Zdar, "042", 7, 2022, {{10, observed(4, 10, "50", "")}}}},
-        {QStringLiteral("202305_5.csv"),
-         {Upice, "5", 5, 2023, {{3, observed(7, 0, "40", "30")}, {4, observed(9, 0, "50", "40")}}}},
-        {QStringLiteral("202312_042.csv"), {Zdar, "042", 12, 2023, {}}},
-    };
-    for (const auto &[name, protocol] : files)
-        QVERIFY(writeBytes(QDir(dir).filePath(name), protocolBytes(protocol)));
-    QVERIFY(writeBytes(QDir(dir).filePath(QStringLiteral("vypis.csv")),
-                       "Datum;\xc8\xe1stka\r\n1.1.2024;100\r\n"));
-}
-
-QStringList columnTexts(const QTableView *table, int column) {
-    QStringList texts;
-    const QAbstractItemModel *model = table->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        texts << model->index(row, column).data().toString();
-    return texts;
-}
-
-QStringList rowTexts(const QTableView *table, int row) {
-    QStringList texts;
-    const QAbstractItemModel *model = table->model();
-    for (int column = 0; column < model->columnCount(); ++column)
-        texts << model->index(row, column).data().toString();
-    return texts;
-}
-
-int columnOf(const QTableView *table, const QString &caption) {
-    const QAbstractItemModel *model = table->model();
-    for (int column = 0; column < model->columnCount(); ++column) {
-        if (model->headerData(column, Qt::Horizontal).toString() == caption)
-            return column;
-    }
-    return -1;
-}
-
-void clickCaption(QTableView *table, int column) {
-    QHeaderView *header = table->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                    header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-}
-
-QList<QPointF> points(const QLineSeries *series) {
-    return series->points();
-}
-
-QLineSeries *seriesNamed(QChart *chart, const QString &name) {
-    for (QAbstractSeries *s : chart->series()) {
-        if (s->name() == name)
-            return qobject_cast<QLineSeries *>(s);
-    }
-    return nullptr;
-}
-
-QDate pointDate(const QPointF &point) {
-    return QDateTime::fromMSecsSinceEpoch(qint64(point.x())).date();
-}
-
-// Reads as readOverview does, but stops after the first file until the
-// window asks it to cancel, and records how the reading ended.
-struct HeldReading {
-    std::atomic<bool> ended{false};
-    std::atomic<bool> endedCancelled{false};
-
-    static OverviewWindow::Reader reader(const std::shared_ptr<HeldReading> &held) {
-        return [held](const QString &folder, const OverviewProgress &progress,
-                      const std::atomic<bool> *cancel) {
-            const OverviewProgress holding = [&progress, cancel](int done, int total) {
-                progress(done, total);
-                if (done != 1)
-                    return;
-                const QDeadlineTimer limit(30000);
-                while (!cancel->load() && !limit.hasExpired())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            };
-            Overview overview = readOverview(folder, holding, cancel);
-            held->endedCancelled = overview.cancelled;
-            held->ended = true;
-            return overview;
-        };
-    }
-};
-
-} // namespace
-
-// The overview window over a real folder of protocol files, its table, its
-// charts and its files, and the same window opened from the form.
-class TestOverviewWindow : public QObject {
+// The overview window over a real folder of protocol files: its table, its
+// charts and its files.
+class TestOverviewWindow : public OverviewWindowTest {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
-    void cleanup();
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
-    void tableHasARowPerProtocol_data();
-    void tableHasARowPerProtocol();
-    void meansRoundedAsTheSheetRoundsThem_data();
-    void meansRoundedAsTheSheetRoundsThem();
+    void tableShowsTheOverview();
     void summaryNamesFilesPassedOver();
     void summaryCountsManyFilesPassedOver();
     void summaryOfAFolderWithoutProtocols();
-    void captionsAsTheGrid();
     void sortingByACaption_data();
     void sortingByACaption();
     void monthlyChartHasALinePerStation();
@@ -224,204 +41,34 @@ private Q_SLOTS:
     void tableSavedAsCsv();
     void failedSaveShownInCzech_data();
     void failedSaveShownInCzech();
-    void unreadableFolderShown();
-    void cancelStopsAfterTheFile();
-    void windowGoesWhileReading_data();
-    void windowGoesWhileReading();
-    void openedThroughTheForm();
-
-    void timeAxisTicks_data();
-    void timeAxisTicks();
-    void timeAxisTicksOnEveryRange();
-    void valueAxis_data();
-    void valueAxis();
 
 private:
-    // Opens a window over the folder with the sheet and waits until it has
-    // read the folder.
-    OverviewWindow *open(const QString &folder, const GridModel &sheet);
-    OverviewWindow *openArchive();
-    template <typename T> T *child(const char *name) const {
-        return window ? window->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    }
     // Brings the chart to the front and clicks "Uložit graf".
     void saveChart(const char *viewName, const QString &path);
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::shared_ptr<ScriptedDialogs> dialogs;
-    GridModel sheet;
-    QPointer<OverviewWindow> window;
 };
 
-void TestOverviewWindow::init() {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    dialogs = std::make_shared<ScriptedDialogs>();
-    fillStartTexts(sheet);
-}
-
-void TestOverviewWindow::cleanup() {
-    delete window;
-    dir.reset();
-}
-
-OverviewWindow *TestOverviewWindow::open(const QString &folder, const GridModel &grid) {
-    window = new OverviewWindow(folder, grid, dialogs);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window) ||
-        !QTest::qWaitFor([this] { return !window->isReading(); }, 30000))
-        return nullptr;
-    return window;
-}
-
-OverviewWindow *TestOverviewWindow::openArchive() {
-    writeArchive(dir->path());
-    return open(dir->path(), sheet);
-}
-
-void TestOverviewWindow::tableHasARowPerProtocol_data() {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QStringList>("texts");
-    // File, station, number, year, month, days, then g f r gc fc rc F r Nor.
-    // r Sou. Oc Obr. Q.
-    QTest::newRow("three days") << 0
-                                << QStringList{"202103_042.csv",
-                                               QString::fromUtf8("Lidová hvězdárna Žďár"),
-                                               "042",
-                                               "2021",
-                                               "3",
-                                               "3",
-                                               "2,0",
-                                               "5,7",
-                                               "25,7",
-                                               "1,0",
-                                               "2,0",
-                                               "12,0",
-                                               "3,0",
-                                               "16,7",
-                                               "9,0",
-                                               "4,0",
-                                               "5,0",
-                                               "6,0"};
-    QTest::newRow("no station name") << 1 << QStringList{"202104_117.csv",
-                                                         "",
-                                                         "117",
-                                                         "2021",
-                                                         "4",
-                                                         "1",
-                                                         "3,0",
-                                                         "3,0",
-                                                         "33,0",
-                                                         "1,0",
-                                                         "2,0",
-                                                         "12,0",
-                                                         "3,0",
-                                                         "33,0",
-                                                         "0,0",
-                                                         "4,0",
-                                                         "5,0",
-                                                         "6,0"};
-    QTest::newRow("one hemisphere empty") << 2
-                                          << QStringList{"202207_042.csv",
-                                                         QString::fromUtf8("Lidová hvězdárna Žďár"),
-                                                         "042",
-                                                         "2022",
-                                                         "7",
-                                                         "1",
-                                                         "4,0",
-                                                         "10,0",
-                                                         "50,0",
-                                                         "1,0",
-                                                         "2,0",
-                                                         "12,0",
-                                                         "3,0",
-                                                         "50,0",
-                                                         "",
-                                                         "4,0",
-                                                         "5,0",
-                                                         "6,0"};
-    QTest::newRow("two days") << 3
-                              << QStringList{"202305_5.csv",
-                                             QString::fromUtf8("Hvězdárna Úpice"),
-                                             "5",
-                                             "2023",
-                                             "5",
-                                             "2",
-                                             "8,0",
-                                             "0,0",
-                                             "80,0",
-                                             "1,0",
-                                             "2,0",
-                                             "12,0",
-                                             "3,0",
-                                             "45,0",
-                                             "35,0",
-                                             "4,0",
-                                             "5,0",
-                                             "6,0"};
-    QTest::newRow("not observed") << 4
-                                  << QStringList{"202312_042.csv",
-                                                 QString::fromUtf8("Lidová hvězdárna Žďár"),
-                                                 "042",
-                                                 "2023",
-                                                 "12",
-                                                 "0",
-                                                 "",
-                                                 "",
-                                                 "",
-                                                 "",
-                                                 "",
-                                                 "",
-                                                 "",
-                                                 "",
-                                                 "",
-                                                 "",
-                                                 "",
-                                                 ""};
-}
-
-void TestOverviewWindow::tableHasARowPerProtocol() {
-    QFETCH(int, row);
-    QFETCH(QStringList, texts);
+// The table shows the core's model of what was read, captions and all; the
+// model itself is tested in the core.
+void TestOverviewWindow::tableShowsTheOverview() {
     QVERIFY(openArchive());
     auto *table = child<QTableView>("Tabulka");
     QVERIFY(table);
-    QCOMPARE(table->model()->rowCount(), 5);
-    QCOMPARE(rowTexts(table, row), texts);
-}
-
-// Means that end in a 5 in the second place: the table and the sheet's
-// "Prům." row must show one figure for them, whichever way the halves go.
-void TestOverviewWindow::meansRoundedAsTheSheetRoundsThem_data() {
-    QTest::addColumn<QList<int>>("r");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("63.15") << (QList<int>(19, 63) << 66) << "63,2";
-    QTest::newRow("1.95") << (QList<int>(19, 2) << 1) << "2,0";
-    QTest::newRow("11.65") << (QList<int>(13, 12) << QList<int>(7, 11)) << "11,6";
-    QTest::newRow("1.55") << (QList<int>(11, 2) << QList<int>(9, 1)) << "1,5";
-}
-
-void TestOverviewWindow::meansRoundedAsTheSheetRoundsThem() {
-    QFETCH(QList<int>, r);
-    QFETCH(QString, shown);
-    Protocol protocol{Upice, "5", 6, 2023, {}};
-    GridModel month;
-    for (int day = 1; day <= r.size(); ++day) {
-        const QByteArray value = QByteArray::number(r[day - 1]);
-        protocol.days[day] = {"9", "30", "", "", value};
-        month.setText(1, GridModel::FirstDayRow + day - 1, QStringLiteral("9"));
-        month.setText(5, GridModel::FirstDayRow + day - 1, QString::fromLatin1(value));
+    OverviewTableModel expected;
+    expected.setRows(readOverview(dir->path()).rows);
+    const QAbstractItemModel *shown = table->model();
+    QCOMPARE(shown->rowCount(), 5);
+    QCOMPARE(shown->columnCount(), expected.columnCount());
+    for (int column = 0; column < expected.columnCount(); ++column) {
+        QCOMPARE(shown->headerData(column, Qt::Horizontal),
+                 expected.headerData(column, Qt::Horizontal, Qt::DisplayRole));
     }
-    QVERIFY(writeBytes(dir->filePath(QStringLiteral("202306_5.csv")), protocolBytes(protocol)));
-    runSummation(month, GridModel::AverageRow, QStringLiteral("6"), QStringLiteral("2023"));
-    QCOMPARE(month.text(5, GridModel::AverageRow), shown);
-
-    QVERIFY(open(dir->path(), sheet));
-    auto *table = child<QTableView>("Tabulka");
-    QVERIFY(table);
-    QCOMPARE(table->model()->rowCount(), 1);
-    QCOMPARE(table->model()->index(0, columnOf(table, QStringLiteral("r"))).data().toString(),
-             shown);
+    for (int row = 0; row < expected.rowCount(); ++row) {
+        for (int column = 0; column < expected.columnCount(); ++column)
+            QCOMPARE(shown->index(row, column).data(), expected.index(row, column).data());
+    }
+    QCOMPARE(rowTexts(table, 3).mid(0, 9),
+             (QStringList{"202305_5.csv", QString::fromUtf8("Hvězdárna Úpice"), "5", "2023", "5",
+                          "2", "8,0", "0,0", "80,0"}));
 }
 
 void TestOverviewWindow::summaryNamesFilesPassedOver() {
@@ -446,7 +93,7 @@ void TestOverviewWindow::summaryNamesFilesPassedOver() {
 }
 
 void TestOverviewWindow::summaryCountsManyFilesPassedOver() {
-    writeArchive(dir->path());
+    overviewarchive::write(dir->path());
     for (const char *name : {"a.csv", "b.csv", "c.csv", "d.csv"})
         QVERIFY(writeBytes(dir->filePath(QString::fromLatin1(name)), "x;y\r\n"));
     QVERIFY(open(dir->path(), sheet));
@@ -485,21 +132,6 @@ void TestOverviewWindow::summaryOfAFolderWithoutProtocols() {
                 child<QChartView>("GrafR")->chart()->axes(Qt::Horizontal).value(0))
                 ->labelsVisible());
     QVERIFY(dialogs->shown.isEmpty());
-}
-
-void TestOverviewWindow::captionsAsTheGrid() {
-    QVERIFY(openArchive());
-    const QAbstractItemModel *model = child<QTableView>("Tabulka")->model();
-    QStringList captions;
-    for (int column = 0; column < model->columnCount(); ++column)
-        captions << model->headerData(column, Qt::Horizontal).toString();
-    QStringList expected{QStringLiteral("Soubor"), QStringLiteral("Stanice"),
-                         QStringLiteral("Číslo"),  QStringLiteral("Rok"),
-                         QStringLiteral("Měsíc"),  QStringLiteral("Dny")};
-    for (int c = 3; c <= 14; ++c)
-        expected << ColumnCaptions[std::size_t(c)];
-    QCOMPARE(captions, expected);
-    QCOMPARE(expected.mid(6, 3), (QStringList{"g", "f", "r"}));
 }
 
 void TestOverviewWindow::sortingByACaption_data() {
@@ -572,29 +204,19 @@ void TestOverviewWindow::monthlyChartHasALinePerStation() {
     auto *view = child<QChartView>("GrafR");
     QVERIFY(view);
     QChart *chart = view->chart();
-    QStringList names;
-    for (QAbstractSeries *s : chart->series())
-        names << s->name();
-    // In station number order; a station's name is its newest file's.
-    QCOMPARE(names, (QStringList{QString::fromUtf8("5 Hvězdárna Úpice"),
-                                 QString::fromUtf8("042 Lidová hvězdárna Žďár"), "117"}));
-    const QLineSeries *zdar = seriesNamed(chart, names[1]);
-    QVERIFY(zdar);
-    // The month without observations has no mean and no point.
-    const QList<QPointF> p = points(zdar);
-    QCOMPARE(p.size(), 2);
-    QCOMPARE(pointDate(p[0]), QDate(2021, 3, 15));
-    QCOMPARE(p[0].y(), 77.0 / 3);
-    QCOMPARE(pointDate(p[1]), QDate(2022, 7, 15));
-    QCOMPARE(p[1].y(), 50.0);
-    const QList<QPointF> upice = points(seriesNamed(chart, names[0]));
-    QCOMPARE(upice.size(), 1);
-    QCOMPARE(pointDate(upice[0]), QDate(2023, 5, 15));
-    QCOMPARE(upice[0].y(), 80.0);
+    // The lines the core makes of the overview, drawn as they are: in
+    // station number order, "5", "042", "117".
+    const TimeChartData data = monthlyChartData(window->overview().rows);
+    QCOMPARE(data.lines.size(), std::size_t(3));
+    compareLines(chart, data);
+    QCOMPARE(chart->series().value(0)->name(), QString::fromUtf8("5 Hvězdárna Úpice"));
     const auto *values = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
     QVERIFY(values);
     QCOMPARE(values->min(), 0.0);
     QVERIFY(values->max() > 80.0);
+    QCOMPARE(values->max(), data.values.max);
+    QCOMPARE(values->tickInterval(), data.values.interval);
+    QVERIFY(chart->legend()->isVisible());
     QCOMPARE(chart->title(), QStringLiteral("Měsíční průměr relativního čísla r"));
 }
 
@@ -602,18 +224,15 @@ void TestOverviewWindow::hemisphereChartPairsTheHalves() {
     QVERIFY(openArchive());
     QChart *chart = child<QChartView>("GrafPolokoule")->chart();
     QCOMPARE(chart->series().size(), 6);
+    compareLines(chart, hemisphereChartData(window->overview().rows));
     const QString zdar = QString::fromUtf8("042 Lidová hvězdárna Žďár");
     QLineSeries *north = seriesNamed(chart, QStringLiteral("r Nor. ") + zdar);
     QLineSeries *south = seriesNamed(chart, QStringLiteral("r Sou. ") + zdar);
     QVERIFY(north);
     QVERIFY(south);
-    QCOMPARE(north->count(), 2);
-    QCOMPARE(north->at(0).y(), 50.0 / 3);
-    QCOMPARE(north->at(1).y(), 50.0);
     // July 2022 has no south value.
+    QCOMPARE(north->count(), 2);
     QCOMPARE(south->count(), 1);
-    QCOMPARE(pointDate(south->at(0)), QDate(2021, 3, 15));
-    QCOMPARE(south->at(0).y(), 9.0);
     // A colour for each half, a kind of line for each station (in number
     // order: 5, 042, 117).
     const QList<QLineSeries *> firstStation = {
@@ -636,17 +255,21 @@ void TestOverviewWindow::hemisphereChartPairsTheHalves() {
 
 void TestOverviewWindow::timeAxisSpansTheArchive() {
     QVERIFY(openArchive());
+    // March 2021 to December 2023: the years 2021 to 2023 and the end of
+    // 2023, as the core plans the axis.
+    const TimeChartData data = monthlyChartData(window->overview().rows);
+    QCOMPARE(data.time.tickCount, 4);
     for (const char *name : {"GrafR", "GrafPolokoule"}) {
         QChart *chart = child<QChartView>(name)->chart();
         const auto *axis = qobject_cast<QDateTimeAxis *>(chart->axes(Qt::Horizontal).value(0));
         QVERIFY(axis);
-        // March 2021 to December 2023: the years 2021, 2022, 2023 and the end
-        // of 2023, each tick early in January.
         QCOMPARE(axis->format(), QStringLiteral("yyyy"));
-        QCOMPARE(axis->tickCount(), 4);
+        QCOMPARE(axis->tickCount(), data.time.tickCount);
+        QCOMPARE(axis->min(), data.time.min);
+        QCOMPARE(axis->max(), data.time.max);
         QCOMPARE(axis->min().date(), QDate(2021, 1, 3));
-        QCOMPARE(axis->max().date(), QDate(2024, 1, 3));
         QCOMPARE(axis->titleText(), QStringLiteral("Rok"));
+        QVERIFY(axis->labelsVisible());
         for (QAbstractSeries *s : chart->series())
             QCOMPARE(s->attachedAxes().size(), 2);
     }
@@ -659,19 +282,25 @@ void TestOverviewWindow::dayChartTakesWholeNumbersOfTheSheet() {
                                       {6, "0"},  {9, "-3"},  {30, "114"}, {12, "12x"}, {15, "$10"}};
     for (const auto &[day, text] : r)
         sheet.setText(5, GridModel::FirstDayRow + day - 1, text);
+    const DayChartData data = sheetDayChartData(sheet);
     QVERIFY(open(dir->path(), sheet));
     // The sheet changing afterwards changes nothing: the window has a copy.
     sheet.setText(5, GridModel::FirstDayRow, QStringLiteral("99"));
     QChart *chart = child<QChartView>("GrafDny")->chart();
     QCOMPARE(chart->series().size(), 1);
+    compareLines(chart, data);
     const auto *line = qobject_cast<QLineSeries *>(chart->series().front());
     QVERIFY(line);
-    QCOMPARE(points(line), (QList<QPointF>{{1, 25}, {4, 7}, {6, 0}, {9, -3}, {15, 16}, {30, 114}}));
+    QCOMPARE(points(line).front(), QPointF(1, 25));
+    QVERIFY(!chart->legend()->isVisible());
     const auto *days = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
     QVERIFY(days);
     QCOMPARE(days->min(), 0.5);
     QCOMPARE(days->max(), 30.5);
     QCOMPARE(days->titleText(), QStringLiteral("Den"));
+    const auto *values = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
+    QVERIFY(values);
+    QCOMPARE(values->max(), data.values.max);
 }
 
 void TestOverviewWindow::saveChart(const char *viewName, const QString &path) {
@@ -799,210 +428,6 @@ void TestOverviewWindow::failedSaveShownInCzech() {
     QTest::mouseClick(window->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(dialogs->shown.size(), 3);
     QVERIFY(dialogs->shown[2].startsWith(QStringLiteral("save: ")));
-}
-
-void TestOverviewWindow::unreadableFolderShown() {
-    const QString missing = dir->filePath(QStringLiteral("neni"));
-    QVERIFY(open(missing, sheet));
-    QCOMPARE(dialogs->shown.size(), 1);
-    QVERIFY2(dialogs->shown[0].startsWith(QStringLiteral("error: ")),
-             qPrintable(dialogs->shown[0]));
-    const QString reason = dialogs->shown[0].mid(7);
-    QVERIFY(reason.endsWith(u'.'));
-    QVERIFY2(reason.contains(missing), qPrintable(reason));
-    QCOMPARE(child<QLabel>("Souhrn")->text(), reason);
-    QCOMPARE(child<QTableView>("Tabulka")->model()->rowCount(), 0);
-    QVERIFY(!child<QPushButton>("UlozitTabulku")->isEnabled());
-}
-
-void TestOverviewWindow::cancelStopsAfterTheFile() {
-    writeArchive(dir->path());
-    QVERIFY(QFile::remove(dir->filePath(QStringLiteral("vypis.csv"))));
-    auto held = std::make_shared<HeldReading>();
-    window = new OverviewWindow(dir->path(), sheet, dialogs);
-    window->setReader(HeldReading::reader(held));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    // The first file is read and the window still answers: it shows the
-    // progress while the reading waits.
-    auto *progress = child<QProgressBar>("Prubeh");
-    QTRY_COMPARE(progress->value(), 1);
-    QCOMPARE(progress->maximum(), 5);
-    QVERIFY(progress->isVisible());
-    QCOMPARE(progress->text(), QStringLiteral("1 z 5 souborů"));
-    QVERIFY(window->isReading());
-    QVERIFY(!child<QPushButton>("UlozitTabulku")->isEnabled());
-    auto *cancel = child<QPushButton>("Zrusit");
-    QVERIFY(cancel->isVisible());
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isReading(), 30000);
-    QVERIFY(held->ended);
-    QVERIFY(held->endedCancelled);
-    QVERIFY(window->overview().cancelled);
-    QCOMPARE(window->overview().filesRead, 1);
-    QCOMPARE(child<QTableView>("Tabulka")->model()->rowCount(), 1);
-    QCOMPARE(child<QLabel>("Souhrn")->text(),
-             QStringLiteral("Čtení bylo zrušeno, přehled je neúplný. Přečteno souborů: 1, z toho "
-                            "protokolů: 1. Žádný soubor nebyl vynechán."));
-    QVERIFY(!progress->isVisible());
-    QVERIFY(dialogs->shown.isEmpty());
-}
-
-void TestOverviewWindow::windowGoesWhileReading_data() {
-    QTest::addColumn<bool>("closeIt");
-    QTest::newRow("closed") << true;
-    QTest::newRow("its owner deleted") << false;
-}
-
-void TestOverviewWindow::windowGoesWhileReading() {
-    QFETCH(bool, closeIt);
-    writeArchive(dir->path());
-    auto held = std::make_shared<HeldReading>();
-    auto *owner = new QWidget;
-    window = new OverviewWindow(dir->path(), sheet, dialogs, owner);
-    window->setReader(HeldReading::reader(held));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTRY_COMPARE(child<QProgressBar>("Prubeh")->value(), 1);
-    QVERIFY(!held->ended);
-    if (closeIt) {
-        QVERIFY(window->close());
-        QTRY_VERIFY(!window);
-    } else {
-        delete owner;
-        owner = nullptr;
-        QVERIFY(!window);
-    }
-    // The window waited for the thread, which stopped on being told.
-    QVERIFY(held->ended);
-    QVERIFY(held->endedCancelled);
-    delete owner;
-    QVERIFY(dialogs->shown.isEmpty());
-}
-
-void TestOverviewWindow::openedThroughTheForm() {
-    FormFixture fx;
-    writeArchive(fx.dir.path());
-    QVERIFY(fx.start());
-    // The sheet's r of days 2 and 3.
-    fx.cells().setText(5, GridModel::FirstDayRow + 1, QStringLiteral("31"));
-    fx.cells().setText(5, GridModel::FirstDayRow + 2, QStringLiteral("45"));
-    auto *button = fx.form->findChild<QPushButton *>(QStringLiteral("Prehled"));
-    QVERIFY(button);
-    QCOMPARE(button->text(), QStringLiteral("Přehled"));
-    QTest::mouseClick(button, Qt::LeftButton);
-    QList<OverviewWindow *> windows = fx.form->findChildren<OverviewWindow *>();
-    QCOMPARE(windows.size(), 1);
-    window = windows.front();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QVERIFY(window->isWindow());
-    QCOMPARE(window->windowModality(), Qt::NonModal);
-    QCOMPARE(window->windowTitle(), QStringLiteral("Přehled pozorování"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isReading(), 30000);
-    auto *table = child<QTableView>("Tabulka");
-    QCOMPARE(table->model()->rowCount(), 5);
-    QCOMPARE(columnTexts(table, 0),
-             (QStringList{"202103_042.csv", "202104_117.csv", "202207_042.csv", "202305_5.csv",
-                          "202312_042.csv"}));
-    QCOMPARE(rowTexts(table, 3).mid(0, 9),
-             (QStringList{"202305_5.csv", QString::fromUtf8("Hvězdárna Úpice"), "5", "2023", "5",
-                          "2", "8,0", "0,0", "80,0"}));
-    const auto *days =
-        qobject_cast<QLineSeries *>(child<QChartView>("GrafDny")->chart()->series().value(0));
-    QVERIFY(days);
-    QCOMPARE(points(days), (QList<QPointF>{{2, 31}, {3, 45}}));
-    // The form stays usable, and a second click opens a second window.
-    QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(fx.form->findChildren<OverviewWindow *>().size(), 2);
-    QVERIFY(fx.form->isEnabled());
-    window = nullptr;
-    // The form takes its windows along (the fixture deletes it).
-}
-
-void TestOverviewWindow::timeAxisTicks_data() {
-    QTest::addColumn<QDate>("first");
-    QTest::addColumn<QDate>("last");
-    QTest::addColumn<QStringList>("labels");
-    QTest::newRow("one month") << QDate(2023, 4, 1) << QDate(2023, 4, 1)
-                               << QStringList{"4/2023", "5/2023"};
-    QTest::newRow("over a new year")
-        << QDate(2022, 11, 1) << QDate(2023, 2, 1)
-        << QStringList{"11/2022", "12/2022", "1/2023", "2/2023", "3/2023"};
-    QTest::newRow("a year and a half in quarters")
-        << QDate(2023, 2, 1) << QDate(2024, 5, 1)
-        << QStringList{"1/2023", "4/2023", "7/2023", "10/2023", "1/2024", "4/2024", "7/2024"};
-    QTest::newRow("three years from a leap year")
-        << QDate(2016, 1, 1) << QDate(2018, 12, 1) << QStringList{"2016", "2017", "2018", "2019"};
-    QTest::newRow("thirty-five years in fives")
-        << QDate(1990, 6, 1) << QDate(2024, 12, 1)
-        << QStringList{"1990", "1995", "2000", "2005", "2010", "2015", "2020", "2025"};
-    QTest::newRow("fourteen years in twos")
-        << QDate(2011, 3, 1) << QDate(2024, 1, 1)
-        << QStringList{"2010", "2012", "2014", "2016", "2018", "2020", "2022", "2024", "2026"};
-}
-
-// The label of each tick as Qt's date axis places it: evenly between the ends.
-static QStringList axisLabels(const TimeAxisPlan &plan) {
-    QStringList labels;
-    const qreal min = qreal(plan.min.toMSecsSinceEpoch());
-    const qreal step = (qreal(plan.max.toMSecsSinceEpoch()) - min) / (plan.tickCount - 1);
-    for (int i = 0; i < plan.tickCount; ++i)
-        labels << QDateTime::fromMSecsSinceEpoch(qint64(min + i * step)).toString(plan.format);
-    return labels;
-}
-
-void TestOverviewWindow::timeAxisTicks() {
-    QFETCH(QDate, first);
-    QFETCH(QDate, last);
-    QFETCH(QStringList, labels);
-    const TimeAxisPlan plan = timeAxisPlan(monthIndex(first.year(), first.month()),
-                                           monthIndex(last.year(), last.month()));
-    QCOMPARE(axisLabels(plan), labels);
-}
-
-void TestOverviewWindow::timeAxisTicksOnEveryRange() {
-    // Every range of up to forty years starting in any month of 1996 to 2004:
-    // each tick is labelled with the boundary it stands for, the ends hold
-    // the whole range and the ticks never crowd.
-    for (int first = monthIndex(1996, 1); first <= monthIndex(2004, 12); ++first) {
-        for (int last = first; last <= first + 480; last += (last - first < 40 ? 1 : 7)) {
-            const TimeAxisPlan plan = timeAxisPlan(first, last);
-            QVERIFY(plan.tickCount >= 2);
-            QVERIFY(plan.tickCount <= MaxTimeIntervals + 1);
-            const QDate start = plan.firstTick();
-            QVERIFY(monthIndex(start.year(), start.month()) <= first);
-            QVERIFY(monthIndex(start.year(), start.month()) +
-                        (plan.tickCount - 1) * plan.stepMonths >
-                    last);
-            QStringList expected;
-            for (int i = 0; i < plan.tickCount; ++i)
-                expected << QDate(start.year(), start.month(), 1)
-                                .addMonths(i * plan.stepMonths)
-                                .toString(plan.format);
-            QCOMPARE(axisLabels(plan), expected);
-        }
-    }
-}
-
-void TestOverviewWindow::valueAxis_data() {
-    QTest::addColumn<double>("largest");
-    QTest::addColumn<double>("max");
-    QTest::addColumn<double>("interval");
-    QTest::newRow("nothing") << 0.0 << 10.0 << 2.0;
-    QTest::newRow("small") << 3.0 << 4.0 << 1.0;
-    QTest::newRow("below a round top") << 57.3 << 60.0 << 20.0;
-    QTest::newRow("on a tick") << 100.0 << 120.0 << 20.0;
-    QTest::newRow("hundreds") << 212.5 << 250.0 << 50.0;
-    QTest::newRow("a thousand") << 1234.0 << 1500.0 << 500.0;
-}
-
-void TestOverviewWindow::valueAxis() {
-    QFETCH(double, largest);
-    QFETCH(double, max);
-    QFETCH(double, interval);
-    const ValueAxisPlan plan = valueAxisPlan(largest);
-    QCOMPARE(plan.max, max);
-    QCOMPARE(plan.interval, interval);
 }
 
 QTEST_MAIN(TestOverviewWindow)

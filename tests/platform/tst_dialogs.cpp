@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -22,6 +24,7 @@ struct BoxSeen {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
+    const QWidget *parent = nullptr;
 };
 
 BoxSeen answerNextBox(const QString &press, const std::function<void()> &open) {
@@ -33,6 +36,7 @@ BoxSeen answerNextBox(const QString &press, const std::function<void()> &open) {
         seen.title = box->windowTitle();
         seen.text = box->text();
         seen.icon = box->icon();
+        seen.parent = box->parentWidget();
         for (QAbstractButton *b : box->buttons())
             seen.buttons << b->text();
         if (box->defaultButton())
@@ -60,6 +64,8 @@ private Q_SLOTS:
     void informationBox();
     void guardReportsEveryFailure_data();
     void guardReportsEveryFailure();
+    void boxesBelongToTheWindowThatAsks();
+    void scriptedDialogsServeEveryWindow();
 };
 
 void TestDialogs::messageHasOneOkButtonAndTheTitle() {
@@ -164,7 +170,7 @@ void TestDialogs::guardReportsEveryFailure() {
     QFETCH(QString, shown);
     ScriptedDialogs dialogs;
     bool after = false;
-    runGuarded(dialogs, [&] {
+    const auto handler = [&] {
         switch (kind) {
         case 0:
             throw ProtokolError(QStringLiteral("'ab' is not a valid integer value"));
@@ -178,10 +184,46 @@ void TestDialogs::guardReportsEveryFailure() {
             break;
         }
         after = true;
-    });
+    };
+    runGuarded(dialogs, handler);
     QCOMPARE(dialogs.shown, shown.isEmpty() ? QStringList{} : QStringList{shown});
     // A failure ends the handler: nothing after it runs.
     QCOMPARE(after, shown.isEmpty());
+    // The same text for whoever shows it elsewhere than in the box.
+    after = false;
+    const std::optional<QString> failure = failureOf(handler);
+    QCOMPARE(failure.has_value(), !shown.isEmpty());
+    if (failure)
+        QCOMPARE(QStringLiteral("error: ") + *failure, shown);
+    QCOMPARE(after, shown.isEmpty());
+}
+
+// A window of its own gets boxes of its own: over the form, which stays on
+// top, they would hide the window that asked.
+void TestDialogs::boxesBelongToTheWindowThatAsks() {
+    QWidget form;
+    QWidget window;
+    auto formDialogs = std::make_shared<QtDialogs>(&form);
+    const std::shared_ptr<Dialogs> windowDialogs = formDialogs->forWindow(&window);
+    QVERIFY(windowDialogs);
+    QVERIFY(windowDialogs != formDialogs);
+    BoxSeen seen = answerNextBox(QStringLiteral("&OK"), [&] {
+        windowDialogs->error(QStringLiteral("Soubor nelze zapsat."));
+    });
+    QCOMPARE(seen.text, QStringLiteral("Soubor nelze zapsat."));
+    QCOMPARE(seen.parent, &window);
+    seen = answerNextBox(QStringLiteral("&OK"),
+                         [&] { formDialogs->message(QStringLiteral("Soubor neexistuje")); });
+    QCOMPARE(seen.parent, &form);
+}
+
+void TestDialogs::scriptedDialogsServeEveryWindow() {
+    auto dialogs = std::make_shared<ScriptedDialogs>();
+    QWidget window;
+    const std::shared_ptr<Dialogs> windowDialogs = dialogs->forWindow(&window);
+    QCOMPARE(windowDialogs.get(), static_cast<Dialogs *>(dialogs.get()));
+    windowDialogs->error(QStringLiteral("Chyba."));
+    QCOMPARE(dialogs->shown, QStringList{QStringLiteral("error: Chyba.")});
 }
 
 QTEST_MAIN(TestDialogs)

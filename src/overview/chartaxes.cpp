@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "overviewwindow/chartaxes.h"
+#include "overview/chartaxes.h"
 
 #include <array>
 #include <cmath>

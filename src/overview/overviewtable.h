@@ -35,8 +35,9 @@ private:
     std::vector<OverviewRow> m_rows;
 };
 
-// Sorts numbers as numbers and texts in Czech order; empty cells go to the
-// bottom whichever way a column is sorted, and rows that tie keep the
+// Sorts numbers as numbers, station numbers in their own order
+// (compareStationNumbers) and other texts in Czech order; empty cells go to
+// the bottom whichever way a column is sorted, and rows that tie keep the
 // overview's order (year, month, station).
 class OverviewSortModel : public QSortFilterProxyModel {
     Q_OBJECT

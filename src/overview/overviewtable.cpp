@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "overviewwindow/overviewtable.h"
+#include "overview/overviewtable.h"
 
-#include "platform/textint.h"
 #include "protocol/gridmodel.h"
+#include "protocol/stationnumber.h"
 #include "protocol/summation.h"
 
 #include <QLocale>
@@ -40,16 +40,11 @@ QVariant OverviewTableModel::data(const QModelIndex &index, int role) const {
         const QString name = row.stationName.trimmed();
         return display || !name.isEmpty() ? QVariant(name) : QVariant();
     }
-    case NumberColumn: {
+    case NumberColumn:
+        // Sorted in the station numbers' own order (OverviewSortModel).
         if (display)
             return row.stationNumber;
-        // Station numbers are compared as numbers where they are ones
-        // ("5" before "042"); any other text after them.
-        int number = 0;
-        if (tryTextToInt(row.stationNumber, number))
-            return number;
         return row.stationNumber.trimmed().isEmpty() ? QVariant() : QVariant(row.stationNumber);
-    }
     case YearColumn:
         return display ? QVariant(QString::number(row.year)) : QVariant(row.year);
     case MonthColumn:
@@ -127,10 +122,12 @@ bool OverviewSortModel::lessThan(const QModelIndex &left, const QModelIndex &rig
             return false;
         return lEmpty ? !emptyIsLargest : emptyIsLargest;
     }
+    if (left.column() == OverviewTableModel::NumberColumn)
+        return compareStationNumbers(l.toString(), r.toString()) < 0;
     const bool lText = l.typeId() == QMetaType::QString;
     const bool rText = r.typeId() == QMetaType::QString;
     if (lText != rText)
-        return !lText; // numbers before texts, as in the station number column
+        return !lText;
     if (lText)
         return m_collator.compare(l.toString(), r.toString()) < 0;
     return l.toDouble() < r.toDouble();

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "overview/chartaxes.h"
+#include "overview/overview.h"
+
+#include <QDate>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <vector>
+
+class GridModel;
+
+// What the overview's three charts show, as plain data: their lines, named
+// as the legend names them, and their axes. The window only draws them.
+
+// The mean of "r" and of its two halves in OverviewRow::means.
+inline constexpr int MeanR = 5 - OverviewFirstColumn;
+inline constexpr int MeanRNorth = 10 - OverviewFirstColumn;
+inline constexpr int MeanRSouth = 11 - OverviewFirstColumn;
+
+// A line of a chart: its name and its points (x the middle of a month as
+// milliseconds since the epoch, or a day of the month; y the value).
+struct ChartLine {
+    QString name;
+    QList<QPointF> points;
+};
+
+struct ChartData {
+    std::vector<ChartLine> lines;
+    ValueAxisPlan values; // from 0 to above the largest value of every line
+};
+
+// A chart over the months of the archive.
+struct TimeChartData : ChartData {
+    TimeAxisPlan time;         // the archive's months; this year's without a protocol
+    QString timeTitle;         // "Rok" for steps of whole years, "Měsíc/rok" otherwise
+    bool timeLabelled = false; // without a protocol there is no time to show
+};
+
+// The monthly mean of "r" over time, one line per station number (stations
+// in compareStationNumbers order, a station's name its newest row's). A
+// station without a mean of "r" has no line; a month without one no point.
+TimeChartData monthlyChartData(const std::vector<OverviewRow> &rows,
+                               QDate today = QDate::currentDate());
+
+// The monthly means of "r Nor." and "r Sou." over time: for each station
+// with either, a pair of lines, north first.
+TimeChartData hemisphereChartData(const std::vector<OverviewRow> &rows,
+                                  QDate today = QDate::currentDate());
+
+// "r" of each day of the month on the sheet: one line "r" of the days whose
+// "r" is a whole number (none without such a day), days 1 to lastDay along
+// the bottom. The last day is the last numbered day row, or the last day
+// with a value if that is later, or 31 when neither is there.
+struct DayChartData : ChartData {
+    int lastDay = 31;
+};
+DayChartData sheetDayChartData(const GridModel &sheet);

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/files.h"
+#include "common/overviewfiles.h"
+
+#include <QDate>
+#include <QDir>
+#include <QString>
+#include <QTest>
+
+#include <map>
+
+// An observer's archive for the overview's table and charts: five protocols
+// of three stations over three years, and an export that is no protocol.
+namespace overviewarchive {
+
+// The cells of an observed day, columns 1 to 14: hour and minute, then g, f,
+// r, gc, fc, rc, F, r Nor., r Sou., Oc, Obr., Q.
+inline QByteArray observed(int g, int f, const QByteArray &north, const QByteArray &south) {
+    return "9;30;" + QByteArray::number(g) + ';' + QByteArray::number(f) + ';' +
+           QByteArray::number(10 * g + f) + ";1;2;12;3;" + north + ';' + south + ";4;5;6";
+}
+
+// A station's month with its day rows numbered as the month is long.
+inline overviewfiles::Protocol protocol(const QByteArray &station, const QByteArray &number,
+                                        int month, int year, std::map<int, QByteArray> days) {
+    overviewfiles::Protocol p;
+    p.station = station;
+    p.number = number;
+    p.month = QByteArray::number(month);
+    p.year = QByteArray::number(year);
+    p.monthLength = QDate(year, month, 1).daysInMonth();
+    p.days = std::move(days);
+    return p;
+}
+
+inline const QByteArray Zdar = "Lidov\xe1 hv\xec"
+                               "zd\xe1rna \x8e\xef\xe1r";
+inline const QByteArray Upice = "Hv\xec"
+                                "zd\xe1rna \xdapice";
+
+// The r means: 25.67, 33, 50, 80 and none; the export is "vypis.csv".
+inline void write(const QString &dir) {
+    const std::map<QString, overviewfiles::Protocol> files = {
+        {QStringLiteral("202103_042.csv"), protocol(Zdar, "042", 3, 2021,
+                                                    {{1, observed(2, 5, "20", "5")},
+                                                     {2, observed(3, 10, "30", "10")},
+                                                     {5, observed(1, 2, "0", "12")}})},
+        {QStringLiteral("202104_117.csv"),
+         protocol("", "117", 4, 2021, {{1, observed(3, 3, "33", "0")}})},
+        {QStringLiteral("202207_042.csv"),
+         protocol(Zdar, "042", 7, 2022, {{10, observed(4, 10, "50", "")}})},
+        {QStringLiteral("202305_5.csv"),
+         protocol(Upice, "5", 5, 2023,
+                  {{3, observed(7, 0, "40", "30")}, {4, observed(9, 0, "50", "40")}})},
+        {QStringLiteral("202312_042.csv"), protocol(Zdar, "042", 12, 2023, {})},
+    };
+    for (const auto &[name, p] : files)
+        QVERIFY(writeBytes(QDir(dir).filePath(name), overviewfiles::bytes(p)));
+    QVERIFY(writeBytes(QDir(dir).filePath(QStringLiteral("vypis.csv")),
+                       "Datum;\xc8\xe1stka\r\n1.1.2024;100\r\n"));
+}
+
+} // namespace overviewarchive
