@@ -43,7 +43,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -115,16 +114,7 @@ void TForm1::FormCreate() {
     setBackground(GroupBox1, GroupColour);
     AppDir = QDir::currentPath();
     LoadLastHeader();
-    m_savedContent = currentContent();
-    try {
-        m_draft = claimOwnDraft(draftDirectory(), AppDir);
-    } catch (const ProtokolError &e) {
-        m_draftsOffAtStart = e.message();
-    }
-    m_draftTimer = new QTimer(this);
-    m_draftTimer->setSingleShot(true);
-    m_draftTimer->setInterval(DraftDelayMs);
-    connect(m_draftTimer, &QTimer::timeout, this, [this] { keepDraft(); });
+    m_session = new SheetSession(*this, *m_dialogs, draftDirectory(), AppDir, this);
 }
 
 QMargins TForm1::windowFrameMargins() const {
@@ -176,7 +166,7 @@ void TForm1::LoadLastHeader() {
 
 void TForm1::showAndStart() {
     startOnScreen();
-    offerDrafts();
+    m_session->offerDrafts();
 }
 
 void TForm1::startOnScreen() {
@@ -188,8 +178,7 @@ void TForm1::startOnScreen() {
     StringGrid1->viewport()->update();
     m_scroll->verticalScrollBar()->setValue(0);
     StringGrid1->setCurrentCell(1, GridModel::SumRow);
-    if (!m_draftsOffAtStart.isEmpty())
-        draftsOff(m_draftsOffAtStart);
+    m_session->shown();
 }
 
 void TForm1::connectHandlers() {
@@ -215,14 +204,17 @@ void TForm1::connectHandlers() {
     // Every change of the sheet, whoever makes it, is followed by its draft.
     for (QWidget *control : headerControls()) {
         if (auto *combo = qobject_cast<QComboBox *>(control))
-            connect(combo, &QComboBox::editTextChanged, this, [this] { sheetChanged(); });
+            connect(combo, &QComboBox::editTextChanged, this,
+                    [this] { m_session->sheetChanged(); });
         else
             connect(static_cast<QLineEdit *>(control), &QLineEdit::textChanged, this,
-                    [this] { sheetChanged(); });
+                    [this] { m_session->sheetChanged(); });
     }
-    connect(&StringGrid1->cells(), &GridModel::dataChanged, this, [this] { sheetChanged(); });
-    connect(StringGrid1, &StringGrid::editorEdited, this, [this] { sheetChanged(); });
-    connect(StringGrid1, &StringGrid::editingCancelled, this, [this] { sheetChanged(); });
+    connect(&StringGrid1->cells(), &GridModel::dataChanged, this,
+            [this] { m_session->sheetChanged(); });
+    connect(StringGrid1, &StringGrid::editorEdited, this, [this] { m_session->sheetChanged(); });
+    connect(StringGrid1, &StringGrid::editingCancelled, this,
+            [this] { m_session->sheetChanged(); });
     // The form sees every key first, whichever control has the focus, and
     // decides where a wheel step goes.
     // The filter is the form's child and goes with it.
@@ -493,7 +485,7 @@ bool TForm1::saveProtocol() {
                                                  QStringLiteral("  již existuje.   Přepsat ? ")))
         return false;
     writeFileSafely(path, file.bytes);
-    markSaved();
+    m_session->markSaved();
     return true;
 }
 
@@ -507,120 +499,23 @@ SheetContent TForm1::currentContent() const {
     return content;
 }
 
-bool TForm1::hasUnsavedChanges() const {
-    return currentContent() != m_savedContent;
-}
-
-void TForm1::markSaved() {
-    m_savedContent = currentContent();
-    discardDraft();
-}
-
-void TForm1::discardDraft() {
-    m_draftTimer->stop();
-    if (m_draft)
-        m_draft->remove();
-}
-
-void TForm1::sheetChanged() {
-    // Not restarted by every change: steady typing without a pause reaches
-    // the draft too.
-    if (!m_draftTimer->isActive())
-        m_draftTimer->start();
-}
-
-void TForm1::keepDraft() {
-    const SheetContent content = currentContent();
-    if (content == m_savedContent) {
-        if (m_draft)
-            m_draft->remove();
-        return;
-    }
-    try {
-        // A draft folder that could take no draft at start may take one now.
-        if (!m_draft)
-            m_draft = claimOwnDraft(draftDirectory(), AppDir);
-    } catch (const ProtokolError &e) {
-        draftsOff(e.message());
-        return;
-    }
-    // The disk may take milliseconds to have the file safe; the typing does
-    // not wait for it.
-    m_draft->writeInBackground(content, this,
-                               [this](const QString &message) { draftsOff(message); });
-}
-
-void TForm1::draftsOff(const QString &reason) {
-    // Typing goes on whatever happens to the draft; the user hears of it
-    // once, not at every key.
-    if (m_draftFailureShown)
-        return;
-    m_draftFailureShown = true;
-    m_dialogs->message(
-        QStringLiteral("Rozpracovaný protokol nelze průběžně zálohovat: %1").arg(reason));
-}
-
-void TForm1::offerDrafts() {
-    int opened = 0;
-    for (std::unique_ptr<DraftStore> &place : claimLeftBehindDrafts(draftDirectory(), AppDir)) {
-        std::optional<Draft> draft;
-        try {
-            draft = place->read();
-        } catch (const ProtokolError &e) {
-            const std::optional<QString> aside = place->setAside();
-            const QString damaged =
-                QStringLiteral("Neuložený protokol z minula nelze obnovit, jeho záloha je "
-                               "poškozená (%1). ")
-                    .arg(e.message());
-            m_dialogs->message(damaged + (aside
-                                              ? QStringLiteral("Byla odložena jako „%1“.")
-                                                    .arg(QDir::toNativeSeparators(*aside))
-                                              : QStringLiteral("Zůstává v souboru „%1“.")
-                                                    .arg(QDir::toNativeSeparators(place->path()))));
-            continue;
-        }
-        // Another folder's draft is left alone.
-        if (!draft)
-            continue;
-        const ProtocolHeader &h = draft->sheet.header;
-        const QString what = QStringLiteral("stanice %1, %2/%3")
-                                 .arg(h[ProtocolHeader::StationNumber], h[ProtocolHeader::Month],
-                                      h[ProtocolHeader::Year]);
-        const QString when = draft->written.toLocalTime().toString(QStringLiteral("d.M.yyyy H:mm"));
-        const QString question =
-            m_draftTakenOver
-                ? QStringLiteral("Byl nalezen další neuložený protokol (%1, rozepsáno %2). "
-                                 "Obnovit ho v novém okně?")
-                : QStringLiteral("Byl nalezen neuložený protokol (%1, rozepsáno %2). Obnovit?");
-        if (!m_dialogs->question(question.arg(what, when))) {
-            place->remove();
-            continue;
-        }
-        if (!m_draftTakenOver) {
-            takeOverDraft(std::move(place), *draft);
-            continue;
-        }
-        auto *window = new TForm1(m_ownDialogs ? nullptr : m_dialogs);
-        window->m_cascade = m_cascade + CascadeStep * ++opened;
-        window->placeOnScreen();
-        window->startOnScreen();
-        window->takeOverDraft(std::move(place), *draft);
-    }
-}
-
-void TForm1::takeOverDraft(std::unique_ptr<DraftStore> place, const Draft &draft) {
-    // The place claimed at start holds nothing yet; the draft's own place
-    // keeps the sheet from now on, so that it is never without a draft.
-    m_draft = std::move(place);
-    m_draftTakenOver = true;
+void TForm1::showDraftSheet(const SheetContent &sheet) {
     guarded([&] {
-        loadSheetRows(StringGrid1->cells(), draft.sheet);
-        setHeader(draft.sheet.header);
-        DaysInMonth = draft.sheet.daysInMonth;
+        loadSheetRows(StringGrid1->cells(), sheet);
+        setHeader(sheet.header);
+        DaysInMonth = sheet.daysInMonth;
         StringGrid1->viewport()->update();
         StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);
         sumNow();
     });
+}
+
+void TForm1::openFurtherDraft(int further, std::unique_ptr<DraftStore> place, const Draft &draft) {
+    auto *window = new TForm1(m_ownDialogs ? nullptr : m_dialogs);
+    window->m_cascade = m_cascade + CascadeStep * further;
+    window->placeOnScreen();
+    window->startOnScreen();
+    window->m_session->takeOverDraft(std::move(place), draft);
 }
 
 bool TForm1::unsavedChangesSettled(const QString &question) {
@@ -650,7 +545,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
         return;
     }
     // A deliberate close: nothing is left to recover.
-    discardDraft();
+    m_session->discardDraft();
     event->accept();
 }
 
@@ -679,7 +574,7 @@ void TForm1::OpravaClick() {
         loadDayRows(StringGrid1->cells(), loaded);
         setHeader(loaded.header);
         DaysInMonth = loaded.daysInMonth;
-        markSaved();
+        m_session->markSaved();
         StringGrid1->viewport()->update();
         StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);
         // Said before the sums are made: a cell they refuse ends the

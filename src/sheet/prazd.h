@@ -5,6 +5,7 @@
 #include "printout/printerservice.h"
 #include "protocol/header.h"
 #include "protocol/sheetcontent.h"
+#include "sheet/sheetsession.h"
 #include "stations/stationtable.h"
 #include "storage/correctionreader.h"
 
@@ -18,7 +19,6 @@ class DraftStore;
 struct Draft;
 class QCloseEvent;
 class QComboBox;
-class QTimer;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -33,7 +33,7 @@ class StringGrid;
 
 // The protocol form: the header fields and the protocol grid of one month.
 // The controls are the only store of the protocol being edited.
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private SheetHost {
     Q_OBJECT
 public:
     // The form shows its boxes through the given dialogs (the real ones when
@@ -106,10 +106,10 @@ public:
 
     // Whether the header or the day rows differ from what was last saved,
     // reopened or found at start; the sums rows do not count.
-    bool hasUnsavedChanges() const;
+    bool hasUnsavedChanges() const { return m_session->hasUnsavedChanges(); }
     // At most this long after a change the draft of an unsaved sheet is
     // written, however steadily the typing goes on.
-    static constexpr int DraftDelayMs = 1000;
+    static constexpr int DraftDelayMs = SheetSession::DraftDelayMs;
 
     QScrollArea *scrollArea() const { return m_scroll; }
     QWidget *content() const { return m_content; }
@@ -164,25 +164,10 @@ private:
     // Start-up's last steps on the screen, without the drafts' offer.
     void startOnScreen();
     // The sheet as the user has it now, an open cell editor's text included.
-    SheetContent currentContent() const;
-    // What the sheet is compared with from now on; no draft is needed.
-    void markSaved();
-    // Stops the pending draft and removes the one written.
-    void discardDraft();
-    // A change of the sheet: the draft follows a little later.
-    void sheetChanged();
-    // Writes the draft while the sheet has unsaved changes, removes it
-    // otherwise.
-    void keepDraft();
-    // Says once that this window keeps no draft, and why.
-    void draftsOff(const QString &reason);
-    // At start: offers, one after another, the drafts that windows of this
-    // folder left behind. The first one taken comes back in this window,
-    // each further one in a window of its own.
-    void offerDrafts();
-    // The sheet of a draft left behind comes back here, and the window keeps
-    // its draft in that draft's place from now on.
-    void takeOverDraft(std::unique_ptr<DraftStore> place, const Draft &draft);
+    SheetContent currentContent() const override;
+    void showDraftSheet(const SheetContent &sheet) override;
+    void openFurtherDraft(int further, std::unique_ptr<DraftStore> place,
+                          const Draft &draft) override;
 
     std::shared_ptr<Dialogs> m_dialogs;
     // Whether the form made its own real dialogs; a window it opens then
@@ -200,15 +185,8 @@ private:
     static constexpr int CascadeStep = 40;
     CorrectionReader m_correctionReader;
     PrinterService m_printer;
-    SheetContent m_savedContent;
-    // Where this window keeps its draft; null while the draft folder cannot
-    // take one.
-    std::unique_ptr<DraftStore> m_draft;
-    // Why no place could be claimed at start, told once the window is shown.
-    QString m_draftsOffAtStart;
-    QTimer *m_draftTimer = nullptr;
-    bool m_draftFailureShown = false;
-    bool m_draftTakenOver = false;
+    // The saved sheet and the draft of what was typed since.
+    SheetSession *m_session = nullptr;
 
 public:
     // The controls, under their designer names.
