@@ -218,7 +218,7 @@ void TForm1::connectHandlers() {
     // The form sees every key first, whichever control has the focus, and
     // decides where a wheel step goes.
     // The filter is the form's child and goes with it.
-    new FormInput(*this);
+    new FormInput(*this, {this, StringGrid1, Edit1, Edit2, Edit3, Edit4, ListBox1});
 }
 
 std::array<QWidget *, ProtocolHeader::FieldCount> TForm1::headerControls() const {

@@ -5,6 +5,7 @@
 #include "printout/printerservice.h"
 #include "protocol/header.h"
 #include "protocol/sheetcontent.h"
+#include "sheet/formkeys.h"
 #include "sheet/sheetsession.h"
 #include "stations/stationtable.h"
 #include "storage/correctionreader.h"
@@ -33,7 +34,7 @@ class StringGrid;
 
 // The protocol form: the header fields and the protocol grid of one month.
 // The controls are the only store of the protocol being edited.
-class TForm1 : public QWidget, private SheetHost {
+class TForm1 : public QWidget, private SheetHost, private FormKeys {
     Q_OBJECT
 public:
     // The form shows its boxes through the given dialogs (the real ones when
@@ -74,17 +75,6 @@ public:
     void StringGrid1Click();
     void StringGrid1DrawCell(QPainter &painter, int column, int row, const QRect &rect,
                              bool focused);
-    // The typed character reaches the cell only when this returns true.
-    bool StringGrid1KeyPress(QChar key);
-    void StringGrid1KeyDown(int key);
-    void StringGrid1KeyUp(int key);
-    bool Edit3KeyPress(QChar key);
-    bool Edit4KeyPress(QChar key);
-    void FormMouseWheelDown();
-    void FormMouseWheelUp();
-    void FormKeyDown(int key);
-    void Edit1MouseDown();
-    void Edit2MouseDown();
     void ListBox1Click(int item);
     void Button2Click();
     void Button4Click();
@@ -121,6 +111,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The handlers the key preview and the wheel routing run (FormInput).
+    bool StringGrid1KeyPress(QChar key) override;
+    void StringGrid1KeyDown(int key) override;
+    void StringGrid1KeyUp(int key) override;
+    bool Edit3KeyPress(QChar key) override;
+    bool Edit4KeyPress(QChar key) override;
+    void FormMouseWheelDown() override;
+    void FormMouseWheelUp() override;
+    void FormKeyDown(int key) override;
+    void Edit1MouseDown() override;
+    void Edit2MouseDown() override;
+
     void FormCreate();
     void FillStationTable();
     // The controls of the twenty header fields, in the file's order, and the
