@@ -147,11 +147,13 @@ void TForm1::buildControls() {
                                                   "Label14", "Label15", "Label16"};
     static const int labelX[3] = {64, 352, 656};
     static const int editX[3] = {96, 384, 685};
+    std::array<QLabel *, 9> observerLabelControls{};
     for (int i = 0; i < 9; ++i) {
         const int column = i / 3;
         const int line = i % 3;
-        ObserverLabels[i] = label(GroupBox1, observerLabels[i], QStringLiteral("č.%1").arg(i + 1),
-                                  labelX[column], 45 + 32 * line);
+        observerLabelControls[i] =
+            label(GroupBox1, observerLabels[i], QStringLiteral("č.%1").arg(i + 1), labelX[column],
+                  45 + 32 * line);
         const QByteArray name = "Edit" + QByteArray::number(18 + i);
         Observers[i] = edit(GroupBox1, name.constData(), {editX[column], 37 + 32 * line, 180, 28});
     }
@@ -191,7 +193,7 @@ void TForm1::buildControls() {
     StaticText2->raise();
 
     m_scroll->setWidget(m_content);
-    nameForScreenReaders();
+    nameForScreenReaders(observerLabelControls);
 
     // A wheel step belongs to the control with the keyboard focus. Qt hands
     // the focus to a combo box when the wheel turns over it, so no control
@@ -202,7 +204,7 @@ void TForm1::buildControls() {
     }
 }
 
-void TForm1::nameForScreenReaders() {
+void TForm1::nameForScreenReaders(const std::array<QLabel *, 9> &observerLabels) {
     // Each header field is named after its label, which is also made its
     // buddy, so that a screen reader can tell which label is whose. Qt
     // would otherwise name the observers all after their group's title and
@@ -218,7 +220,7 @@ void TForm1::nameForScreenReaders() {
         if (auto *box = qobject_cast<QComboBox *>(control))
             box->lineEdit()->setAccessibleName(name);
         QLabel *label =
-            HeaderLabels::hasLabel(f) ? labels[f] : ObserverLabels[f - ProtocolHeader::Observer1];
+            HeaderLabels::hasLabel(f) ? labels[f] : observerLabels[f - ProtocolHeader::Observer1];
         label->setBuddy(control);
     }
     // The one-pixel field the month's Tab lands in, before the year.

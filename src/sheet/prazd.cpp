@@ -78,7 +78,7 @@ template <typename Handler> void TForm1::guarded(Handler &&handler) {
 
 void TForm1::FormCreate() {
     FillStationTable();
-    PickerEnabled = true;
+    m_pickerEnabled = true;
     // The decimal comma needs no process-wide setting: every number the
     // program shows is formatted by our own routines, which always use it.
     const QSize screen = QGuiApplication::primaryScreen()
@@ -112,9 +112,9 @@ void TForm1::FormCreate() {
     setBackground(this, FormColour);
     setBackground(m_scroll->viewport(), FormColour);
     setBackground(GroupBox1, GroupColour);
-    AppDir = QDir::currentPath();
+    m_protocolFolder = QDir::currentPath();
     LoadLastHeader();
-    m_session = new SheetSession(*this, *m_dialogs, draftDirectory(), AppDir, this);
+    m_session = new SheetSession(*this, *m_dialogs, draftDirectory(), m_protocolFolder, this);
 }
 
 QMargins TForm1::windowFrameMargins() const {
@@ -160,7 +160,7 @@ void TForm1::resizeEvent(QResizeEvent *event) {
 
 void TForm1::LoadLastHeader() {
     // Any unusable entry is passed over; start-up always goes on.
-    if (const std::optional<ProtocolHeader> restored = readLastHeader(AppDir))
+    if (const std::optional<ProtocolHeader> restored = readLastHeader(m_protocolFolder))
         setHeader(*restored);
 }
 
@@ -174,7 +174,7 @@ void TForm1::startOnScreen() {
     // The first control in tab order takes the focus, as when the window
     // opens; the title cannot.
     StringGrid1->setFocus(Qt::ActiveWindowFocusReason);
-    DaysInMonth = 31;
+    m_daysInMonth = 31;
     StringGrid1->viewport()->update();
     m_scroll->verticalScrollBar()->setValue(0);
     StringGrid1->setCurrentCell(1, GridModel::SumRow);
@@ -278,8 +278,8 @@ void TForm1::ComboBox1Change(MonthChange how) {
         const int year = textToInt(Edit5->text());
         if (!month)
             throw ProtokolError(invalidMonthMessage(text));
-        DaysInMonth = daysInMonth(*month, year);
-        numberDays(StringGrid1->cells(), DaysInMonth);
+        m_daysInMonth = ::daysInMonth(*month, year);
+        numberDays(StringGrid1->cells(), m_daysInMonth);
         StringGrid1->viewport()->update();
         if (how == MonthChange::Typed) {
             followTypedMonth(*month);
@@ -337,7 +337,7 @@ void TForm1::sumOnRow(int row) {
 
 void TForm1::StringGrid1DrawCell(QPainter &painter, int column, int row, const QRect &rect,
                                  bool focused) {
-    const CellStyle style = cellStyle(column, row, focused, DaysInMonth);
+    const CellStyle style = cellStyle(column, row, focused, m_daysInMonth);
     painter.fillRect(rect, style.fill);
     const CellText place = StringGrid1->cellText(column, row, rect);
     painter.setFont(StringGrid1->font());
@@ -355,8 +355,8 @@ void TForm1::StringGrid1DrawCell(QPainter &painter, int column, int row, const Q
 }
 
 void TForm1::FillStationTable() {
-    Stations = StationTable::builtIn();
-    for (const QString &item : stationPickerItems(Stations)) {
+    m_stations = StationTable::builtIn();
+    for (const QString &item : stationPickerItems(m_stations)) {
         auto *line = new QListWidgetItem(item, ListBox1);
         line->setSizeHint(QSize(0, 20));
     }
@@ -370,7 +370,7 @@ bool TForm1::StringGrid1KeyPress(QChar key) {
 }
 
 void TForm1::StringGrid1KeyDown(int) {
-    KeyDownColumn = StringGrid1->currentColumn();
+    m_keyDownColumn = StringGrid1->currentColumn();
 }
 
 void TForm1::StringGrid1KeyUp(int key) {
@@ -383,10 +383,10 @@ void TForm1::StringGrid1KeyUp(int key) {
         StringGrid1->setCurrentColumn(c + 1);
     // Without an open editor the grid has already moved one column on the
     // press; take the second move back.
-    if (StringGrid1->currentColumn() == KeyDownColumn + 2)
-        StringGrid1->setCurrentColumn(KeyDownColumn + 1);
-    if (StringGrid1->currentColumn() == KeyDownColumn - 2)
-        StringGrid1->setCurrentColumn(KeyDownColumn - 1);
+    if (StringGrid1->currentColumn() == m_keyDownColumn + 2)
+        StringGrid1->setCurrentColumn(m_keyDownColumn + 1);
+    if (StringGrid1->currentColumn() == m_keyDownColumn - 2)
+        StringGrid1->setCurrentColumn(m_keyDownColumn - 1);
 }
 
 bool TForm1::Edit3KeyPress(QChar key) {
@@ -412,11 +412,11 @@ void TForm1::FormMouseWheelUp() {
 
 void TForm1::FormKeyDown(int key) {
     if (key == Qt::Key_F12)
-        PickerEnabled = false;
+        m_pickerEnabled = false;
 }
 
 void TForm1::Edit1MouseDown() {
-    if (!PickerEnabled)
+    if (!m_pickerEnabled)
         return;
     Panel2->show();
     Edit1->setEnabled(false);
@@ -427,7 +427,7 @@ void TForm1::Edit1MouseDown() {
 }
 
 void TForm1::Edit2MouseDown() {
-    if (!PickerEnabled)
+    if (!m_pickerEnabled)
         return;
     Panel2->show();
     Edit2->setEnabled(false);
@@ -435,7 +435,7 @@ void TForm1::Edit2MouseDown() {
 }
 
 void TForm1::ListBox1Click(int item) {
-    const std::optional<StationEntry> station = stationForPickerItem(Stations, item);
+    const std::optional<StationEntry> station = stationForPickerItem(m_stations, item);
     if (!station)
         return;
     // The list is about to hide with the focus; the next header field
@@ -445,19 +445,19 @@ void TForm1::ListBox1Click(int item) {
     Edit1->setText(station->label);
     Edit2->setText(station->code);
     Panel2->hide();
-    Button2Tag = 0;
+    m_button2Tag = 0;
     Button2->setText(QStringLiteral("?"));
     Edit1->setEnabled(true);
     Edit2->setEnabled(true);
 }
 
 void TForm1::Button2Click() {
-    if (Button2Tag == 0) {
-        Button2Tag = 1;
+    if (m_button2Tag == 0) {
+        m_button2Tag = 1;
         Button2->setText(QStringLiteral("Z"));
         Panel2->show();
     } else {
-        Button2Tag = 0;
+        m_button2Tag = 0;
         Button2->setText(QStringLiteral("?"));
         Panel2->hide();
     }
@@ -480,7 +480,7 @@ bool TForm1::saveProtocol() {
         protocolfile::prepare(header(), headerLabels(), StringGrid1->cells());
     if (!m_dialogs->question(QStringLiteral("Je vše správně zadáno?  Chceš uložit?  ")))
         return false;
-    const QString path = protocolfile::filePath(AppDir, file.fileName);
+    const QString path = protocolfile::filePath(m_protocolFolder, file.fileName);
     if (fileExists(path) && !m_dialogs->question(QStringLiteral("Soubor  ") + file.fileName +
                                                  QStringLiteral("  již existuje.   Přepsat ? ")))
         return false;
@@ -490,7 +490,7 @@ bool TForm1::saveProtocol() {
 }
 
 SheetContent TForm1::currentContent() const {
-    SheetContent content = sheetContent(header(), DaysInMonth, StringGrid1->cells());
+    SheetContent content = sheetContent(header(), m_daysInMonth, StringGrid1->cells());
     const int r = StringGrid1->currentRow() - SheetContent::FirstRow;
     const int c = StringGrid1->currentColumn();
     if (const std::optional<QString> typed = StringGrid1->openEditorText();
@@ -503,7 +503,7 @@ void TForm1::showDraftSheet(const SheetContent &sheet) {
     guarded([&] {
         loadSheetRows(StringGrid1->cells(), sheet);
         setHeader(sheet.header);
-        DaysInMonth = sheet.daysInMonth;
+        m_daysInMonth = sheet.daysInMonth;
         StringGrid1->viewport()->update();
         StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);
         sumNow();
@@ -557,8 +557,8 @@ void TForm1::OpravaClick() {
                 QStringLiteral("Protokol není uložen. Uložit před otevřením jiného protokolu?")))
             return;
         selectGridCell(StringGrid1->currentColumn(), GridModel::SumRow);
-        const std::optional<QString> chosen =
-            m_dialogs->openFile(QStringLiteral("Soubory CSV"), QStringLiteral("*.csv"), AppDir);
+        const std::optional<QString> chosen = m_dialogs->openFile(
+            QStringLiteral("Soubory CSV"), QStringLiteral("*.csv"), m_protocolFolder);
         if (!chosen) {
             m_dialogs->message(QStringLiteral("Nebyl vybrán soubor !! "));
             return;
@@ -573,7 +573,7 @@ void TForm1::OpravaClick() {
         }
         loadDayRows(StringGrid1->cells(), loaded);
         setHeader(loaded.header);
-        DaysInMonth = loaded.daysInMonth;
+        m_daysInMonth = loaded.daysInMonth;
         m_session->markSaved();
         StringGrid1->viewport()->update();
         StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);
@@ -621,7 +621,7 @@ void TForm1::PdfButtonClick() {
 
 void TForm1::PrehledClick() {
     // Several may be open, and each goes with the form.
-    auto *overview = new OverviewWindow(AppDir, StringGrid1->cells(), m_dialogs, this);
+    auto *overview = new OverviewWindow(m_protocolFolder, StringGrid1->cells(), m_dialogs, this);
     overview->show();
 }
 
@@ -629,8 +629,8 @@ void TForm1::savePageAsPdf() {
     sumOnRow(GridModel::SumRow);
     QString name = protocolfile::fileName(header());
     name.replace(name.size() - 4, 4, QStringLiteral(".pdf"));
-    const std::optional<QString> chosen =
-        m_dialogs->saveFile(QStringLiteral("Soubory PDF"), QStringLiteral("*.pdf"), AppDir, name);
+    const std::optional<QString> chosen = m_dialogs->saveFile(
+        QStringLiteral("Soubory PDF"), QStringLiteral("*.pdf"), m_protocolFolder, name);
     if (!chosen)
         return;
     // The page is made whole in memory first: the chosen file is replaced only
@@ -650,5 +650,5 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::Button3Click() {
-    guarded([this] { convertStationListInDirectory(AppDir); });
+    guarded([this] { convertStationListInDirectory(m_protocolFolder); });
 }

@@ -56,15 +56,36 @@ public:
     // system's default printer unless told otherwise.
     void setPrinter(const PrinterService &printer) { m_printer = printer; }
 
-    int DaysInMonth = 31;
-    QString AppDir;
-    int KeyDownColumn = 0;
-    bool PickerEnabled = false;
-    StationTable Stations;
+    // The state the sheet's handlers keep beside the controls.
+    int daysInMonth() const { return m_daysInMonth; }
+    // The folder of the protocols: where the form started, where "Uložit"
+    // writes and "Oprava" and "Přehled" look.
+    QString protocolFolder() const { return m_protocolFolder; }
+    // Until F12 switches it off, a press into the station's name or number
+    // opens the picker.
+    bool pickerEnabled() const { return m_pickerEnabled; }
+    const StationTable &stations() const { return m_stations; }
     // The hidden picker button's tag: 1 while the button has opened the
     // picker's panel, 0 otherwise.
-    int Button2Tag = 0;
+    int button2Tag() const { return m_button2Tag; }
 
+    // Whether the header or the day rows differ from what was last saved,
+    // reopened or found at start; the sums rows do not count.
+    bool hasUnsavedChanges() const { return m_session->hasUnsavedChanges(); }
+    // At most this long after a change the draft of an unsaved sheet is
+    // written, however steadily the typing goes on.
+    static constexpr int DraftDelayMs = SheetSession::DraftDelayMs;
+
+    QScrollArea *scrollArea() const { return m_scroll; }
+    QWidget *content() const { return m_content; }
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    // Closing a sheet with unsaved changes asks whether to save it first.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
     // How the month box changed: an item chosen (from the list, with the
     // wheel or the arrow keys) or a character typed into its text.
     enum class MonthChange { Chosen, Typed };
@@ -94,23 +115,6 @@ public:
     // The sums made afresh, then the page as an 8-bit image.
     QImage DrawProtocolImage(const QSize &pageSize);
 
-    // Whether the header or the day rows differ from what was last saved,
-    // reopened or found at start; the sums rows do not count.
-    bool hasUnsavedChanges() const { return m_session->hasUnsavedChanges(); }
-    // At most this long after a change the draft of an unsaved sheet is
-    // written, however steadily the typing goes on.
-    static constexpr int DraftDelayMs = SheetSession::DraftDelayMs;
-
-    QScrollArea *scrollArea() const { return m_scroll; }
-    QWidget *content() const { return m_content; }
-
-protected:
-    void moveEvent(QMoveEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    // Closing a sheet with unsaved changes asks whether to save it first.
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     // The handlers the key preview and the wheel routing run (FormInput).
     bool StringGrid1KeyPress(QChar key) override;
     void StringGrid1KeyDown(int key) override;
@@ -141,8 +145,9 @@ private:
     void sumNow();
     // Builds the controls at their designed places (formcontrols.cpp).
     void buildControls();
-    // Gives the fields the names a screen reader announces (formcontrols.cpp).
-    void nameForScreenReaders();
+    // Gives the fields the names a screen reader announces, the observers'
+    // after the labels beside them (formcontrols.cpp).
+    void nameForScreenReaders(const std::array<QLabel *, 9> &observerLabels);
     void setTabOrder();
     // Puts the whole window, frame included, inside the screen's available
     // area; again once the window manager has told the frame's size.
@@ -171,6 +176,12 @@ private:
     void openFurtherDraft(int further, std::unique_ptr<DraftStore> place,
                           const Draft &draft) override;
 
+    int m_daysInMonth = 31;
+    QString m_protocolFolder;
+    int m_keyDownColumn = 0;
+    bool m_pickerEnabled = false;
+    StationTable m_stations;
+    int m_button2Tag = 0;
     std::shared_ptr<Dialogs> m_dialogs;
     // Whether the form made its own real dialogs; a window it opens then
     // makes its own too.
@@ -190,7 +201,6 @@ private:
     // The saved sheet and the draft of what was typed since.
     SheetSession *m_session = nullptr;
 
-public:
     // The controls, under their designer names.
     QLabel *StaticText1 = nullptr;
     QLabel *StaticText2 = nullptr;
@@ -209,8 +219,7 @@ public:
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr,
               *Edit5 = nullptr, *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr,
               *Edit9 = nullptr, *Edit10 = nullptr;
-    QLineEdit *Observers[9] = {};   // Edit18 ... Edit26
-    QLabel *ObserverLabels[9] = {}; // Label22 ... Label26, Label11, Label14 ... Label16
+    QLineEdit *Observers[9] = {}; // Edit18 ... Edit26
     QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QFrame *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr;
