@@ -249,3 +249,45 @@ void TForm1::setTabOrder() {
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
+
+std::array<QWidget *, ProtocolHeader::FieldCount> TForm1::headerControls() const {
+    return {Edit1,        Edit2,        Edit3,        Edit4,        ComboBox1,
+            Edit5,        ComboBox2,    Edit9,        Edit7,        Edit8,
+            Edit10,       Observers[0], Observers[1], Observers[2], Observers[3],
+            Observers[4], Observers[5], Observers[6], Observers[7], Observers[8]};
+}
+
+ProtocolHeader TForm1::header() const {
+    ProtocolHeader h;
+    const auto controls = headerControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (const auto *combo = qobject_cast<const QComboBox *>(controls[i]))
+            h.values[i] = combo->currentText();
+        else
+            h.values[i] = static_cast<const QLineEdit *>(controls[i])->text();
+    }
+    return h;
+}
+
+void TForm1::setHeader(const ProtocolHeader &h) {
+    const auto controls = headerControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (auto *combo = qobject_cast<QComboBox *>(controls[i]))
+            combo->setEditText(h.values[i]);
+        else
+            static_cast<QLineEdit *>(controls[i])->setText(h.values[i]);
+    }
+}
+
+std::array<QLabel *, HeaderLabels::Count> TForm1::headerLabelControls() const {
+    return {Label1, Label2,  Label3, Label4, Label5, Label6,
+            Label7, Label13, Label8, Label9, Label10};
+}
+
+HeaderLabels TForm1::headerLabels() const {
+    HeaderLabels labels;
+    const auto controls = headerLabelControls();
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        labels.captions[i] = controls[i]->text();
+    return labels;
+}

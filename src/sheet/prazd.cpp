@@ -9,9 +9,6 @@
 #include "platform/tabkey.h"
 #include "platform/textint.h"
 #include "printout/pageimage.h"
-#include "printout/pagepdf.h"
-#include "printout/pagescale.h"
-#include "printout/protocolpage.h"
 #include "protocol/calendar.h"
 #include "protocol/summation.h"
 #include "sheet/cellstyle.h"
@@ -28,23 +25,19 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -117,47 +110,6 @@ void TForm1::FormCreate() {
     m_session = new SheetSession(*this, *m_dialogs, draftDirectory(), m_protocolFolder, this);
 }
 
-QMargins TForm1::windowFrameMargins() const {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
-
-void TForm1::placeOnScreen() {
-    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    const QMargins frame = windowFrameMargins();
-    const WindowPlacement place = placeWindow(available, DesignedForm::Width, frame);
-    m_placedForFrame = frame;
-    resize(place.client.size());
-    m_scroll->setGeometry(rect());
-    // A window opened beside another stands a little to its right, as far
-    // as the screen has room, so that neither hides the other.
-    const int shift = std::clamp(available.right() - place.frame.right(), 0, m_cascade);
-    // For a window, move() places the frame.
-    move(place.frame.topLeft() + QPoint(shift, 0));
-}
-
-void TForm1::moveEvent(QMoveEvent *event) {
-    QWidget::moveEvent(event);
-    // Under a window manager the frame's size is known only once the window
-    // is on the screen; until then the window was placed as if it had none.
-    if (m_placementSettled || !isVisible())
-        return;
-    const QMargins frame = windowFrameMargins();
-    if (frame == m_placedForFrame)
-        return;
-    m_placementSettled = true;
-    placeOnScreen();
-}
-
-void TForm1::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    // The scrolled content fills the window whatever its size.
-    m_scroll->setGeometry(rect());
-}
-
 void TForm1::LoadLastHeader() {
     // Any unusable entry is passed over; start-up always goes on.
     if (const std::optional<ProtocolHeader> restored = readLastHeader(m_protocolFolder))
@@ -219,48 +171,6 @@ void TForm1::connectHandlers() {
     // decides where a wheel step goes.
     // The filter is the form's child and goes with it.
     new FormInput(*this, {this, StringGrid1, Edit1, Edit2, Edit3, Edit4, ListBox1});
-}
-
-std::array<QWidget *, ProtocolHeader::FieldCount> TForm1::headerControls() const {
-    return {Edit1,        Edit2,        Edit3,        Edit4,        ComboBox1,
-            Edit5,        ComboBox2,    Edit9,        Edit7,        Edit8,
-            Edit10,       Observers[0], Observers[1], Observers[2], Observers[3],
-            Observers[4], Observers[5], Observers[6], Observers[7], Observers[8]};
-}
-
-ProtocolHeader TForm1::header() const {
-    ProtocolHeader h;
-    const auto controls = headerControls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (const auto *combo = qobject_cast<const QComboBox *>(controls[i]))
-            h.values[i] = combo->currentText();
-        else
-            h.values[i] = static_cast<const QLineEdit *>(controls[i])->text();
-    }
-    return h;
-}
-
-void TForm1::setHeader(const ProtocolHeader &h) {
-    const auto controls = headerControls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (auto *combo = qobject_cast<QComboBox *>(controls[i]))
-            combo->setEditText(h.values[i]);
-        else
-            static_cast<QLineEdit *>(controls[i])->setText(h.values[i]);
-    }
-}
-
-std::array<QLabel *, HeaderLabels::Count> TForm1::headerLabelControls() const {
-    return {Label1, Label2,  Label3, Label4, Label5, Label6,
-            Label7, Label13, Label8, Label9, Label10};
-}
-
-HeaderLabels TForm1::headerLabels() const {
-    HeaderLabels labels;
-    const auto controls = headerLabelControls();
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        labels.captions[i] = controls[i]->text();
-    return labels;
 }
 
 void TForm1::ComboBox1Change(MonthChange how) {
@@ -489,51 +399,6 @@ bool TForm1::saveProtocol() {
     return true;
 }
 
-SheetContent TForm1::currentContent() const {
-    SheetContent content = sheetContent(header(), m_daysInMonth, StringGrid1->cells());
-    const int r = StringGrid1->currentRow() - SheetContent::FirstRow;
-    const int c = StringGrid1->currentColumn();
-    if (const std::optional<QString> typed = StringGrid1->openEditorText();
-        typed && r >= 0 && r < SheetContent::RowCount && c >= 0 && c < SheetContent::ColumnCount)
-        content.rows[r][c] = *typed;
-    return content;
-}
-
-void TForm1::showDraftSheet(const SheetContent &sheet) {
-    guarded([&] {
-        loadSheetRows(StringGrid1->cells(), sheet);
-        setHeader(sheet.header);
-        m_daysInMonth = sheet.daysInMonth;
-        StringGrid1->viewport()->update();
-        StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);
-        sumNow();
-    });
-}
-
-void TForm1::openFurtherDraft(int further, std::unique_ptr<DraftStore> place, const Draft &draft) {
-    auto *window = new TForm1(m_ownDialogs ? nullptr : m_dialogs);
-    window->m_cascade = m_cascade + CascadeStep * further;
-    window->placeOnScreen();
-    window->startOnScreen();
-    window->m_session->takeOverDraft(std::move(place), draft);
-}
-
-bool TForm1::unsavedChangesSettled(const QString &question) {
-    // What is typed into an open cell counts as typed.
-    StringGrid1->commitOpenEditor();
-    if (!hasUnsavedChanges())
-        return true;
-    switch (m_dialogs->questionWithCancel(question)) {
-    case Dialogs::Choice::Yes:
-        return saveProtocol();
-    case Dialogs::Choice::No:
-        return true;
-    case Dialogs::Choice::Cancel:
-        break;
-    }
-    return false;
-}
-
 void TForm1::closeEvent(QCloseEvent *event) {
     bool settled = false;
     guarded([&] {
@@ -588,31 +453,8 @@ void TForm1::OpravaClick() {
     });
 }
 
-void TForm1::DrawProtocolSheet(Canvas &canvas, int pageWidth) {
-    drawProtocolPage(canvas, PageScale(pageWidth), PageVariant::PrintedSheet,
-                     PageContent{headerLabels(), header(), StringGrid1->cells()});
-}
-
-QImage TForm1::DrawProtocolImage(const QSize &pageSize) {
-    sumOnRow(GridModel::SumRow);
-    return renderPageImage(pageSize, PageContent{headerLabels(), header(), StringGrid1->cells()});
-}
-
 void TForm1::TiskbClick() {
-    guarded([this] {
-        // Without a printer the page can still go out as a PDF file.
-        if (!m_printer.isAvailable()) {
-            if (m_dialogs->question(
-                    QStringLiteral("Není nastavena žádná tiskárna. Uložit protokol jako PDF?")))
-                savePageAsPdf();
-            return;
-        }
-        // The sums are made before the job begins, so a cell that is no
-        // number never leaves a half-drawn page in the printer.
-        sumOnRow(GridModel::SumRow);
-        m_printer.printPage(
-            [this](Canvas &canvas, int pageWidth) { DrawProtocolSheet(canvas, pageWidth); });
-    });
+    guarded([this] { printSheet(); });
 }
 
 void TForm1::PdfButtonClick() {
@@ -623,21 +465,6 @@ void TForm1::PrehledClick() {
     // Several may be open, and each goes with the form.
     auto *overview = new OverviewWindow(m_protocolFolder, StringGrid1->cells(), m_dialogs, this);
     overview->show();
-}
-
-void TForm1::savePageAsPdf() {
-    sumOnRow(GridModel::SumRow);
-    QString name = protocolfile::fileName(header());
-    name.replace(name.size() - 4, 4, QStringLiteral(".pdf"));
-    const std::optional<QString> chosen = m_dialogs->saveFile(
-        QStringLiteral("Soubory PDF"), QStringLiteral("*.pdf"), m_protocolFolder, name);
-    if (!chosen)
-        return;
-    // The page is made whole in memory first: the chosen file is replaced only
-    // by a complete page, like a protocol.
-    writeFileSafely(*chosen,
-                    renderPagePdf(PageContent{headerLabels(), header(), StringGrid1->cells()},
-                                  protocolfile::documentTitle(header())));
 }
 
 void TForm1::Button5Click() {

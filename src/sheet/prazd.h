@@ -159,6 +159,9 @@ private:
     // Makes the month list's current item the typed month, keeping the text
     // as typed, so that the wheel and the opened list go on from it.
     void followTypedMonth(int month);
+    // "Tisk": the page on the default printer, or into a PDF file when
+    // there is none (formprint.cpp).
+    void printSheet();
     // Asks where to save the page as a PDF file and writes it there, whole or
     // not at all; the sums are made before.
     void savePageAsPdf();
