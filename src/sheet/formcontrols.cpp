@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheet/formcontrols.h"
-
+// The form's controls at their designed places, named for screen readers,
+// and the header read and set through them.
+#include "platform/formstyle.h"
 #include "sheet/cellstyle.h"
 #include "sheet/formlayout.h"
 #include "sheet/prazd.h"

@@ -3,6 +3,7 @@
 
 #include "legend/Unit2.h"
 #include "overviewwindow/overviewwindow.h"
+#include "platform/formstyle.h"
 #include "platform/guard.h"
 #include "platform/qtdialogs.h"
 #include "platform/savefile.h"
@@ -12,7 +13,6 @@
 #include "protocol/calendar.h"
 #include "protocol/summation.h"
 #include "sheet/cellstyle.h"
-#include "sheet/formcontrols.h"
 #include "sheet/forminput.h"
 #include "sheet/formlayout.h"
 #include "sheet/inputrules.h"
