@@ -154,7 +154,7 @@ Measured formReopen(const QString &path) {
     dialogs->file = QFileInfo(path).absoluteFilePath();
     const std::unique_ptr<TForm1> form = startForm(dialogs);
     return measure([&] {
-        form->Oprava->click();
+        form->findChild<QPushButton *>(QStringLiteral("Oprava"))->click();
         paint(*form);
         return dialogs->lastBox.isEmpty() ? headerOutcome(form->header()) : dialogs->lastBox;
     });

@@ -71,7 +71,8 @@ int main(int argc, char *argv[]) {
     auto *form = new TForm1;
     // The grid is the form's largest part; the header controls and the save
     // button are painted in the same pass, which ends before the quit.
-    new QuitAfterFirstPaint(form->StringGrid1->viewport());
+    new QuitAfterFirstPaint(
+        form->findChild<StringGrid *>(QStringLiteral("StringGrid1"))->viewport());
     failIfNeverPainted();
     form->showAndStart();
     return QApplication::exec();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheet/formcontrols.h"
-
+// The form's controls at their designed places, named for screen readers,
+// and the header read and set through them.
+#include "platform/formstyle.h"
 #include "sheet/cellstyle.h"
 #include "sheet/formlayout.h"
 #include "sheet/prazd.h"
@@ -147,11 +148,13 @@ void TForm1::buildControls() {
                                                   "Label14", "Label15", "Label16"};
     static const int labelX[3] = {64, 352, 656};
     static const int editX[3] = {96, 384, 685};
+    std::array<QLabel *, 9> observerLabelControls{};
     for (int i = 0; i < 9; ++i) {
         const int column = i / 3;
         const int line = i % 3;
-        ObserverLabels[i] = label(GroupBox1, observerLabels[i], QStringLiteral("č.%1").arg(i + 1),
-                                  labelX[column], 45 + 32 * line);
+        observerLabelControls[i] =
+            label(GroupBox1, observerLabels[i], QStringLiteral("č.%1").arg(i + 1), labelX[column],
+                  45 + 32 * line);
         const QByteArray name = "Edit" + QByteArray::number(18 + i);
         Observers[i] = edit(GroupBox1, name.constData(), {editX[column], 37 + 32 * line, 180, 28});
     }
@@ -191,7 +194,7 @@ void TForm1::buildControls() {
     StaticText2->raise();
 
     m_scroll->setWidget(m_content);
-    nameForScreenReaders();
+    nameForScreenReaders(observerLabelControls);
 
     // A wheel step belongs to the control with the keyboard focus. Qt hands
     // the focus to a combo box when the wheel turns over it, so no control
@@ -202,7 +205,7 @@ void TForm1::buildControls() {
     }
 }
 
-void TForm1::nameForScreenReaders() {
+void TForm1::nameForScreenReaders(const std::array<QLabel *, 9> &observerLabels) {
     // Each header field is named after its label, which is also made its
     // buddy, so that a screen reader can tell which label is whose. Qt
     // would otherwise name the observers all after their group's title and
@@ -218,7 +221,7 @@ void TForm1::nameForScreenReaders() {
         if (auto *box = qobject_cast<QComboBox *>(control))
             box->lineEdit()->setAccessibleName(name);
         QLabel *label =
-            HeaderLabels::hasLabel(f) ? labels[f] : ObserverLabels[f - ProtocolHeader::Observer1];
+            HeaderLabels::hasLabel(f) ? labels[f] : observerLabels[f - ProtocolHeader::Observer1];
         label->setBuddy(control);
     }
     // The one-pixel field the month's Tab lands in, before the year.
@@ -246,4 +249,46 @@ void TForm1::setTabOrder() {
           << PdfButton << Prehled << Edit10;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+std::array<QWidget *, ProtocolHeader::FieldCount> TForm1::headerControls() const {
+    return {Edit1,        Edit2,        Edit3,        Edit4,        ComboBox1,
+            Edit5,        ComboBox2,    Edit9,        Edit7,        Edit8,
+            Edit10,       Observers[0], Observers[1], Observers[2], Observers[3],
+            Observers[4], Observers[5], Observers[6], Observers[7], Observers[8]};
+}
+
+ProtocolHeader TForm1::header() const {
+    ProtocolHeader h;
+    const auto controls = headerControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (const auto *combo = qobject_cast<const QComboBox *>(controls[i]))
+            h.values[i] = combo->currentText();
+        else
+            h.values[i] = static_cast<const QLineEdit *>(controls[i])->text();
+    }
+    return h;
+}
+
+void TForm1::setHeader(const ProtocolHeader &h) {
+    const auto controls = headerControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (auto *combo = qobject_cast<QComboBox *>(controls[i]))
+            combo->setEditText(h.values[i]);
+        else
+            static_cast<QLineEdit *>(controls[i])->setText(h.values[i]);
+    }
+}
+
+std::array<QLabel *, HeaderLabels::Count> TForm1::headerLabelControls() const {
+    return {Label1, Label2,  Label3, Label4, Label5, Label6,
+            Label7, Label13, Label8, Label9, Label10};
+}
+
+HeaderLabels TForm1::headerLabels() const {
+    HeaderLabels labels;
+    const auto controls = headerLabelControls();
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        labels.captions[i] = controls[i]->text();
+    return labels;
 }

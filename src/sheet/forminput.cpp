@@ -2,9 +2,7 @@
 #include "sheet/forminput.h"
 
 #include "protocol/gridmodel.h"
-#include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
-#include "stations/stationlistbox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,17 +30,18 @@ std::optional<QChar> typedCharacter(const QKeyEvent *k) {
 
 } // namespace
 
-FormInput::FormInput(TForm1 &form) : QObject(&form), m_form(form) {
+FormInput::FormInput(FormKeys &handlers, const FormKeyControls &controls)
+    : QObject(controls.window), m_handlers(handlers), m_controls(controls) {
     qApp->installEventFilter(this);
 }
 
 bool FormInput::inGrid(const QWidget *w) const {
-    return w == m_form.StringGrid1 || m_form.StringGrid1->isAncestorOf(w);
+    return w == m_controls.grid || m_controls.grid->isAncestorOf(w);
 }
 
 bool FormInput::eventFilter(QObject *watched, QEvent *event) {
     auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || w->window() != &m_form)
+    if (!w || w->window() != m_controls.window)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -51,40 +50,40 @@ bool FormInput::eventFilter(QObject *watched, QEvent *event) {
         if (w != QApplication::focusWidget())
             return false;
         auto *k = static_cast<QKeyEvent *>(event);
-        m_form.FormKeyDown(k->key());
+        m_handlers.FormKeyDown(k->key());
         const std::optional<QChar> typed = typedCharacter(k);
         if (inGrid(w)) {
-            m_form.StringGrid1KeyDown(k->key());
-            return typed && !m_form.StringGrid1KeyPress(*typed);
+            m_handlers.StringGrid1KeyDown(k->key());
+            return typed && !m_handlers.StringGrid1KeyPress(*typed);
         }
-        if (w == m_form.Edit3 && typed)
-            return !m_form.Edit3KeyPress(*typed);
-        if (w == m_form.Edit4 && typed)
-            return !m_form.Edit4KeyPress(*typed);
+        if (w == m_controls.address && typed)
+            return !m_handlers.Edit3KeyPress(*typed);
+        if (w == m_controls.contact && typed)
+            return !m_handlers.Edit4KeyPress(*typed);
         return false;
     }
     case QEvent::KeyRelease: {
         auto *k = static_cast<QKeyEvent *>(event);
         // Held keys repeat their presses; the release comes once, at the end.
         if (w == QApplication::focusWidget() && inGrid(w) && !k->isAutoRepeat())
-            m_form.StringGrid1KeyUp(k->key());
+            m_handlers.StringGrid1KeyUp(k->key());
         return false;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (w == m_form.Edit1)
-            m_form.Edit1MouseDown();
-        else if (w == m_form.Edit2)
-            m_form.Edit2MouseDown();
+        if (w == m_controls.stationName)
+            m_handlers.Edit1MouseDown();
+        else if (w == m_controls.stationNumber)
+            m_handlers.Edit2MouseDown();
         return false;
     case QEvent::Wheel: {
         // A wheel step belongs to the control with the keyboard focus, not
         // to the one under the pointer.
         auto *wheel = static_cast<QWheelEvent *>(event);
         QWidget *focus = QApplication::focusWidget();
-        if (focus && focus->window() == &m_form && !inGrid(focus)) {
+        if (focus && focus->window() == m_controls.window && !inGrid(focus)) {
             QWidget *own = focus;
-            while (own && !qobject_cast<QComboBox *>(own) && own != m_form.ListBox1)
+            while (own && !qobject_cast<QComboBox *>(own) && own != m_controls.stationList)
                 own = own->parentWidget();
             if (own) {
                 if (own != w && !own->isAncestorOf(w))
@@ -110,15 +109,15 @@ bool FormInput::eventFilter(QObject *watched, QEvent *event) {
 void FormInput::wheelStep(bool down) {
     if (inGrid(QApplication::focusWidget())) {
         // The grid takes the step itself: one row, the same column.
-        const int row = m_form.StringGrid1->currentRow();
+        const int row = m_controls.grid->currentRow();
         if (down && row < GridModel::RowCount - 1)
-            m_form.StringGrid1->setCurrentRow(row + 1);
+            m_controls.grid->setCurrentRow(row + 1);
         else if (!down && row > GridModel::FirstDayRow)
-            m_form.StringGrid1->setCurrentRow(row - 1);
+            m_controls.grid->setCurrentRow(row - 1);
         return;
     }
     if (down)
-        m_form.FormMouseWheelDown();
+        m_handlers.FormMouseWheelDown();
     else
-        m_form.FormMouseWheelUp();
+        m_handlers.FormMouseWheelUp();
 }

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QObject>
+#include "sheet/formkeys.h"
 
-class TForm1;
-class QWidget;
+#include <QObject>
 
 // The form's key preview and wheel routing. It filters the application's
 // events for the form's window: every key reaches the form's handlers before
@@ -14,7 +13,8 @@ class QWidget;
 // whatever lies under the pointer.
 class FormInput : public QObject {
 public:
-    explicit FormInput(TForm1 &form);
+    // The filter is the window's child and goes with it.
+    FormInput(FormKeys &handlers, const FormKeyControls &controls);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -23,7 +23,8 @@ private:
     bool inGrid(const QWidget *w) const;
     void wheelStep(bool down);
 
-    TForm1 &m_form;
+    FormKeys &m_handlers;
+    FormKeyControls m_controls;
     // Wheel movement short of a whole step (120 units) waits for more.
     int m_wheelPending = 0;
 };

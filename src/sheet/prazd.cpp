@@ -3,19 +3,16 @@
 
 #include "legend/Unit2.h"
 #include "overviewwindow/overviewwindow.h"
+#include "platform/formstyle.h"
 #include "platform/guard.h"
 #include "platform/qtdialogs.h"
 #include "platform/savefile.h"
 #include "platform/tabkey.h"
 #include "platform/textint.h"
 #include "printout/pageimage.h"
-#include "printout/pagepdf.h"
-#include "printout/pagescale.h"
-#include "printout/protocolpage.h"
 #include "protocol/calendar.h"
 #include "protocol/summation.h"
 #include "sheet/cellstyle.h"
-#include "sheet/formcontrols.h"
 #include "sheet/forminput.h"
 #include "sheet/formlayout.h"
 #include "sheet/inputrules.h"
@@ -28,24 +25,19 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTimer>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -79,7 +71,7 @@ template <typename Handler> void TForm1::guarded(Handler &&handler) {
 
 void TForm1::FormCreate() {
     FillStationTable();
-    PickerEnabled = true;
+    m_pickerEnabled = true;
     // The decimal comma needs no process-wide setting: every number the
     // program shows is formatted by our own routines, which always use it.
     const QSize screen = QGuiApplication::primaryScreen()
@@ -113,70 +105,20 @@ void TForm1::FormCreate() {
     setBackground(this, FormColour);
     setBackground(m_scroll->viewport(), FormColour);
     setBackground(GroupBox1, GroupColour);
-    AppDir = QDir::currentPath();
+    m_protocolFolder = QDir::currentPath();
     LoadLastHeader();
-    m_savedContent = currentContent();
-    try {
-        m_draft = claimOwnDraft(draftDirectory(), AppDir);
-    } catch (const ProtokolError &e) {
-        m_draftsOffAtStart = e.message();
-    }
-    m_draftTimer = new QTimer(this);
-    m_draftTimer->setSingleShot(true);
-    m_draftTimer->setInterval(DraftDelayMs);
-    connect(m_draftTimer, &QTimer::timeout, this, [this] { keepDraft(); });
-}
-
-QMargins TForm1::windowFrameMargins() const {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
-
-void TForm1::placeOnScreen() {
-    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    const QMargins frame = windowFrameMargins();
-    const WindowPlacement place = placeWindow(available, DesignedForm::Width, frame);
-    m_placedForFrame = frame;
-    resize(place.client.size());
-    m_scroll->setGeometry(rect());
-    // A window opened beside another stands a little to its right, as far
-    // as the screen has room, so that neither hides the other.
-    const int shift = std::clamp(available.right() - place.frame.right(), 0, m_cascade);
-    // For a window, move() places the frame.
-    move(place.frame.topLeft() + QPoint(shift, 0));
-}
-
-void TForm1::moveEvent(QMoveEvent *event) {
-    QWidget::moveEvent(event);
-    // Under a window manager the frame's size is known only once the window
-    // is on the screen; until then the window was placed as if it had none.
-    if (m_placementSettled || !isVisible())
-        return;
-    const QMargins frame = windowFrameMargins();
-    if (frame == m_placedForFrame)
-        return;
-    m_placementSettled = true;
-    placeOnScreen();
-}
-
-void TForm1::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    // The scrolled content fills the window whatever its size.
-    m_scroll->setGeometry(rect());
+    m_session = new SheetSession(*this, *m_dialogs, draftDirectory(), m_protocolFolder, this);
 }
 
 void TForm1::LoadLastHeader() {
     // Any unusable entry is passed over; start-up always goes on.
-    if (const std::optional<ProtocolHeader> restored = readLastHeader(AppDir))
+    if (const std::optional<ProtocolHeader> restored = readLastHeader(m_protocolFolder))
         setHeader(*restored);
 }
 
 void TForm1::showAndStart() {
     startOnScreen();
-    offerDrafts();
+    m_session->offerDrafts();
 }
 
 void TForm1::startOnScreen() {
@@ -184,12 +126,11 @@ void TForm1::startOnScreen() {
     // The first control in tab order takes the focus, as when the window
     // opens; the title cannot.
     StringGrid1->setFocus(Qt::ActiveWindowFocusReason);
-    DaysInMonth = 31;
+    m_daysInMonth = 31;
     StringGrid1->viewport()->update();
     m_scroll->verticalScrollBar()->setValue(0);
     StringGrid1->setCurrentCell(1, GridModel::SumRow);
-    if (!m_draftsOffAtStart.isEmpty())
-        draftsOff(m_draftsOffAtStart);
+    m_session->shown();
 }
 
 void TForm1::connectHandlers() {
@@ -215,60 +156,21 @@ void TForm1::connectHandlers() {
     // Every change of the sheet, whoever makes it, is followed by its draft.
     for (QWidget *control : headerControls()) {
         if (auto *combo = qobject_cast<QComboBox *>(control))
-            connect(combo, &QComboBox::editTextChanged, this, [this] { sheetChanged(); });
+            connect(combo, &QComboBox::editTextChanged, this,
+                    [this] { m_session->sheetChanged(); });
         else
             connect(static_cast<QLineEdit *>(control), &QLineEdit::textChanged, this,
-                    [this] { sheetChanged(); });
+                    [this] { m_session->sheetChanged(); });
     }
-    connect(&StringGrid1->cells(), &GridModel::dataChanged, this, [this] { sheetChanged(); });
-    connect(StringGrid1, &StringGrid::editorEdited, this, [this] { sheetChanged(); });
-    connect(StringGrid1, &StringGrid::editingCancelled, this, [this] { sheetChanged(); });
+    connect(&StringGrid1->cells(), &GridModel::dataChanged, this,
+            [this] { m_session->sheetChanged(); });
+    connect(StringGrid1, &StringGrid::editorEdited, this, [this] { m_session->sheetChanged(); });
+    connect(StringGrid1, &StringGrid::editingCancelled, this,
+            [this] { m_session->sheetChanged(); });
     // The form sees every key first, whichever control has the focus, and
     // decides where a wheel step goes.
     // The filter is the form's child and goes with it.
-    new FormInput(*this);
-}
-
-std::array<QWidget *, ProtocolHeader::FieldCount> TForm1::headerControls() const {
-    return {Edit1,        Edit2,        Edit3,        Edit4,        ComboBox1,
-            Edit5,        ComboBox2,    Edit9,        Edit7,        Edit8,
-            Edit10,       Observers[0], Observers[1], Observers[2], Observers[3],
-            Observers[4], Observers[5], Observers[6], Observers[7], Observers[8]};
-}
-
-ProtocolHeader TForm1::header() const {
-    ProtocolHeader h;
-    const auto controls = headerControls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (const auto *combo = qobject_cast<const QComboBox *>(controls[i]))
-            h.values[i] = combo->currentText();
-        else
-            h.values[i] = static_cast<const QLineEdit *>(controls[i])->text();
-    }
-    return h;
-}
-
-void TForm1::setHeader(const ProtocolHeader &h) {
-    const auto controls = headerControls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (auto *combo = qobject_cast<QComboBox *>(controls[i]))
-            combo->setEditText(h.values[i]);
-        else
-            static_cast<QLineEdit *>(controls[i])->setText(h.values[i]);
-    }
-}
-
-std::array<QLabel *, HeaderLabels::Count> TForm1::headerLabelControls() const {
-    return {Label1, Label2,  Label3, Label4, Label5, Label6,
-            Label7, Label13, Label8, Label9, Label10};
-}
-
-HeaderLabels TForm1::headerLabels() const {
-    HeaderLabels labels;
-    const auto controls = headerLabelControls();
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        labels.captions[i] = controls[i]->text();
-    return labels;
+    new FormInput(*this, {this, StringGrid1, Edit1, Edit2, Edit3, Edit4, ListBox1});
 }
 
 void TForm1::ComboBox1Change(MonthChange how) {
@@ -286,8 +188,8 @@ void TForm1::ComboBox1Change(MonthChange how) {
         const int year = textToInt(Edit5->text());
         if (!month)
             throw ProtokolError(invalidMonthMessage(text));
-        DaysInMonth = daysInMonth(*month, year);
-        numberDays(StringGrid1->cells(), DaysInMonth);
+        m_daysInMonth = ::daysInMonth(*month, year);
+        numberDays(StringGrid1->cells(), m_daysInMonth);
         StringGrid1->viewport()->update();
         if (how == MonthChange::Typed) {
             followTypedMonth(*month);
@@ -345,7 +247,7 @@ void TForm1::sumOnRow(int row) {
 
 void TForm1::StringGrid1DrawCell(QPainter &painter, int column, int row, const QRect &rect,
                                  bool focused) {
-    const CellStyle style = cellStyle(column, row, focused, DaysInMonth);
+    const CellStyle style = cellStyle(column, row, focused, m_daysInMonth);
     painter.fillRect(rect, style.fill);
     const CellText place = StringGrid1->cellText(column, row, rect);
     painter.setFont(StringGrid1->font());
@@ -363,8 +265,8 @@ void TForm1::StringGrid1DrawCell(QPainter &painter, int column, int row, const Q
 }
 
 void TForm1::FillStationTable() {
-    Stations = StationTable::builtIn();
-    for (const QString &item : stationPickerItems(Stations)) {
+    m_stations = StationTable::builtIn();
+    for (const QString &item : stationPickerItems(m_stations)) {
         auto *line = new QListWidgetItem(item, ListBox1);
         line->setSizeHint(QSize(0, 20));
     }
@@ -378,7 +280,7 @@ bool TForm1::StringGrid1KeyPress(QChar key) {
 }
 
 void TForm1::StringGrid1KeyDown(int) {
-    KeyDownColumn = StringGrid1->currentColumn();
+    m_keyDownColumn = StringGrid1->currentColumn();
 }
 
 void TForm1::StringGrid1KeyUp(int key) {
@@ -391,10 +293,10 @@ void TForm1::StringGrid1KeyUp(int key) {
         StringGrid1->setCurrentColumn(c + 1);
     // Without an open editor the grid has already moved one column on the
     // press; take the second move back.
-    if (StringGrid1->currentColumn() == KeyDownColumn + 2)
-        StringGrid1->setCurrentColumn(KeyDownColumn + 1);
-    if (StringGrid1->currentColumn() == KeyDownColumn - 2)
-        StringGrid1->setCurrentColumn(KeyDownColumn - 1);
+    if (StringGrid1->currentColumn() == m_keyDownColumn + 2)
+        StringGrid1->setCurrentColumn(m_keyDownColumn + 1);
+    if (StringGrid1->currentColumn() == m_keyDownColumn - 2)
+        StringGrid1->setCurrentColumn(m_keyDownColumn - 1);
 }
 
 bool TForm1::Edit3KeyPress(QChar key) {
@@ -420,11 +322,11 @@ void TForm1::FormMouseWheelUp() {
 
 void TForm1::FormKeyDown(int key) {
     if (key == Qt::Key_F12)
-        PickerEnabled = false;
+        m_pickerEnabled = false;
 }
 
 void TForm1::Edit1MouseDown() {
-    if (!PickerEnabled)
+    if (!m_pickerEnabled)
         return;
     Panel2->show();
     Edit1->setEnabled(false);
@@ -435,7 +337,7 @@ void TForm1::Edit1MouseDown() {
 }
 
 void TForm1::Edit2MouseDown() {
-    if (!PickerEnabled)
+    if (!m_pickerEnabled)
         return;
     Panel2->show();
     Edit2->setEnabled(false);
@@ -443,7 +345,7 @@ void TForm1::Edit2MouseDown() {
 }
 
 void TForm1::ListBox1Click(int item) {
-    const std::optional<StationEntry> station = stationForPickerItem(Stations, item);
+    const std::optional<StationEntry> station = stationForPickerItem(m_stations, item);
     if (!station)
         return;
     // The list is about to hide with the focus; the next header field
@@ -453,19 +355,19 @@ void TForm1::ListBox1Click(int item) {
     Edit1->setText(station->label);
     Edit2->setText(station->code);
     Panel2->hide();
-    Button2Tag = 0;
+    m_button2Tag = 0;
     Button2->setText(QStringLiteral("?"));
     Edit1->setEnabled(true);
     Edit2->setEnabled(true);
 }
 
 void TForm1::Button2Click() {
-    if (Button2Tag == 0) {
-        Button2Tag = 1;
+    if (m_button2Tag == 0) {
+        m_button2Tag = 1;
         Button2->setText(QStringLiteral("Z"));
         Panel2->show();
     } else {
-        Button2Tag = 0;
+        m_button2Tag = 0;
         Button2->setText(QStringLiteral("?"));
         Panel2->hide();
     }
@@ -488,155 +390,13 @@ bool TForm1::saveProtocol() {
         protocolfile::prepare(header(), headerLabels(), StringGrid1->cells());
     if (!m_dialogs->question(QStringLiteral("Je vše správně zadáno?  Chceš uložit?  ")))
         return false;
-    const QString path = protocolfile::filePath(AppDir, file.fileName);
+    const QString path = protocolfile::filePath(m_protocolFolder, file.fileName);
     if (fileExists(path) && !m_dialogs->question(QStringLiteral("Soubor  ") + file.fileName +
                                                  QStringLiteral("  již existuje.   Přepsat ? ")))
         return false;
     writeFileSafely(path, file.bytes);
-    markSaved();
+    m_session->markSaved();
     return true;
-}
-
-SheetContent TForm1::currentContent() const {
-    SheetContent content = sheetContent(header(), DaysInMonth, StringGrid1->cells());
-    const int r = StringGrid1->currentRow() - SheetContent::FirstRow;
-    const int c = StringGrid1->currentColumn();
-    if (const std::optional<QString> typed = StringGrid1->openEditorText();
-        typed && r >= 0 && r < SheetContent::RowCount && c >= 0 && c < SheetContent::ColumnCount)
-        content.rows[r][c] = *typed;
-    return content;
-}
-
-bool TForm1::hasUnsavedChanges() const {
-    return currentContent() != m_savedContent;
-}
-
-void TForm1::markSaved() {
-    m_savedContent = currentContent();
-    discardDraft();
-}
-
-void TForm1::discardDraft() {
-    m_draftTimer->stop();
-    if (m_draft)
-        m_draft->remove();
-}
-
-void TForm1::sheetChanged() {
-    // Not restarted by every change: steady typing without a pause reaches
-    // the draft too.
-    if (!m_draftTimer->isActive())
-        m_draftTimer->start();
-}
-
-void TForm1::keepDraft() {
-    const SheetContent content = currentContent();
-    if (content == m_savedContent) {
-        if (m_draft)
-            m_draft->remove();
-        return;
-    }
-    try {
-        // A draft folder that could take no draft at start may take one now.
-        if (!m_draft)
-            m_draft = claimOwnDraft(draftDirectory(), AppDir);
-    } catch (const ProtokolError &e) {
-        draftsOff(e.message());
-        return;
-    }
-    // The disk may take milliseconds to have the file safe; the typing does
-    // not wait for it.
-    m_draft->writeInBackground(content, this,
-                               [this](const QString &message) { draftsOff(message); });
-}
-
-void TForm1::draftsOff(const QString &reason) {
-    // Typing goes on whatever happens to the draft; the user hears of it
-    // once, not at every key.
-    if (m_draftFailureShown)
-        return;
-    m_draftFailureShown = true;
-    m_dialogs->message(
-        QStringLiteral("Rozpracovaný protokol nelze průběžně zálohovat: %1").arg(reason));
-}
-
-void TForm1::offerDrafts() {
-    int opened = 0;
-    for (std::unique_ptr<DraftStore> &place : claimLeftBehindDrafts(draftDirectory(), AppDir)) {
-        std::optional<Draft> draft;
-        try {
-            draft = place->read();
-        } catch (const ProtokolError &e) {
-            const std::optional<QString> aside = place->setAside();
-            const QString damaged =
-                QStringLiteral("Neuložený protokol z minula nelze obnovit, jeho záloha je "
-                               "poškozená (%1). ")
-                    .arg(e.message());
-            m_dialogs->message(damaged + (aside
-                                              ? QStringLiteral("Byla odložena jako „%1“.")
-                                                    .arg(QDir::toNativeSeparators(*aside))
-                                              : QStringLiteral("Zůstává v souboru „%1“.")
-                                                    .arg(QDir::toNativeSeparators(place->path()))));
-            continue;
-        }
-        // Another folder's draft is left alone.
-        if (!draft)
-            continue;
-        const ProtocolHeader &h = draft->sheet.header;
-        const QString what = QStringLiteral("stanice %1, %2/%3")
-                                 .arg(h[ProtocolHeader::StationNumber], h[ProtocolHeader::Month],
-                                      h[ProtocolHeader::Year]);
-        const QString when = draft->written.toLocalTime().toString(QStringLiteral("d.M.yyyy H:mm"));
-        const QString question =
-            m_draftTakenOver
-                ? QStringLiteral("Byl nalezen další neuložený protokol (%1, rozepsáno %2). "
-                                 "Obnovit ho v novém okně?")
-                : QStringLiteral("Byl nalezen neuložený protokol (%1, rozepsáno %2). Obnovit?");
-        if (!m_dialogs->question(question.arg(what, when))) {
-            place->remove();
-            continue;
-        }
-        if (!m_draftTakenOver) {
-            takeOverDraft(std::move(place), *draft);
-            continue;
-        }
-        auto *window = new TForm1(m_ownDialogs ? nullptr : m_dialogs);
-        window->m_cascade = m_cascade + CascadeStep * ++opened;
-        window->placeOnScreen();
-        window->startOnScreen();
-        window->takeOverDraft(std::move(place), *draft);
-    }
-}
-
-void TForm1::takeOverDraft(std::unique_ptr<DraftStore> place, const Draft &draft) {
-    // The place claimed at start holds nothing yet; the draft's own place
-    // keeps the sheet from now on, so that it is never without a draft.
-    m_draft = std::move(place);
-    m_draftTakenOver = true;
-    guarded([&] {
-        loadSheetRows(StringGrid1->cells(), draft.sheet);
-        setHeader(draft.sheet.header);
-        DaysInMonth = draft.sheet.daysInMonth;
-        StringGrid1->viewport()->update();
-        StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);
-        sumNow();
-    });
-}
-
-bool TForm1::unsavedChangesSettled(const QString &question) {
-    // What is typed into an open cell counts as typed.
-    StringGrid1->commitOpenEditor();
-    if (!hasUnsavedChanges())
-        return true;
-    switch (m_dialogs->questionWithCancel(question)) {
-    case Dialogs::Choice::Yes:
-        return saveProtocol();
-    case Dialogs::Choice::No:
-        return true;
-    case Dialogs::Choice::Cancel:
-        break;
-    }
-    return false;
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
@@ -650,7 +410,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
         return;
     }
     // A deliberate close: nothing is left to recover.
-    discardDraft();
+    m_session->discardDraft();
     event->accept();
 }
 
@@ -662,8 +422,8 @@ void TForm1::OpravaClick() {
                 QStringLiteral("Protokol není uložen. Uložit před otevřením jiného protokolu?")))
             return;
         selectGridCell(StringGrid1->currentColumn(), GridModel::SumRow);
-        const std::optional<QString> chosen =
-            m_dialogs->openFile(QStringLiteral("Soubory CSV"), QStringLiteral("*.csv"), AppDir);
+        const std::optional<QString> chosen = m_dialogs->openFile(
+            QStringLiteral("Soubory CSV"), QStringLiteral("*.csv"), m_protocolFolder);
         if (!chosen) {
             m_dialogs->message(QStringLiteral("Nebyl vybrán soubor !! "));
             return;
@@ -678,8 +438,8 @@ void TForm1::OpravaClick() {
         }
         loadDayRows(StringGrid1->cells(), loaded);
         setHeader(loaded.header);
-        DaysInMonth = loaded.daysInMonth;
-        markSaved();
+        m_daysInMonth = loaded.daysInMonth;
+        m_session->markSaved();
         StringGrid1->viewport()->update();
         StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);
         // Said before the sums are made: a cell they refuse ends the
@@ -693,31 +453,8 @@ void TForm1::OpravaClick() {
     });
 }
 
-void TForm1::DrawProtocolSheet(Canvas &canvas, int pageWidth) {
-    drawProtocolPage(canvas, PageScale(pageWidth), PageVariant::PrintedSheet,
-                     PageContent{headerLabels(), header(), StringGrid1->cells()});
-}
-
-QImage TForm1::DrawProtocolImage(const QSize &pageSize) {
-    sumOnRow(GridModel::SumRow);
-    return renderPageImage(pageSize, PageContent{headerLabels(), header(), StringGrid1->cells()});
-}
-
 void TForm1::TiskbClick() {
-    guarded([this] {
-        // Without a printer the page can still go out as a PDF file.
-        if (!m_printer.isAvailable()) {
-            if (m_dialogs->question(
-                    QStringLiteral("Není nastavena žádná tiskárna. Uložit protokol jako PDF?")))
-                savePageAsPdf();
-            return;
-        }
-        // The sums are made before the job begins, so a cell that is no
-        // number never leaves a half-drawn page in the printer.
-        sumOnRow(GridModel::SumRow);
-        m_printer.printPage(
-            [this](Canvas &canvas, int pageWidth) { DrawProtocolSheet(canvas, pageWidth); });
-    });
+    guarded([this] { printSheet(); });
 }
 
 void TForm1::PdfButtonClick() {
@@ -726,23 +463,8 @@ void TForm1::PdfButtonClick() {
 
 void TForm1::PrehledClick() {
     // Several may be open, and each goes with the form.
-    auto *overview = new OverviewWindow(AppDir, StringGrid1->cells(), m_dialogs, this);
+    auto *overview = new OverviewWindow(m_protocolFolder, StringGrid1->cells(), m_dialogs, this);
     overview->show();
-}
-
-void TForm1::savePageAsPdf() {
-    sumOnRow(GridModel::SumRow);
-    QString name = protocolfile::fileName(header());
-    name.replace(name.size() - 4, 4, QStringLiteral(".pdf"));
-    const std::optional<QString> chosen =
-        m_dialogs->saveFile(QStringLiteral("Soubory PDF"), QStringLiteral("*.pdf"), AppDir, name);
-    if (!chosen)
-        return;
-    // The page is made whole in memory first: the chosen file is replaced only
-    // by a complete page, like a protocol.
-    writeFileSafely(*chosen,
-                    renderPagePdf(PageContent{headerLabels(), header(), StringGrid1->cells()},
-                                  protocolfile::documentTitle(header())));
 }
 
 void TForm1::Button5Click() {
@@ -755,5 +477,5 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::Button3Click() {
-    guarded([this] { convertStationListInDirectory(AppDir); });
+    guarded([this] { convertStationListInDirectory(m_protocolFolder); });
 }

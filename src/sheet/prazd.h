@@ -5,6 +5,8 @@
 #include "printout/printerservice.h"
 #include "protocol/header.h"
 #include "protocol/sheetcontent.h"
+#include "sheet/formkeys.h"
+#include "sheet/sheetsession.h"
 #include "stations/stationtable.h"
 #include "storage/correctionreader.h"
 
@@ -18,7 +20,6 @@ class DraftStore;
 struct Draft;
 class QCloseEvent;
 class QComboBox;
-class QTimer;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -33,7 +34,7 @@ class StringGrid;
 
 // The protocol form: the header fields and the protocol grid of one month.
 // The controls are the only store of the protocol being edited.
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private SheetHost, private FormKeys {
     Q_OBJECT
 public:
     // The form shows its boxes through the given dialogs (the real ones when
@@ -55,15 +56,36 @@ public:
     // system's default printer unless told otherwise.
     void setPrinter(const PrinterService &printer) { m_printer = printer; }
 
-    int DaysInMonth = 31;
-    QString AppDir;
-    int KeyDownColumn = 0;
-    bool PickerEnabled = false;
-    StationTable Stations;
+    // The state the sheet's handlers keep beside the controls.
+    int daysInMonth() const { return m_daysInMonth; }
+    // The folder of the protocols: where the form started, where "Uložit"
+    // writes and "Oprava" and "Přehled" look.
+    QString protocolFolder() const { return m_protocolFolder; }
+    // Until F12 switches it off, a press into the station's name or number
+    // opens the picker.
+    bool pickerEnabled() const { return m_pickerEnabled; }
+    const StationTable &stations() const { return m_stations; }
     // The hidden picker button's tag: 1 while the button has opened the
     // picker's panel, 0 otherwise.
-    int Button2Tag = 0;
+    int button2Tag() const { return m_button2Tag; }
 
+    // Whether the header or the day rows differ from what was last saved,
+    // reopened or found at start; the sums rows do not count.
+    bool hasUnsavedChanges() const { return m_session->hasUnsavedChanges(); }
+    // At most this long after a change the draft of an unsaved sheet is
+    // written, however steadily the typing goes on.
+    static constexpr int DraftDelayMs = SheetSession::DraftDelayMs;
+
+    QScrollArea *scrollArea() const { return m_scroll; }
+    QWidget *content() const { return m_content; }
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    // Closing a sheet with unsaved changes asks whether to save it first.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
     // How the month box changed: an item chosen (from the list, with the
     // wheel or the arrow keys) or a character typed into its text.
     enum class MonthChange { Chosen, Typed };
@@ -74,17 +96,6 @@ public:
     void StringGrid1Click();
     void StringGrid1DrawCell(QPainter &painter, int column, int row, const QRect &rect,
                              bool focused);
-    // The typed character reaches the cell only when this returns true.
-    bool StringGrid1KeyPress(QChar key);
-    void StringGrid1KeyDown(int key);
-    void StringGrid1KeyUp(int key);
-    bool Edit3KeyPress(QChar key);
-    bool Edit4KeyPress(QChar key);
-    void FormMouseWheelDown();
-    void FormMouseWheelUp();
-    void FormKeyDown(int key);
-    void Edit1MouseDown();
-    void Edit2MouseDown();
     void ListBox1Click(int item);
     void Button2Click();
     void Button4Click();
@@ -104,23 +115,18 @@ public:
     // The sums made afresh, then the page as an 8-bit image.
     QImage DrawProtocolImage(const QSize &pageSize);
 
-    // Whether the header or the day rows differ from what was last saved,
-    // reopened or found at start; the sums rows do not count.
-    bool hasUnsavedChanges() const;
-    // At most this long after a change the draft of an unsaved sheet is
-    // written, however steadily the typing goes on.
-    static constexpr int DraftDelayMs = 1000;
+    // The handlers the key preview and the wheel routing run (FormInput).
+    bool StringGrid1KeyPress(QChar key) override;
+    void StringGrid1KeyDown(int key) override;
+    void StringGrid1KeyUp(int key) override;
+    bool Edit3KeyPress(QChar key) override;
+    bool Edit4KeyPress(QChar key) override;
+    void FormMouseWheelDown() override;
+    void FormMouseWheelUp() override;
+    void FormKeyDown(int key) override;
+    void Edit1MouseDown() override;
+    void Edit2MouseDown() override;
 
-    QScrollArea *scrollArea() const { return m_scroll; }
-    QWidget *content() const { return m_content; }
-
-protected:
-    void moveEvent(QMoveEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    // Closing a sheet with unsaved changes asks whether to save it first.
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     void FormCreate();
     void FillStationTable();
     // The controls of the twenty header fields, in the file's order, and the
@@ -139,8 +145,9 @@ private:
     void sumNow();
     // Builds the controls at their designed places (formcontrols.cpp).
     void buildControls();
-    // Gives the fields the names a screen reader announces (formcontrols.cpp).
-    void nameForScreenReaders();
+    // Gives the fields the names a screen reader announces, the observers'
+    // after the labels beside them (formcontrols.cpp).
+    void nameForScreenReaders(const std::array<QLabel *, 9> &observerLabels);
     void setTabOrder();
     // Puts the whole window, frame included, inside the screen's available
     // area; again once the window manager has told the frame's size.
@@ -152,6 +159,9 @@ private:
     // Makes the month list's current item the typed month, keeping the text
     // as typed, so that the wheel and the opened list go on from it.
     void followTypedMonth(int month);
+    // "Tisk": the page on the default printer, or into a PDF file when
+    // there is none (formprint.cpp).
+    void printSheet();
     // Asks where to save the page as a PDF file and writes it there, whole or
     // not at all; the sums are made before.
     void savePageAsPdf();
@@ -164,26 +174,17 @@ private:
     // Start-up's last steps on the screen, without the drafts' offer.
     void startOnScreen();
     // The sheet as the user has it now, an open cell editor's text included.
-    SheetContent currentContent() const;
-    // What the sheet is compared with from now on; no draft is needed.
-    void markSaved();
-    // Stops the pending draft and removes the one written.
-    void discardDraft();
-    // A change of the sheet: the draft follows a little later.
-    void sheetChanged();
-    // Writes the draft while the sheet has unsaved changes, removes it
-    // otherwise.
-    void keepDraft();
-    // Says once that this window keeps no draft, and why.
-    void draftsOff(const QString &reason);
-    // At start: offers, one after another, the drafts that windows of this
-    // folder left behind. The first one taken comes back in this window,
-    // each further one in a window of its own.
-    void offerDrafts();
-    // The sheet of a draft left behind comes back here, and the window keeps
-    // its draft in that draft's place from now on.
-    void takeOverDraft(std::unique_ptr<DraftStore> place, const Draft &draft);
+    SheetContent currentContent() const override;
+    void showDraftSheet(const SheetContent &sheet) override;
+    void openFurtherDraft(int further, std::unique_ptr<DraftStore> place,
+                          const Draft &draft) override;
 
+    int m_daysInMonth = 31;
+    QString m_protocolFolder;
+    int m_keyDownColumn = 0;
+    bool m_pickerEnabled = false;
+    StationTable m_stations;
+    int m_button2Tag = 0;
     std::shared_ptr<Dialogs> m_dialogs;
     // Whether the form made its own real dialogs; a window it opens then
     // makes its own too.
@@ -200,17 +201,9 @@ private:
     static constexpr int CascadeStep = 40;
     CorrectionReader m_correctionReader;
     PrinterService m_printer;
-    SheetContent m_savedContent;
-    // Where this window keeps its draft; null while the draft folder cannot
-    // take one.
-    std::unique_ptr<DraftStore> m_draft;
-    // Why no place could be claimed at start, told once the window is shown.
-    QString m_draftsOffAtStart;
-    QTimer *m_draftTimer = nullptr;
-    bool m_draftFailureShown = false;
-    bool m_draftTakenOver = false;
+    // The saved sheet and the draft of what was typed since.
+    SheetSession *m_session = nullptr;
 
-public:
     // The controls, under their designer names.
     QLabel *StaticText1 = nullptr;
     QLabel *StaticText2 = nullptr;
@@ -229,8 +222,7 @@ public:
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr,
               *Edit5 = nullptr, *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr,
               *Edit9 = nullptr, *Edit10 = nullptr;
-    QLineEdit *Observers[9] = {};   // Edit18 ... Edit26
-    QLabel *ObserverLabels[9] = {}; // Label22 ... Label26, Label11, Label14 ... Label16
+    QLineEdit *Observers[9] = {}; // Edit18 ... Edit26
     QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QFrame *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr;

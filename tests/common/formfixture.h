@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/controls.h"
 #include "common/scripteddialogs.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
@@ -50,7 +51,7 @@ public:
         return start();
     }
 
-    GridModel &cells() { return form->StringGrid1->cells(); }
+    GridModel &cells() { return control<StringGrid>(form, "StringGrid1")->cells(); }
     const QString &cell(int column, int row) { return cells().text(column, row); }
     QString path(const QString &name) const { return dir.filePath(name); }
 

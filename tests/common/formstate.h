@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/controls.h"
 #include "protocol/gridmodel.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
@@ -17,22 +18,22 @@ inline QStringList sheetState(const TForm1 &form) {
     QStringList state;
     for (const QString &value : form.header().values)
         state << value;
-    const GridModel &grid = form.StringGrid1->cells();
+    const GridModel &grid = control<StringGrid>(form, "StringGrid1")->cells();
     for (int row = 0; row < GridModel::RowCount; ++row) {
         for (int column = 0; column < GridModel::ColumnCount; ++column)
             state << QStringLiteral("(%1,%2) %3").arg(column).arg(row).arg(grid.text(column, row));
     }
-    state << QStringLiteral("days %1").arg(form.DaysInMonth);
+    state << QStringLiteral("days %1").arg(form.daysInMonth());
     state << QStringLiteral("current (%1,%2)")
-                 .arg(form.StringGrid1->currentColumn())
-                 .arg(form.StringGrid1->currentRow());
+                 .arg(control<StringGrid>(form, "StringGrid1")->currentColumn())
+                 .arg(control<StringGrid>(form, "StringGrid1")->currentRow());
     return state;
 }
 
 // The colour a grid cell is painted in, taken just inside its bottom-right
 // corner: away from the text and the edge.
 inline QColor cellColour(const TForm1 &form, int column, int row) {
-    const QImage image = form.StringGrid1->viewport()->grab().toImage();
-    const QRect r = form.StringGrid1->cellRect(column, row);
+    const QImage image = control<StringGrid>(form, "StringGrid1")->viewport()->grab().toImage();
+    const QRect r = control<StringGrid>(form, "StringGrid1")->cellRect(column, row);
     return image.pixelColor(r.right() - 3, r.bottom() - 1);
 }

@@ -6,6 +6,7 @@
 // platform cannot show (focus moving between windows, the wheel going to the
 // widget under the pointer) is tested here.
 
+#include "common/controls.h"
 #include "desktop/realinput.h"
 #include "desktop/xwindows.h"
 #include "legend/Unit2.h"
@@ -357,7 +358,7 @@ void TestDesktop::typeSlowly(const QString &text) {
 }
 
 void TestDesktop::showGridRow(int row) {
-    StringGrid *grid = form->StringGrid1;
+    StringGrid *grid = control<StringGrid>(form, "StringGrid1");
     const QPoint inContent = grid->mapTo(form->content(), grid->cellRect(1, row).center());
     form->scrollArea()->ensureVisible(inContent.x(), inContent.y(), 10, 60);
     settle();
@@ -365,7 +366,7 @@ void TestDesktop::showGridRow(int row) {
 
 void TestDesktop::clickCell(int column, int row) {
     showGridRow(row);
-    StringGrid *grid = form->StringGrid1;
+    StringGrid *grid = control<StringGrid>(form, "StringGrid1");
     input->click(grid->viewport()->mapToGlobal(grid->cellRect(column, row).center()));
     settle();
     QVERIFY(QTest::qWaitFor(
@@ -373,7 +374,8 @@ void TestDesktop::clickCell(int column, int row) {
 }
 
 QLineEdit *TestDesktop::cellEditor() const {
-    auto *editor = form->StringGrid1->findChild<QLineEdit *>(QStringLiteral("StringGrid1Editor"));
+    auto *editor = control<StringGrid>(form, "StringGrid1")
+                       ->findChild<QLineEdit *>(QStringLiteral("StringGrid1Editor"));
     return editor && editor->isVisible() ? editor : nullptr;
 }
 
@@ -420,7 +422,8 @@ void TestDesktop::opravaAsksForAnUnsavedSheet() {
     QVERIFY(cellEditor());
     // Escape calls the reopening off before any file dialog opens.
     boxes->answers = {RealInput::Key::Escape};
-    input->click(form->Oprava->mapToGlobal(form->Oprava->rect().center()));
+    input->click(control<QPushButton>(form, "Oprava")
+                     ->mapToGlobal(control<QPushButton>(form, "Oprava")->rect().center()));
     settle();
     QVERIFY(QTest::qWaitFor([&] { return boxes->seen.size() == 1; }));
     QCOMPARE(boxes->seen.first(),
@@ -429,7 +432,8 @@ void TestDesktop::opravaAsksForAnUnsavedSheet() {
     settle();
     QCOMPARE(boxes->seen.size(), 1);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QCOMPARE(form->StringGrid1->cells().text(16, 5), QStringLiteral("mraky"));
+    QCOMPARE(control<StringGrid>(form, "StringGrid1")->cells().text(16, 5),
+             QStringLiteral("mraky"));
     QVERIFY(form->hasUnsavedChanges());
 }
 
@@ -475,7 +479,8 @@ void TestDesktop::closeBoxAsksForAnUnsavedSheet() {
     // The window stays, active again, with what was typed.
     QVERIFY(QTest::qWaitForWindowActive(form));
     QVERIFY(!form.isNull());
-    QCOMPARE(form->StringGrid1->cells().text(16, 5), QStringLiteral("mraky"));
+    QCOMPARE(control<StringGrid>(form, "StringGrid1")->cells().text(16, 5),
+             QStringLiteral("mraky"));
     QVERIFY(!QFile::exists(saved));
 }
 
@@ -532,8 +537,10 @@ void TestDesktop::cellEditorIsReadable() {
     if (openedByTab) {
         press(RealInput::Key::Tab);
         settle();
-        QVERIFY(QTest::qWaitFor(
-            [&] { return form->StringGrid1->currentColumn() == column + 1 && cellEditor(); }));
+        QVERIFY(QTest::qWaitFor([&] {
+            return control<StringGrid>(form, "StringGrid1")->currentColumn() == column + 1 &&
+                   cellEditor();
+        }));
         typeSlowly(typed);
         settle();
     }
@@ -625,7 +632,7 @@ void TestDesktop::refusedCharacterKeepsTheEditor() {
     press(RealInput::Key::Return);
     settle();
     QVERIFY(QTest::qWaitFor([&] { return !cellEditor(); }));
-    QCOMPARE(form->StringGrid1->cells().text(5, 3), result);
+    QCOMPARE(control<StringGrid>(form, "StringGrid1")->cells().text(5, 3), result);
     QCOMPARE(boxes->seen, QStringList{NotANumber});
 }
 
@@ -655,7 +662,7 @@ void TestDesktop::controlKeysInANumberCell() {
     QFETCH(QString, clipboard);
     QGuiApplication::clipboard()->setText(QStringLiteral("99"));
     QVERIFY(startForm());
-    form->StringGrid1->cells().setText(5, 3, QStringLiteral("7"));
+    control<StringGrid>(form, "StringGrid1")->cells().setText(5, 3, QStringLiteral("7"));
     clickCell(5, 3);
     typeSlowly(QStringLiteral("12"));
     QVERIFY(cellEditor());
@@ -670,14 +677,14 @@ void TestDesktop::controlKeysInANumberCell() {
         press(RealInput::Key::Return);
     settle();
     QVERIFY(QTest::qWaitFor([&] { return !cellEditor(); }));
-    QCOMPARE(form->StringGrid1->cells().text(5, 3), cell);
+    QCOMPARE(control<StringGrid>(form, "StringGrid1")->cells().text(5, 3), cell);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QVERIFY(boxes->seen.isEmpty());
     QVERIFY(form->isActiveWindow());
 }
 
 void TestDesktop::typingRules_data() {
-    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QStringList>("messages");
@@ -702,22 +709,22 @@ void TestDesktop::typingRules_data() {
 }
 
 void TestDesktop::typingRules() {
-    QFETCH(QString, control);
+    QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, result);
     QFETCH(QStringList, messages);
     QVERIFY(startForm());
     QString shown;
-    if (control == QStringLiteral("remark") || control == QStringLiteral("number")) {
-        const int column = control == QStringLiteral("remark") ? 16 : 7;
+    if (field == QStringLiteral("remark") || field == QStringLiteral("number")) {
+        const int column = field == QStringLiteral("remark") ? 16 : 7;
         clickCell(column, 4);
         typeSlowly(typed);
         press(RealInput::Key::Return);
         settle();
         QVERIFY(QTest::qWaitFor([&] { return !cellEditor(); }));
-        shown = form->StringGrid1->cells().text(column, 4);
+        shown = control<StringGrid>(form, "StringGrid1")->cells().text(column, 4);
     } else {
-        auto *edit = form->findChild<QLineEdit *>(control);
+        auto *edit = form->findChild<QLineEdit *>(field);
         QVERIFY(edit);
         input->click(centreOf(edit));
         settle();
@@ -760,8 +767,8 @@ void TestDesktop::arrowKeysMoveOneColumn() {
     settle();
     QTest::qWait(50);
     settle();
-    QCOMPARE(form->StringGrid1->currentColumn(), expected);
-    QCOMPARE(form->StringGrid1->currentRow(), 5);
+    QCOMPARE(control<StringGrid>(form, "StringGrid1")->currentColumn(), expected);
+    QCOMPARE(control<StringGrid>(form, "StringGrid1")->currentRow(), 5);
     QVERIFY(boxes->seen.isEmpty());
 }
 
@@ -808,7 +815,7 @@ void TestDesktop::wheelGoesToTheFocusedControl() {
     QFETCH(int, scrolled);
     QFETCH(int, gridRow);
     QVERIFY(startForm());
-    StringGrid *grid = form->StringGrid1;
+    StringGrid *grid = control<StringGrid>(form, "StringGrid1");
     const auto widget = [&](const QString &name) -> QWidget * {
         return name == QStringLiteral("grid") ? grid->viewport() : form->findChild<QWidget *>(name);
     };
@@ -832,11 +839,11 @@ void TestDesktop::wheelGoesToTheFocusedControl() {
     QTest::qWait(100);
     settle();
 
-    QCOMPARE(form->ComboBox1->currentText(), month);
-    QCOMPARE(form->DaysInMonth, month == QStringLiteral("2") ? 28 : 31);
+    QCOMPARE(control<QComboBox>(form, "ComboBox1")->currentText(), month);
+    QCOMPARE(form->daysInMonth(), month == QStringLiteral("2") ? 28 : 31);
     QCOMPARE(grid->cells().text(0, 32),
              month == QStringLiteral("2") ? QString() : QStringLiteral("31"));
-    QCOMPARE(form->ComboBox2->currentText(), instrument);
+    QCOMPARE(control<QComboBox>(form, "ComboBox2")->currentText(), instrument);
     if (scrolled >= 0)
         QCOMPARE(form->scrollArea()->verticalScrollBar()->value() - scroll, scrolled);
     QCOMPARE(grid->currentRow(), gridRow);
@@ -849,7 +856,7 @@ void TestDesktop::wheelGoesToTheFocusedControl() {
 
 void TestDesktop::wheelIntoTheSumRowSums() {
     QVERIFY(startForm());
-    StringGrid *grid = form->StringGrid1;
+    StringGrid *grid = control<StringGrid>(form, "StringGrid1");
     clickCell(1, 32);
     typeSlowly(QStringLiteral("8"));
     press(RealInput::Key::Return);
@@ -893,49 +900,51 @@ void TestDesktop::monthChoiceAfterARestoredHeader() {
             input->type(QStringLiteral("archiv/") + name);
             input->key(RealInput::Key::Return);
         });
-        input->click(centreOf(form->Oprava));
+        input->click(centreOf(control<QPushButton>(form, "Oprava")));
         settle();
         QVERIFY(QTest::qWaitFor([&] { return answered && form->isActiveWindow(); }));
-        QVERIFY(QTest::qWaitFor([&] { return form->ComboBox1->currentText() == "4"; }));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return control<QComboBox>(form, "ComboBox1")->currentText() == "4"; }));
     }
-    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("4"));
-    QCOMPARE(form->Edit5->text(), QStringLiteral("2023"));
-    const QString instrument = form->ComboBox2->currentText();
-    const QString aperture = form->Edit9->text();
+    QCOMPARE(control<QComboBox>(form, "ComboBox1")->currentText(), QStringLiteral("4"));
+    QCOMPARE(control<QLineEdit>(form, "Edit5")->text(), QStringLiteral("2023"));
+    const QString instrument = control<QComboBox>(form, "ComboBox2")->currentText();
+    const QString aperture = control<QLineEdit>(form, "Edit9")->text();
     // 31 after a start-up restore (the header only), 30 after reopening April.
-    const int days = form->DaysInMonth;
+    const int days = form->daysInMonth();
 
     // The month's list, opened with its arrow; then "5" chosen in it.
-    QComboBox *month = form->ComboBox1;
+    QComboBox *month = control<QComboBox>(form, "ComboBox1");
     input->click(month->mapToGlobal(QPoint(month->width() - 8, month->height() / 2)));
     settle();
     QAbstractItemView *list = month->view();
     QVERIFY(QTest::qWaitFor([&] { return list->isVisible(); }));
     // Opening the list is no choice: nothing has moved yet.
-    QCOMPARE(form->DaysInMonth, days);
+    QCOMPARE(form->daysInMonth(), days);
     QCOMPARE(month->currentText(), QStringLiteral("4"));
     const QRect item = list->visualRect(list->model()->index(4, 0));
     input->click(list->viewport()->mapToGlobal(item.center()));
     settle();
     QVERIFY(QTest::qWaitFor([&] { return !list->isVisible() && form->isActiveWindow(); }));
     QCOMPARE(month->currentText(), QStringLiteral("5"));
-    QCOMPARE(form->DaysInMonth, 31);
-    QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit6; }));
+    QCOMPARE(form->daysInMonth(), 31);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == control<QLineEdit>(form, "Edit6"); }));
 
     // Tab and the year, as the user goes on.
     press(RealInput::Key::Tab);
     settle();
-    QVERIFY(QTest::qWaitFor([&] { return form->Edit5->hasFocus(); }));
+    QVERIFY(QTest::qWaitFor([&] { return control<QLineEdit>(form, "Edit5")->hasFocus(); }));
     typeSlowly(QStringLiteral("2024"));
-    QCOMPARE(form->Edit5->text(), QStringLiteral("2024"));
-    QCOMPARE(form->ComboBox2->currentText(), instrument);
-    QCOMPARE(form->Edit9->text(), aperture);
+    QCOMPARE(control<QLineEdit>(form, "Edit5")->text(), QStringLiteral("2024"));
+    QCOMPARE(control<QComboBox>(form, "ComboBox2")->currentText(), instrument);
+    QCOMPARE(control<QLineEdit>(form, "Edit9")->text(), aperture);
     QVERIFY(boxes->seen.isEmpty());
 }
 
 void TestDesktop::monthTypedWithTwoDigits() {
     QVERIFY(startForm());
-    QComboBox *month = form->ComboBox1;
+    QComboBox *month = control<QComboBox>(form, "ComboBox1");
     // The focus on the field behind the grid scrolls the form down; the
     // user scrolls back to the month.
     const auto clickMonth = [&] {
@@ -951,45 +960,45 @@ void TestDesktop::monthTypedWithTwoDigits() {
         press(RealInput::Key::Home, Qt::ShiftModifier);
         typeSlowly(text);
     };
-    form->Edit5->setText(QStringLiteral("2023"));
+    control<QLineEdit>(form, "Edit5")->setText(QStringLiteral("2023"));
     // "1" could still become "10" to "12": the box keeps the focus for the
     // "2", and then moves on.
     typeMonth(QStringLiteral("12"));
     QCOMPARE(month->currentText(), QStringLiteral("12"));
-    QCOMPARE(form->DaysInMonth, 31);
-    QCOMPARE(QApplication::focusWidget(), form->Edit6);
+    QCOMPARE(form->daysInMonth(), 31);
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit6"));
 
     typeMonth(QStringLiteral("1"));
     QVERIFY(month->lineEdit()->hasFocus());
     press(RealInput::Key::Tab);
     QCOMPARE(month->currentText(), QStringLiteral("1"));
-    QCOMPARE(QApplication::focusWidget(), form->Edit6);
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit6"));
 
     // One wheel step goes on from the month typed, not from the list's old
     // item.
     typeMonth(QStringLiteral("9"));
-    QCOMPARE(form->DaysInMonth, 30);
-    QCOMPARE(QApplication::focusWidget(), form->Edit6);
+    QCOMPARE(form->daysInMonth(), 30);
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit6"));
     clickMonth();
     QVERIFY(QTest::qWaitFor([&] { return month->lineEdit()->hasFocus(); }));
     input->wheel(month->mapToGlobal(QPoint(20, month->height() / 2)), -1);
     settle();
     QVERIFY(QTest::qWaitFor([&] { return month->currentText() == QStringLiteral("10"); }));
-    QCOMPARE(form->DaysInMonth, 31);
+    QCOMPARE(form->daysInMonth(), 31);
     QVERIFY(boxes->seen.isEmpty());
 }
 
 void TestDesktop::badYearShowsOneBoxPerCharacter() {
     QVERIFY(startForm());
-    input->click(centreOf(form->Edit5));
+    input->click(centreOf(control<QLineEdit>(form, "Edit5")));
     settle();
-    QVERIFY(QTest::qWaitFor([&] { return form->Edit5->hasFocus(); }));
+    QVERIFY(QTest::qWaitFor([&] { return control<QLineEdit>(form, "Edit5")->hasFocus(); }));
     press(RealInput::Key::End);
     press(RealInput::Key::Home, Qt::ShiftModifier);
     typeSlowly(QStringLiteral("20x8"));
-    QCOMPARE(form->Edit5->text(), QStringLiteral("20x8"));
+    QCOMPARE(control<QLineEdit>(form, "Edit5")->text(), QStringLiteral("20x8"));
 
-    QComboBox *month = form->ComboBox1;
+    QComboBox *month = control<QComboBox>(form, "ComboBox1");
     input->click(month->mapToGlobal(QPoint(20, month->height() / 2)));
     settle();
     QVERIFY(QTest::qWaitFor([&] { return month->lineEdit()->hasFocus(); }));
@@ -1001,26 +1010,27 @@ void TestDesktop::badYearShowsOneBoxPerCharacter() {
     settle();
     QCOMPARE(boxes->seen, QStringList{QStringLiteral("'20x8' is not a valid integer value.")});
     QCOMPARE(month->currentText(), QStringLiteral("5"));
-    QCOMPARE(form->DaysInMonth, 31);
-    QCOMPARE(form->StringGrid1->cells().text(0, 32), QStringLiteral("31"));
+    QCOMPARE(form->daysInMonth(), 31);
+    QCOMPARE(control<StringGrid>(form, "StringGrid1")->cells().text(0, 32), QStringLiteral("31"));
 }
 
 void TestDesktop::stationChoiceFocusesTheAddress() {
     QVERIFY(startForm());
-    input->click(centreOf(form->Edit2));
+    input->click(centreOf(control<QLineEdit>(form, "Edit2")));
     settle();
-    QVERIFY(QTest::qWaitFor([&] { return form->Panel2->isVisible(); }));
-    QListWidget *list = form->ListBox1;
+    QVERIFY(QTest::qWaitFor([&] { return control<QFrame>(form, "Panel2")->isVisible(); }));
+    QListWidget *list = control<StationListBox>(form, "ListBox1");
     input->click(list->viewport()->mapToGlobal(list->visualItemRect(list->item(0)).center()));
     settle();
-    QVERIFY(QTest::qWaitFor([&] { return !form->Panel2->isVisible(); }));
-    QCOMPARE(form->Edit2->text(), QStringLiteral("001"));
-    QVERIFY(form->Edit1->isEnabled() && form->Edit2->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), form->Edit3);
+    QVERIFY(QTest::qWaitFor([&] { return !control<QFrame>(form, "Panel2")->isVisible(); }));
+    QCOMPARE(control<QLineEdit>(form, "Edit2")->text(), QStringLiteral("001"));
+    QVERIFY(control<QLineEdit>(form, "Edit1")->isEnabled() &&
+            control<QLineEdit>(form, "Edit2")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit3"));
     // A Space now types into the address; it presses no button.
     press(RealInput::Key::Space);
     settle();
-    QCOMPARE(form->Edit3->text(), QStringLiteral(" "));
+    QCOMPARE(control<QLineEdit>(form, "Edit3")->text(), QStringLiteral(" "));
     QVERIFY(boxes->seen.isEmpty());
 }
 
@@ -1051,7 +1061,7 @@ void TestDesktop::openFileDialogInCzech() {
         // Escape closes the dialog; the form says that no file was chosen.
         input->key(RealInput::Key::Escape);
     });
-    input->click(centreOf(form->Oprava));
+    input->click(centreOf(control<QPushButton>(form, "Oprava")));
     settle();
     QVERIFY(QTest::qWaitFor([&] { return boxes->seen.size() == 1; }));
     QCOMPARE(boxes->seen, QStringList{QStringLiteral("Nebyl vybrán soubor !! ")});
@@ -1114,9 +1124,9 @@ void TestDesktop::windowsShowOurIcon() {
     QVERIFY(startForm());
     QWidget *shown = form;
     if (window == QStringLiteral("Form2"))
-        form->Button4->click();
+        control<QPushButton>(form, "Button4")->click();
     else if (window == QStringLiteral("OverviewWindow"))
-        form->Prehled->click();
+        control<QPushButton>(form, "Prehled")->click();
     if (shown->objectName() != window) {
         shown = form->findChild<QWidget *>(window, Qt::FindDirectChildrenOnly);
         QVERIFY(shown);

@@ -13,6 +13,7 @@
 // and days it loaded, and whether Qt had a Windows-1250 converter. Every box
 // the form shows is printed on standard output, one line each.
 
+#include "common/controls.h"
 #include "common/scripteddialogs.h"
 #include "printout/printerservice.h"
 #include "protocol/gridmodel.h"
@@ -47,8 +48,8 @@ int main(int argc, char **argv) {
     form.showAndStart();
 
     if (action == "save" || action == "reopen") {
-        GridModel &grid = form.StringGrid1->cells();
-        for (int day = 1; day <= form.DaysInMonth; ++day) {
+        GridModel &grid = control<StringGrid>(form, "StringGrid1")->cells();
+        for (int day = 1; day <= form.daysInMonth(); ++day) {
             for (int column = 1; column < GridModel::RemarkColumn; ++column)
                 grid.setText(column, day + 1, QString::number((day + column) % 10));
             grid.setText(GridModel::RemarkColumn, day + 1,
@@ -56,25 +57,25 @@ int main(int argc, char **argv) {
         }
         if (action == "reopen")
             grid.setText(GridModel::RemarkColumn, 2, QStringLiteral("Žluťoučký kůň – „€“"));
-        form.Button1->click();
+        control<QPushButton>(form, "Button1")->click();
         if (action == "reopen") {
             std::printf("qt converter: %s\n",
                         QStringDecoder("windows-1250").isValid() ? "yes" : "none");
             dialogs->files = {QDir(directory).filePath(protocolfile::fileName(form.header()))};
-            form.Oprava->click();
+            control<QPushButton>(form, "Oprava")->click();
             for (const QString &value : form.header().values)
                 std::printf("header: %s\n", value.toUtf8().constData());
-            for (int day = 1; day <= form.DaysInMonth; ++day)
+            for (int day = 1; day <= form.daysInMonth(); ++day)
                 std::printf("day %d: %s\n", day,
                             grid.text(GridModel::RemarkColumn, day + 1).toUtf8().constData());
         }
     } else if (action == "convert") {
-        form.Button3->click();
+        control<QPushButton>(form, "Button3")->click();
     } else if (action == "image") {
-        form.Button5->click();
+        control<QPushButton>(form, "Button5")->click();
     } else if (action == "pdf") {
         dialogs->saveChoices = {QDir(directory).filePath(QStringLiteral("protokol.pdf"))};
-        form.PdfButton->click();
+        control<QPushButton>(form, "PdfButton")->click();
     } else {
         return 2;
     }

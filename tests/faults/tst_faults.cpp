@@ -309,13 +309,13 @@ void TestFaults::programDirectoryRemoved() {
     QFETCH(QStringList, shown);
     FormFixture fx;
     QVERIFY(fx.start());
-    const QString appDir = fx.form->AppDir;
+    const QString appDir = fx.form->protocolFolder();
     QCOMPARE(QFileInfo(appDir).canonicalFilePath(), QFileInfo(fx.dir.path()).canonicalFilePath());
     fx.form->setPrinter(
         PrinterService::pdfFile(QDir(appDir).filePath(QStringLiteral("protokol.pdf"))));
     fx.cells().setText(1, 2, QStringLiteral("8"));
-    fx.form->StringGrid1->setCurrentCell(1, GridModel::SumRow);
-    fx.form->StringGrid1Click();
+    control<StringGrid>(fx.form, "StringGrid1")->setCurrentCell(1, GridModel::SumRow);
+    clickGrid(fx.form);
     QVERIFY(QDir(appDir).removeRecursively());
     // The current cell is left out: saving moves it to the "Prům." row first.
     const auto sheet = [&fx] {
@@ -348,7 +348,7 @@ void TestFaults::programDirectoryRemoved() {
     QVERIFY(QDir().mkpath(appDir));
     fx.dialogs->shown.clear();
     fx.dialogs->answers = {true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown.size(), 1);
     QVERIFY(QFileInfo(QDir(appDir).filePath(QStringLiteral("201801_000.csv"))).isFile());
 }
@@ -359,10 +359,10 @@ void TestFaults::programDirectoryReadOnly() {
               "directory in the file's place make the write fail for root");
     FormFixture fx;
     QVERIFY(fx.start());
-    const QString appDir = fx.form->AppDir;
+    const QString appDir = fx.form->protocolFolder();
     QVERIFY(QFile::setPermissions(appDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     fx.dialogs->answers = {true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QVERIFY(QFile::setPermissions(appDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner));
     QCOMPARE(fx.dialogs->shown.size(), 2);
@@ -415,10 +415,10 @@ void TestFaults::pdfWithADiskFull() {
     {
         const TemporaryFolderAt temporary(temporaryFolder);
         fx.dialogs->saveChoices = {pdf};
-        fx.form->PdfButton->click();
+        control<QPushButton>(fx.form, "PdfButton")->click();
     }
     const QString dialog =
-        QStringLiteral("save: Soubory PDF|*.pdf|%1|201801_000.pdf").arg(fx.form->AppDir);
+        QStringLiteral("save: Soubory PDF|*.pdf|%1|201801_000.pdf").arg(fx.form->protocolFolder());
     if (pdfFolderFull) {
         QCOMPARE(fx.dialogs->shown,
                  (QStringList{dialog, QStringLiteral("error: Soubor „%1“ nelze zapsat: No space "
@@ -489,8 +489,8 @@ void TestFaults::newestEntryAtStartUp() {
     QVERIFY(fx.startIn(dir.path()));
     QCOMPARE(fx.dialogs->shown, QStringList{});
     QCOMPARE(fx.form->header().values, expected.values);
-    QCOMPARE(fx.form->Edit1->text().size(), expected.values[0].size());
-    QCOMPARE(fx.form->DaysInMonth, 31);
+    QCOMPARE(control<QLineEdit>(fx.form, "Edit1")->text().size(), expected.values[0].size());
+    QCOMPARE(fx.form->daysInMonth(), 31);
     QCOMPARE(fx.cell(0, 32), QStringLiteral("31"));
     QCOMPARE(entries(dir.path()), entriesBefore);
     QCOMPARE(readBytes(older), olderBytes);
@@ -530,17 +530,17 @@ void TestFaults::opravaOnAnyFile() {
     }
     fx.cells().setText(1, 5, QStringLiteral("11"));
     fx.cells().setText(16, 5, QStringLiteral("před opravou"));
-    fx.form->StringGrid1->setCurrentCell(1, GridModel::SumRow);
-    fx.form->StringGrid1Click();
+    control<StringGrid>(fx.form, "StringGrid1")->setCurrentCell(1, GridModel::SumRow);
+    clickGrid(fx.form);
     const QStringList before = sheetState(*fx.form);
 
     fx.dialogs->files = {path};
     // What was typed is let go for the file.
     fx.dialogs->choices = {Dialogs::Choice::No};
-    fx.form->Oprava->click();
+    control<QPushButton>(fx.form, "Oprava")->click();
     QCOMPARE(fx.dialogs->shown.takeFirst(), ReopenQuestion);
     QCOMPARE(fx.dialogs->shown.first(),
-             QStringLiteral("open: Soubory CSV|*.csv|") + fx.form->AppDir);
+             QStringLiteral("open: Soubory CSV|*.csv|") + fx.form->protocolFolder());
     if (!refusal.isEmpty()) {
         QCOMPARE(fx.dialogs->shown.size(), 2);
         if (refusal.endsWith(u'…')) {
@@ -558,7 +558,7 @@ void TestFaults::opravaOnAnyFile() {
     // Loaded: the protocol's own month, whatever follows its 37 lines.
     QCOMPARE(fx.dialogs->shown.size(), 1);
     QCOMPARE(fx.form->header().values, april2023Header().values);
-    QCOMPARE(fx.form->DaysInMonth, 30);
+    QCOMPARE(fx.form->daysInMonth(), 30);
     QCOMPARE(fx.cell(16, 2).size(), 20);
     QCOMPARE(fx.cell(16, 5), QString());
     QCOMPARE(fx.cell(16, 34), QStringLiteral("N=26"));
@@ -589,11 +589,11 @@ void TestFaults::opravaMonthAsTheConversionReadsIt() {
     FormFixture fx;
     QVERIFY(fx.start());
     QVERIFY(writeBytes(fx.path(QStringLiteral("m.csv")), bytes));
-    fx.form->StringGrid1->setCurrentCell(1, GridModel::SumRow);
+    control<StringGrid>(fx.form, "StringGrid1")->setCurrentCell(1, GridModel::SumRow);
     const QStringList before = sheetState(*fx.form);
 
     fx.dialogs->files = {fx.path(QStringLiteral("m.csv"))};
-    fx.form->Oprava->click();
+    control<QPushButton>(fx.form, "Oprava")->click();
     if (days == 0) {
         QCOMPARE(fx.dialogs->shown.value(1),
                  QStringLiteral("error: Soubor „m.csv“ nelze načíst: měsíc „%1“ není celé číslo "
@@ -606,7 +606,7 @@ void TestFaults::opravaMonthAsTheConversionReadsIt() {
     ProtocolHeader expected = february2019Header();
     expected[ProtocolHeader::Month] = QString::fromLatin1(month);
     QCOMPARE(fx.form->header().values, expected.values);
-    QCOMPARE(fx.form->DaysInMonth, days);
+    QCOMPARE(fx.form->daysInMonth(), days);
     QCOMPARE(fx.cell(0, days + 1), QString::number(days));
     QCOMPARE(fx.cell(0, days + 2), QString());
     QCOMPARE(fx.cell(5, 29), QStringLiteral("12"));
@@ -617,15 +617,15 @@ void TestFaults::opravaFileVanishesAfterItWasChosen() {
     QVERIFY(fx.start());
     const QString path = fx.path(QStringLiteral("202304_042.csv"));
     QVERIFY(writeBytes(path, protocol(QStringLiteral("202304_042.csv"))));
-    fx.form->StringGrid1->setCurrentCell(1, GridModel::SumRow);
+    control<StringGrid>(fx.form, "StringGrid1")->setCurrentCell(1, GridModel::SumRow);
     const QStringList before = sheetState(*fx.form);
 
     // The dialog returns the name, and the file is gone by the time it is read.
     fx.dialogs->afterChoice = [](const QString &choice) { QFile::remove(choice); };
     fx.dialogs->files = {path};
-    fx.form->Oprava->click();
+    control<QPushButton>(fx.form, "Oprava")->click();
     QCOMPARE(fx.dialogs->shown,
-             (QStringList{QStringLiteral("open: Soubory CSV|*.csv|") + fx.form->AppDir,
+             (QStringList{QStringLiteral("open: Soubory CSV|*.csv|") + fx.form->protocolFolder(),
                           QStringLiteral("message: Soubor neexistuje")}));
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(sheetState(*fx.form), before);
@@ -639,28 +639,28 @@ void TestFaults::longValuesComeBackWhole() {
     QString remark = QStringLiteral("dlouhá poznámka ") + QString(40000, u'ř');
     FormFixture fx;
     QVERIFY(fx.start());
-    fx.form->Edit1->setText(station);
+    control<QLineEdit>(fx.form, "Edit1")->setText(station);
     fx.cells().setText(16, 2, remark);
-    fx.form->StringGrid1->setFocus();
-    fx.form->StringGrid1->setCurrentCell(16, 2);
-    QTest::keyClick(fx.form->StringGrid1, Qt::Key_F2);
-    QVERIFY(fx.form->StringGrid1->isEditing());
-    auto *editor =
-        fx.form->StringGrid1->findChild<QLineEdit *>(QStringLiteral("StringGrid1Editor"));
+    control<StringGrid>(fx.form, "StringGrid1")->setFocus();
+    control<StringGrid>(fx.form, "StringGrid1")->setCurrentCell(16, 2);
+    QTest::keyClick(control<StringGrid>(fx.form, "StringGrid1"), Qt::Key_F2);
+    QVERIFY(control<StringGrid>(fx.form, "StringGrid1")->isEditing());
+    auto *editor = control<StringGrid>(fx.form, "StringGrid1")
+                       ->findChild<QLineEdit *>(QStringLiteral("StringGrid1Editor"));
     QVERIFY(editor);
     QCOMPARE(editor->text().size(), remark.size());
     QTest::keyClick(editor, Qt::Key_End);
     QTest::keyClick(editor, Qt::Key_Return);
     // The editor hands its text over through a queued call.
     QCoreApplication::processEvents();
-    QVERIFY(!fx.form->StringGrid1->isEditing());
+    QVERIFY(!control<StringGrid>(fx.form, "StringGrid1")->isEditing());
     QCOMPARE(fx.cell(16, 2), remark);
-    QCOMPARE(fx.form->Edit1->text(), station);
+    QCOMPARE(control<QLineEdit>(fx.form, "Edit1")->text(), station);
 
     // No line of a protocol may be that long: the save refuses, naming the
     // first such line's longest value, and writes nothing.
     fx.dialogs->answers = {true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown,
              QStringList{QStringLiteral("error: Protokol nelze uložit: řádek 1 souboru by byl "
                                         "delší než 32767 znaků; nejdelší je na něm pole "
@@ -673,11 +673,11 @@ void TestFaults::longValuesComeBackWhole() {
         protocolfile::lines(fx.form->header(), fx.form->headerLabels(), fx.cells());
     station.chop(longLines[0].size() - MaxLineBytes);
     remark.chop(longLines[2].size() - MaxLineBytes);
-    fx.form->Edit1->setText(station);
+    control<QLineEdit>(fx.form, "Edit1")->setText(station);
     fx.cells().setText(16, 2, remark);
     fx.dialogs->shown.clear();
     fx.dialogs->answers = {true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{SaveQuestion});
     const QList<QByteArray> lines = readBytes(file).split('\n');
     QCOMPARE(lines[0].size(), MaxLineBytes + 1); // its CR
@@ -686,11 +686,11 @@ void TestFaults::longValuesComeBackWhole() {
     // Restored at the next start, and reopened with "Oprava".
     FormFixture again;
     QVERIFY(again.startIn(fx.dir.path()));
-    QCOMPARE(again.form->Edit1->text(), station);
+    QCOMPARE(control<QLineEdit>(again.form, "Edit1")->text(), station);
     again.dialogs->files = {file};
-    again.form->Oprava->click();
+    control<QPushButton>(again.form, "Oprava")->click();
     QCOMPARE(again.cell(16, 2), remark);
-    QCOMPARE(again.form->Edit1->text(), station);
+    QCOMPARE(control<QLineEdit>(again.form, "Edit1")->text(), station);
 }
 
 void TestFaults::sameBytesWithoutQtsConverter() {

@@ -39,14 +39,14 @@ void checkLaterSteps(FormFixture &fx, const QString &sum, const QString &refusal
     const bool all = refusedBy == QStringLiteral("all");
     const QStringList none;
     fx.dialogs->shown.clear();
-    fx.form->StringGrid1->setCurrentCell(3, GridModel::SumRow);
+    control<StringGrid>(fx.form, "StringGrid1")->setCurrentCell(3, GridModel::SumRow);
     QCOMPARE(fx.dialogs->shown, all ? QStringList{refusal} : none);
     QCOMPARE(fx.cell(3, GridModel::SumRow), sum);
 
     fx.dialogs->shown.clear();
     fx.dialogs->answers = {true, true};
     const QStringList before = entries(fx.dir.path());
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown,
              refusal.isEmpty() ? QStringList{SaveQuestion} : QStringList{refusal});
     QCOMPARE(entries(fx.dir.path()) != before, refusal.isEmpty());
@@ -55,7 +55,7 @@ void checkLaterSteps(FormFixture &fx, const QString &sum, const QString &refusal
     const QString pdf = fx.dir.filePath(QStringLiteral("tisk/protokol.pdf"));
     QVERIFY(QDir().mkpath(QFileInfo(pdf).path()));
     fx.form->setPrinter(PrinterService::pdfFile(pdf));
-    fx.form->Tiskb->click();
+    control<QPushButton>(fx.form, "Tiskb")->click();
     QCOMPARE(fx.dialogs->shown, all ? QStringList{refusal} : none);
     QCOMPARE(QFileInfo(pdf).size() > 0, !all);
 }
@@ -107,17 +107,17 @@ void TestPaste::pastedIntoCell() {
     QVERIFY(fx.start());
     // Day 1 is an observation day: its hour is given.
     fx.cells().setText(1, 2, QStringLiteral("8"));
-    fx.form->StringGrid1->setFocus();
-    fx.form->StringGrid1->setCurrentCell(column, 2);
-    QTest::keyClick(fx.form->StringGrid1, Qt::Key_F2);
-    auto *editor =
-        fx.form->StringGrid1->findChild<QLineEdit *>(QStringLiteral("StringGrid1Editor"));
+    control<StringGrid>(fx.form, "StringGrid1")->setFocus();
+    control<StringGrid>(fx.form, "StringGrid1")->setCurrentCell(column, 2);
+    QTest::keyClick(control<StringGrid>(fx.form, "StringGrid1"), Qt::Key_F2);
+    auto *editor = control<StringGrid>(fx.form, "StringGrid1")
+                       ->findChild<QLineEdit *>(QStringLiteral("StringGrid1Editor"));
     QVERIFY(editor);
     pasteInto(editor, pasted);
     QTest::keyClick(editor, Qt::Key_Return);
     // The editor hands its text over through a queued call.
     QCoreApplication::processEvents();
-    QVERIFY(!fx.form->StringGrid1->isEditing());
+    QVERIFY(!control<StringGrid>(fx.form, "StringGrid1")->isEditing());
     QCOMPARE(fx.cell(column, 2), pasted);
     QCOMPARE(fx.dialogs->shown, QStringList{});
 

@@ -55,7 +55,7 @@ void TestLegend::cleanup() {
 
 QPointer<TForm2> TestLegend::clickLegenda() {
     const QList<TForm2 *> before = legends();
-    QTest::mouseClick(form->Button4, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(form, "Button4"), Qt::LeftButton);
     const QList<TForm2 *> after = legends();
     if (after.size() != before.size() + 1)
         return nullptr;
@@ -187,16 +187,18 @@ void TestLegend::mainFormEditableWhileLegendsOpen() {
 
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    form->Edit1->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->Edit1));
+    control<QLineEdit>(form, "Edit1")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget *>(control<QLineEdit>(form, "Edit1")));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ondrejov"));
-    QCOMPARE(form->Edit1->text(), QStringLiteral("Ondrejov"));
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), QStringLiteral("Ondrejov"));
 
     // The mouse reaches the form as well.
-    QTest::mouseClick(form->Edit3, Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->Edit3));
+    QTest::mouseClick(control<QLineEdit>(form, "Edit3"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(),
+             static_cast<QWidget *>(control<QLineEdit>(form, "Edit3")));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Fricova 298"));
-    QCOMPARE(form->Edit3->text(), QStringLiteral("Fricova 298"));
+    QCOMPARE(control<QLineEdit>(form, "Edit3")->text(), QStringLiteral("Fricova 298"));
 
     QVERIFY(first && second);
     QVERIFY(first->isVisible());

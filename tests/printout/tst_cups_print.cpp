@@ -399,7 +399,7 @@ void TestCupsPrint::withoutQueueOffersPdfAndPrintsNothing() {
 
     // "Ne" to saving the page as a PDF instead.
     fx->dialogs->answers = {false};
-    fx->form->Tiskb->click();
+    control<QPushButton>(fx->form, "Tiskb")->click();
 
     QCOMPARE(fx->dialogs->shown,
              QStringList{QStringLiteral(
@@ -426,10 +426,10 @@ void TestCupsPrint::printsPageOnDefaultQueue() {
     QVERIFY(completedBefore);
 
     // The form's own printer: the default one, as the program prints.
-    fx->form->Tiskb->click();
+    control<QPushButton>(fx->form, "Tiskb")->click();
 
     QCOMPARE(fx->dialogs->shown, QStringList());
-    QCOMPARE(fx->form->StringGrid1->currentRow(), GridModel::SumRow);
+    QCOMPARE(control<StringGrid>(fx->form, "StringGrid1")->currentRow(), GridModel::SumRow);
     QVERIFY2(m_cups.waitUntilQueueEmpty(60000), qPrintable(m_cups.errorLogTail()));
     // One job, handed over whole and printed to its end.
     const std::optional<QStringList> completedAfter = m_cups.jobs(QStringLiteral("completed"));

@@ -37,7 +37,7 @@ const QString NoPrinterQuestion =
 
 // The save dialog as the PDF button opens it for a fresh form's header.
 QString saveDialog(const TForm1 &form) {
-    return QStringLiteral("save: Soubory PDF|*.pdf|%1|201801_000.pdf").arg(form.AppDir);
+    return QStringLiteral("save: Soubory PDF|*.pdf|%1|201801_000.pdf").arg(form.protocolFolder());
 }
 
 // The page's texts that show it is this protocol, Czech letters included.
@@ -87,18 +87,18 @@ void TestFormPrint::printsFreshSumsToPdf() {
     QVERIFY(fx.start());
     fillThreeDays(fx.cells(), Remark);
     // Never summed: the current cell is in the day rows.
-    fx.form->StringGrid1->setCurrentCell(3, 10);
+    control<StringGrid>(fx.form, "StringGrid1")->setCurrentCell(3, 10);
     QCOMPARE(fx.cell(3, 34), QString());
     const QString pdf = fx.path(QStringLiteral("protokol.pdf"));
     fx.form->setPrinter(PrinterService::pdfFile(pdf));
-    fx.form->Tiskb->click();
+    control<QPushButton>(fx.form, "Tiskb")->click();
     QVERIFY(fx.dialogs->shown.isEmpty());
 
     const QByteArray bytes = readBytes(pdf);
     QVERIFY(bytes.startsWith("%PDF-"));
     QVERIFY(bytes.trimmed().endsWith("%%EOF"));
     QCOMPARE(pdfPageCount(bytes), 1);
-    QCOMPARE(fx.form->StringGrid1->currentRow(), int(GridModel::SumRow));
+    QCOMPARE(control<StringGrid>(fx.form, "StringGrid1")->currentRow(), int(GridModel::SumRow));
     QCOMPARE(fx.cell(3, 34), QStringLiteral("6"));
     QCOMPARE(fx.cell(3, 35), QStringLiteral("3,0"));
     QCOMPARE(fx.cell(4, 34), QStringLiteral("0"));
@@ -111,15 +111,15 @@ void TestFormPrint::noPrinterChangesNothing() {
     QVERIFY(fx.start());
     fillThreeDays(fx.cells(), Remark);
     markResultRows(fx.cells());
-    fx.form->StringGrid1->setCurrentCell(3, 10);
+    control<StringGrid>(fx.form, "StringGrid1")->setCurrentCell(3, 10);
     const QStringList before = resultRows(fx);
     fx.form->setPrinter(PrinterService::namedPrinter(QStringLiteral("no such printer")));
     // "Ne" to saving the page as a PDF instead.
     fx.dialogs->answers = {false};
-    fx.form->Tiskb->click();
+    control<QPushButton>(fx.form, "Tiskb")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{NoPrinterQuestion});
     QCOMPARE(resultRows(fx), before);
-    QCOMPARE(fx.form->StringGrid1->currentRow(), 10);
+    QCOMPARE(control<StringGrid>(fx.form, "StringGrid1")->currentRow(), 10);
     QCOMPARE(entries(fx.dir.path()), QStringList{});
 }
 
@@ -127,12 +127,12 @@ void TestFormPrint::noPrinterOffersPdf() {
     FormFixture fx;
     QVERIFY(fx.start());
     fillThreeDays(fx.cells(), Remark);
-    fx.form->Edit1->setText(QStringLiteral("Hvězdárna Žďár"));
+    control<QLineEdit>(fx.form, "Edit1")->setText(QStringLiteral("Hvězdárna Žďár"));
     fx.form->setPrinter(PrinterService::namedPrinter(QStringLiteral("no such printer")));
     const QString pdf = fx.path(QStringLiteral("201801_000.pdf"));
     fx.dialogs->answers = {true};
     fx.dialogs->saveChoices = {pdf};
-    fx.form->Tiskb->click();
+    control<QPushButton>(fx.form, "Tiskb")->click();
     QCOMPARE(fx.dialogs->shown, (QStringList{NoPrinterQuestion, saveDialog(*fx.form)}));
     const QByteArray bytes = readBytes(pdf);
     QVERIFY(bytes.startsWith("%PDF-"));
@@ -145,16 +145,16 @@ void TestFormPrint::pdfButtonSavesThePage() {
     FormFixture fx;
     QVERIFY(fx.start());
     fillThreeDays(fx.cells(), Remark);
-    fx.form->Edit1->setText(QStringLiteral("Hvězdárna Žďár"));
+    control<QLineEdit>(fx.form, "Edit1")->setText(QStringLiteral("Hvězdárna Žďár"));
     // Never summed: the button makes the sums as "Tisk" does.
-    fx.form->StringGrid1->setCurrentCell(3, 10);
+    control<StringGrid>(fx.form, "StringGrid1")->setCurrentCell(3, 10);
     const QString pdf = fx.path(QStringLiteral("odeslat/201801_000.pdf"));
     QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("odeslat")));
     fx.dialogs->saveChoices = {pdf};
-    fx.form->PdfButton->click();
+    control<QPushButton>(fx.form, "PdfButton")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{saveDialog(*fx.form)});
     QCOMPARE(fx.cell(16, 34), QStringLiteral("N=3"));
-    QCOMPARE(fx.form->StringGrid1->currentRow(), int(GridModel::SumRow));
+    QCOMPARE(control<StringGrid>(fx.form, "StringGrid1")->currentRow(), int(GridModel::SumRow));
     const QByteArray bytes = readBytes(pdf);
     QVERIFY(bytes.startsWith("%PDF-"));
     QVERIFY(bytes.trimmed().endsWith("%%EOF"));
@@ -175,7 +175,7 @@ void TestFormPrint::refusedReplacementKeepsTheOldPdf() {
     QVERIFY(writeBytes(pdf, earlier));
     // The dialog asked before replacing; "Ne" there and the dialog cancelled.
     fx.dialogs->saveChoices = {std::nullopt};
-    fx.form->PdfButton->click();
+    control<QPushButton>(fx.form, "PdfButton")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{saveDialog(*fx.form)});
     QCOMPARE(readBytes(pdf), earlier);
 }
@@ -188,7 +188,7 @@ void TestFormPrint::failedPdfWriteLeavesNoFile() {
     QVERIFY(writeBytes(fx.path(QStringLiteral("soubor")), "x"));
     const QString pdf = fx.path(QStringLiteral("soubor/201801_000.pdf"));
     fx.dialogs->saveChoices = {pdf};
-    fx.form->PdfButton->click();
+    control<QPushButton>(fx.form, "PdfButton")->click();
     QCOMPARE(fx.dialogs->shown.size(), 2);
     QVERIFY2(fx.dialogs->shown[1].startsWith(
                  QStringLiteral("error: Soubor „%1“ nelze zapsat: ").arg(pdf)),
@@ -211,13 +211,13 @@ void TestFormPrint::summationFailurePrintsNothing() {
     fillThreeDays(fx.cells(), Remark);
     fx.cells().setText(7, 3, QStringLiteral("2.5"));
     markResultRows(fx.cells());
-    fx.form->StringGrid1->setCurrentCell(3, 10);
+    control<StringGrid>(fx.form, "StringGrid1")->setCurrentCell(3, 10);
     const QStringList before = resultRows(fx);
     const QString pdf = fx.path(QStringLiteral("protokol.pdf"));
     if (!earlier.isEmpty())
         QVERIFY(writeBytes(pdf, earlier));
     fx.form->setPrinter(PrinterService::pdfFile(pdf));
-    fx.form->Tiskb->click();
+    control<QPushButton>(fx.form, "Tiskb")->click();
     QCOMPARE(fx.dialogs->shown,
              QStringList{QStringLiteral("error: '2.5' is not a valid integer value.")});
     QCOMPARE(resultRows(fx), before);
@@ -233,12 +233,12 @@ void TestFormPrint::pageImageInCurrentDirectory() {
     FormFixture fx;
     QVERIFY(fx.start());
     fillThreeDays(fx.cells(), Remark);
-    fx.form->StringGrid1->setCurrentCell(3, 10);
+    control<StringGrid>(fx.form, "StringGrid1")->setCurrentCell(3, 10);
     const PrinterService printer = PrinterService::pdfFile(fx.path(QStringLiteral("p.pdf")));
     const QSize page = printer.pageSize();
     fx.form->setPrinter(printer);
-    QVERIFY(!fx.form->Button5->isVisible());
-    fx.form->Button5->click();
+    QVERIFY(!control<QPushButton>(fx.form, "Button5")->isVisible());
+    control<QPushButton>(fx.form, "Button5")->click();
     QVERIFY(fx.dialogs->shown.isEmpty());
     // Only the picture is written: no print job ran for it.
     QCOMPARE(entries(fx.dir.path()), QStringList{QStringLiteral(" OBR.bmp")});
@@ -252,7 +252,7 @@ void TestFormPrint::pageImageInCurrentDirectory() {
     QCOMPARE(qFromLittleEndian<quint16>(header + 28), quint16(8));
     const QImage image(fx.path(QStringLiteral(" OBR.bmp")));
     QCOMPARE(image.size(), page);
-    QCOMPARE(fx.form->StringGrid1->currentRow(), int(GridModel::SumRow));
+    QCOMPARE(control<StringGrid>(fx.form, "StringGrid1")->currentRow(), int(GridModel::SumRow));
     QCOMPARE(fx.cell(3, 34), QStringLiteral("6"));
 
     // Once the current directory has moved (as the open dialog may do), the
@@ -261,11 +261,11 @@ void TestFormPrint::pageImageInCurrentDirectory() {
     QVERIFY(other.isValid());
     QVERIFY(QFile::remove(fx.path(QStringLiteral(" OBR.bmp"))));
     QVERIFY(QDir::setCurrent(other.path()));
-    fx.form->Button5->click();
+    control<QPushButton>(fx.form, "Button5")->click();
     QVERIFY(fx.dialogs->shown.isEmpty());
     QCOMPARE(entries(other.path()), QStringList{QStringLiteral(" OBR.bmp")});
     QCOMPARE(entries(fx.dir.path()), QStringList{});
-    QCOMPARE(fx.form->AppDir, fx.dir.path());
+    QCOMPARE(fx.form->protocolFolder(), fx.dir.path());
     QCOMPARE(QImage(other.filePath(QStringLiteral(" OBR.bmp"))).size(), page);
 }
 
@@ -273,7 +273,7 @@ void TestFormPrint::pageImageWithoutPrinter() {
     FormFixture fx;
     QVERIFY(fx.start());
     fx.form->setPrinter(PrinterService::namedPrinter(QStringLiteral("no such printer")));
-    fx.form->Button5->click();
+    control<QPushButton>(fx.form, "Button5")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{NoPrinterError});
     QCOMPARE(entries(fx.dir.path()), QStringList{});
 }
@@ -305,8 +305,8 @@ void TestFormPrint::stationListConverted() {
     QTemporaryDir other;
     QVERIFY(other.isValid());
     QVERIFY(QDir::setCurrent(other.path()));
-    QVERIFY(!fx.form->Button3->isVisible());
-    fx.form->Button3->click();
+    QVERIFY(!control<QPushButton>(fx.form, "Button3")->isVisible());
+    control<QPushButton>(fx.form, "Button3")->click();
     QVERIFY(fx.dialogs->shown.isEmpty());
     QCOMPARE(readBytes(fx.path(QStringLiteral("STAN.txt"))), expected);
     QCOMPARE(entries(other.path()), QStringList{});
@@ -315,7 +315,7 @@ void TestFormPrint::stationListConverted() {
 void TestFormPrint::stationListMissing() {
     FormFixture fx;
     QVERIFY(fx.start());
-    fx.form->Button3->click();
+    control<QPushButton>(fx.form, "Button3")->click();
     QCOMPARE(fx.dialogs->shown.size(), 1);
     // The system's text of the failed open, behind the error box's prefix.
     const QString &shown = fx.dialogs->shown[0];

@@ -213,12 +213,12 @@ void TestAccessibility::gridHeaders() {
     QFETCH(QString, columnHeader);
     QFETCH(QString, rowHeader);
     if (month > 0) {
-        form->ComboBox1->setFocus();
-        form->ComboBox1->setCurrentIndex(month - 1);
-        Q_EMIT form->ComboBox1->activated(month - 1);
-        QCOMPARE(form->DaysInMonth, 30);
+        control<QComboBox>(form, "ComboBox1")->setFocus();
+        control<QComboBox>(form, "ComboBox1")->setCurrentIndex(month - 1);
+        Q_EMIT control<QComboBox>(form, "ComboBox1")->activated(month - 1);
+        QCOMPARE(form->daysInMonth(), 30);
     }
-    QAccessibleInterface *grid = accessible(form->StringGrid1);
+    QAccessibleInterface *grid = accessible(control<StringGrid>(form, "StringGrid1"));
     QVERIFY(grid);
     QCOMPARE(grid->role(), QAccessible::Table);
     QCOMPARE(nameOf(grid), QStringLiteral("Tabulka pozorování"));

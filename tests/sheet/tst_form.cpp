@@ -85,9 +85,9 @@ void TestForm::cleanup() {
 }
 
 void TestForm::chooseMonth(int month) {
-    form->ComboBox1->setFocus();
-    form->ComboBox1->setCurrentIndex(month - 1);
-    Q_EMIT form->ComboBox1->activated(month - 1);
+    control<QComboBox>(form, "ComboBox1")->setFocus();
+    control<QComboBox>(form, "ComboBox1")->setCurrentIndex(month - 1);
+    Q_EMIT control<QComboBox>(form, "ComboBox1")->activated(month - 1);
 }
 
 void TestForm::controlsAtTheirPlaces_data() {
@@ -163,12 +163,13 @@ void TestForm::startHeaderAndGrid() {
     QCOMPARE(form->width(), 1115);
     const ProtocolHeader h = form->header();
     QCOMPARE(h.values, startHeader().values);
-    QCOMPARE(form->ComboBox1->count(), 12);
+    QCOMPARE(control<QComboBox>(form, "ComboBox1")->count(), 12);
     for (int i = 0; i < 12; ++i)
-        QCOMPARE(form->ComboBox1->itemText(i), QString::number(i + 1));
-    QCOMPARE(form->ComboBox2->itemText(1), QStringLiteral("Reflektor - zrcadlový"));
-    QCOMPARE(form->AppDir, fx->dir.path());
-    QCOMPARE(form->DaysInMonth, 31);
+        QCOMPARE(control<QComboBox>(form, "ComboBox1")->itemText(i), QString::number(i + 1));
+    QCOMPARE(control<QComboBox>(form, "ComboBox2")->itemText(1),
+             QStringLiteral("Reflektor - zrcadlový"));
+    QCOMPARE(form->protocolFolder(), fx->dir.path());
+    QCOMPARE(form->daysInMonth(), 31);
 
     QCOMPARE(cell(0, 0), QStringLiteral("Den"));
     QCOMPARE(cell(15, 0), QStringLiteral("Č.Poz."));
@@ -184,7 +185,7 @@ void TestForm::startHeaderAndGrid() {
     QCOMPARE(cell(0, 34), QStringLiteral("Suma"));
     QCOMPARE(cell(0, 35), QStringLiteral("Prům."));
 
-    StringGrid *g = form->StringGrid1;
+    StringGrid *g = control<StringGrid>(form, "StringGrid1");
     QCOMPARE(g->currentColumn(), 1);
     QCOMPARE(g->currentRow(), 34);
     QCOMPARE(g->geometry(), QRect(48, 485, 1038, 792));
@@ -198,7 +199,7 @@ void TestForm::startHeaderAndGrid() {
     QVERIFY(g->cellRect(16, 35).bottom() < g->viewport()->height());
     QVERIFY(g->cellRect(16, 35).right() < g->viewport()->width());
     // The content reaches 50 pixels below the save panel, and starts at the top.
-    QCOMPARE(form->Panel1->y(), 1287);
+    QCOMPARE(control<QFrame>(form, "Panel1")->y(), 1287);
     QCOMPARE(form->findChild<QWidget *>(QStringLiteral("Panel3"))->y(), 1418);
     QCOMPARE(form->content()->height(), 1419);
     QCOMPARE(form->scrollArea()->verticalScrollBar()->value(), 0);
@@ -215,7 +216,7 @@ void TestForm::hiddenControls() {
 void TestForm::tabOrder() {
     // Tab from the month box lands in the one-pixel Edit6; from the
     // instrument box in the aperture field.
-    QWidget *w = form->StringGrid1;
+    QWidget *w = control<StringGrid>(form, "StringGrid1");
     QStringList order;
     for (int i = 0; i < 22; ++i) {
         order << w->objectName();
@@ -247,9 +248,9 @@ void TestForm::monthChangeRenumbersDays() {
     QFETCH(QString, year);
     QFETCH(int, month);
     QFETCH(int, days);
-    form->Edit5->setText(year);
+    control<QLineEdit>(form, "Edit5")->setText(year);
     chooseMonth(month);
-    QCOMPARE(form->DaysInMonth, days);
+    QCOMPARE(form->daysInMonth(), days);
     for (int day = 1; day <= 31; ++day)
         QCOMPARE(cell(0, day + 1), day <= days ? QString::number(day) : QString());
     QVERIFY(dialogs->shown.isEmpty());
@@ -259,13 +260,13 @@ void TestForm::monthChangeKeepsDataAndMovesFocus() {
     fill(3, 32, QStringLiteral("5"));
     fill(16, 31, QStringLiteral("poznámka"));
     chooseMonth(4);
-    QCOMPARE(form->DaysInMonth, 30);
+    QCOMPARE(form->daysInMonth(), 30);
     QCOMPARE(cell(0, 32), QString());
     QCOMPARE(cell(3, 32), QStringLiteral("5"));
-    QCOMPARE(QApplication::focusWidget(), form->Edit6);
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit6"));
     chooseMonth(2);
     chooseMonth(1);
-    QCOMPARE(form->DaysInMonth, 31);
+    QCOMPARE(form->daysInMonth(), 31);
     for (int day = 29; day <= 31; ++day)
         QCOMPARE(cell(0, day + 1), QString::number(day));
     QCOMPARE(cell(16, 31), QStringLiteral("poznámka"));
@@ -299,9 +300,9 @@ void TestForm::typedMonthCharacterIsAChange() {
     QFETCH(int, days);
     QFETCH(QString, focus);
     QFETCH(QString, wheeled);
-    form->Edit5->setText(QStringLiteral("2023"));
+    control<QLineEdit>(form, "Edit5")->setText(QStringLiteral("2023"));
     chooseMonth(6);
-    QComboBox *month = form->ComboBox1;
+    QComboBox *month = control<QComboBox>(form, "ComboBox1");
     month->setFocus();
     month->lineEdit()->selectAll();
     for (const QChar c : typed)
@@ -310,7 +311,7 @@ void TestForm::typedMonthCharacterIsAChange() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     // Each character is a change: the days follow the text at once.
     QCOMPARE(month->currentText(), typed);
-    QCOMPARE(form->DaysInMonth, days);
+    QCOMPARE(form->daysInMonth(), days);
     QCOMPARE(cell(0, days + 1), QString::number(days));
     QCOMPARE(cell(0, days + 2), QString());
     // The change pressed Tab once the text could be no other month, and the
@@ -328,14 +329,14 @@ void TestForm::typedMonthCharacterIsAChange() {
 }
 
 void TestForm::monthChangeWithBadYearChangesNothing() {
-    form->Edit5->setText(QStringLiteral("20x3"));
+    control<QLineEdit>(form, "Edit5")->setText(QStringLiteral("20x3"));
     chooseMonth(2);
     QCOMPARE(dialogs->shown,
              QStringList{QStringLiteral("error: '20x3' is not a valid integer value.")});
-    QCOMPARE(form->DaysInMonth, 31);
+    QCOMPARE(form->daysInMonth(), 31);
     for (int day = 1; day <= 31; ++day)
         QCOMPARE(cell(0, day + 1), QString::number(day));
-    QCOMPARE(QApplication::focusWidget(), form->ComboBox1);
+    QCOMPARE(QApplication::focusWidget(), control<QComboBox>(form, "ComboBox1"));
 }
 
 void TestForm::monthTextOutsideTheList_data() {
@@ -353,70 +354,70 @@ void TestForm::monthTextOutsideTheList_data() {
 void TestForm::monthTextOutsideTheList() {
     QFETCH(QString, text);
     QFETCH(int, days);
-    form->Edit5->setText(QStringLiteral("2023"));
+    control<QLineEdit>(form, "Edit5")->setText(QStringLiteral("2023"));
     chooseMonth(4);
-    form->ComboBox1->setEditText(text);
-    form->ComboBox1->setFocus();
-    form->ComboBox1Change();
+    control<QComboBox>(form, "ComboBox1")->setEditText(text);
+    control<QComboBox>(form, "ComboBox1")->setFocus();
+    chooseMonthAsIs(form);
     if (days > 0) {
         QVERIFY(dialogs->shown.isEmpty());
-        QCOMPARE(form->DaysInMonth, days);
+        QCOMPARE(form->daysInMonth(), days);
         QCOMPARE(cell(0, days + 1), QString::number(days));
     } else {
         QCOMPARE(
             dialogs->shown,
             QStringList{
                 QStringLiteral("error: Měsíc „%1“ není platný: zadejte číslo 1 až 12.").arg(text)});
-        QCOMPARE(form->DaysInMonth, 30);
+        QCOMPARE(form->daysInMonth(), 30);
         QCOMPARE(cell(0, 31), QStringLiteral("30"));
         QCOMPARE(cell(0, 32), QString());
     }
 }
 
 void TestForm::programSetTextRunsNoHandler() {
-    form->Edit1->setFocus();
-    form->ComboBox1->setEditText(QStringLiteral("2"));
-    form->ComboBox1->setCurrentIndex(1);
-    form->ComboBox2->setEditText(QStringLiteral("Reflektor - zrcadlový"));
-    form->ComboBox2->setCurrentIndex(0);
-    QCOMPARE(form->DaysInMonth, 31);
+    control<QLineEdit>(form, "Edit1")->setFocus();
+    control<QComboBox>(form, "ComboBox1")->setEditText(QStringLiteral("2"));
+    control<QComboBox>(form, "ComboBox1")->setCurrentIndex(1);
+    control<QComboBox>(form, "ComboBox2")->setEditText(QStringLiteral("Reflektor - zrcadlový"));
+    control<QComboBox>(form, "ComboBox2")->setCurrentIndex(0);
+    QCOMPARE(form->daysInMonth(), 31);
     QCOMPARE(cell(0, 32), QStringLiteral("31"));
-    QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit1"));
 }
 
 void TestForm::yearAloneDoesNotRenumber() {
-    form->Edit5->setText(QStringLiteral("2024"));
+    control<QLineEdit>(form, "Edit5")->setText(QStringLiteral("2024"));
     chooseMonth(2);
-    QCOMPARE(form->DaysInMonth, 29);
-    form->Edit5->setFocus();
-    form->Edit5->selectAll();
-    QTest::keyClicks(form->Edit5, QStringLiteral("2023"));
-    QCOMPARE(form->DaysInMonth, 29);
+    QCOMPARE(form->daysInMonth(), 29);
+    control<QLineEdit>(form, "Edit5")->setFocus();
+    control<QLineEdit>(form, "Edit5")->selectAll();
+    QTest::keyClicks(control<QLineEdit>(form, "Edit5"), QStringLiteral("2023"));
+    QCOMPARE(form->daysInMonth(), 29);
     QCOMPARE(cell(0, 30), QStringLiteral("29"));
 }
 
 void TestForm::instrumentChangeMovesFocusToAperture() {
-    form->ComboBox2->setFocus();
-    form->ComboBox2->setCurrentIndex(1);
-    Q_EMIT form->ComboBox2->activated(1);
-    QCOMPARE(QApplication::focusWidget(), form->Edit9);
+    control<QComboBox>(form, "ComboBox2")->setFocus();
+    control<QComboBox>(form, "ComboBox2")->setCurrentIndex(1);
+    Q_EMIT control<QComboBox>(form, "ComboBox2")->activated(1);
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit9"));
     // One typed character is a change too.
-    form->ComboBox2->setFocus();
-    form->ComboBox2->lineEdit()->selectAll();
-    QTest::keyClick(form->ComboBox2->lineEdit(), Qt::Key_N);
-    QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("n"));
-    QCOMPARE(QApplication::focusWidget(), form->Edit9);
+    control<QComboBox>(form, "ComboBox2")->setFocus();
+    control<QComboBox>(form, "ComboBox2")->lineEdit()->selectAll();
+    QTest::keyClick(control<QComboBox>(form, "ComboBox2")->lineEdit(), Qt::Key_N);
+    QCOMPARE(control<QComboBox>(form, "ComboBox2")->currentText(), QStringLiteral("n"));
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit9"));
     QVERIFY(dialogs->shown.isEmpty());
 }
 
 void TestForm::clickOnResultRowsSums() {
-    form->Edit5->setText(QStringLiteral("2023"));
+    control<QLineEdit>(form, "Edit5")->setText(QStringLiteral("2023"));
     fill(1, 2, QStringLiteral("8"));
     fill(1, 3, QStringLiteral("9"));
     fill(1, 4, QStringLiteral("10"));
     fill(3, 2, QStringLiteral("2"));
     fill(3, 4, QStringLiteral("4"));
-    StringGrid *g = form->StringGrid1;
+    StringGrid *g = control<StringGrid>(form, "StringGrid1");
     g->setCurrentCell(5, 20);
     QCOMPARE(cell(3, 34), QString());
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(7, 35).center());
@@ -441,7 +442,7 @@ void TestForm::clickOnResultRowsSums() {
 }
 
 void TestForm::clickSemantics() {
-    StringGrid *g = form->StringGrid1;
+    StringGrid *g = control<StringGrid>(form, "StringGrid1");
     QSignalSpy clicks(g, &StringGrid::cellClicked);
     g->setCurrentCell(4, 10);
     QCOMPARE(clicks.count(), 1);
@@ -487,11 +488,11 @@ void TestForm::summationErrorIsShown() {
     fill(1, 5, QStringLiteral("8"));
     fill(4, 5, QStringLiteral("1.5"));
     fill(4, 34, QStringLiteral("old"));
-    form->StringGrid1->setCurrentCell(4, 35);
+    control<StringGrid>(form, "StringGrid1")->setCurrentCell(4, 35);
     QCOMPARE(dialogs->shown,
              QStringList{QStringLiteral("error: '1.5' is not a valid integer value.")});
     QCOMPARE(cell(4, 34), QStringLiteral("old"));
-    QCOMPARE(form->StringGrid1->currentRow(), 35);
+    QCOMPARE(control<StringGrid>(form, "StringGrid1")->currentRow(), 35);
 }
 
 void TestForm::percentageFollowsHeaderMonth() {
@@ -499,18 +500,18 @@ void TestForm::percentageFollowsHeaderMonth() {
     // never renumbered for it.
     for (int day = 1; day <= 31; ++day)
         fill(1, day + 1, QStringLiteral("9"));
-    form->ComboBox1->setEditText(QStringLiteral("2"));
-    form->Edit5->setText(QStringLiteral("2023"));
-    form->StringGrid1->setCurrentCell(2, 35);
-    QCOMPARE(form->DaysInMonth, 31);
+    control<QComboBox>(form, "ComboBox1")->setEditText(QStringLiteral("2"));
+    control<QLineEdit>(form, "Edit5")->setText(QStringLiteral("2023"));
+    control<StringGrid>(form, "StringGrid1")->setCurrentCell(2, 35);
+    QCOMPARE(form->daysInMonth(), 31);
     QCOMPARE(cell(16, 34), QStringLiteral("N=31"));
     QCOMPARE(cell(16, 35), QStringLiteral("110,7%"));
 }
 
 void TestForm::paintedColours() {
-    form->Edit5->setText(QStringLiteral("2023"));
+    control<QLineEdit>(form, "Edit5")->setText(QStringLiteral("2023"));
     chooseMonth(2);
-    StringGrid *g = form->StringGrid1;
+    StringGrid *g = control<StringGrid>(form, "StringGrid1");
     g->setFocus();
     g->setCurrentCell(5, 10);
     QCOMPARE(cellColour(5, 10), QColor(220, 200, 200));
@@ -522,7 +523,7 @@ void TestForm::paintedColours() {
     QCOMPARE(cellColour(7, 0).red(), 192);
     // Without the focus the current cell is white like the others; a
     // selected block does not colour its cells.
-    form->Edit1->setFocus();
+    control<QLineEdit>(form, "Edit1")->setFocus();
     QCOMPARE(cellColour(5, 10), QColor(255, 255, 255));
     g->setFocus();
     g->selectionModel()->select(QItemSelection(g->model()->index(12, 3), g->model()->index(14, 6)),
@@ -600,7 +601,7 @@ QString describe(const QRect &ink, const QSize &room) {
 // to the designed 16 pixels whose whole line, accents and tails included,
 // fits the text's room in a day row.
 void TestForm::gridFontFitsTheRows() {
-    const StringGrid *g = form->StringGrid1;
+    const StringGrid *g = control<StringGrid>(form, "StringGrid1");
     for (int row = 0; row < GridModel::RowCount; ++row)
         QCOMPARE(g->rowHeightPx(row), row < 2 ? 24 : row == GridModel::SeparatorRow ? 5 : 20);
     const QFont font = g->font();
@@ -634,7 +635,7 @@ void TestForm::cellTextShowsWhole() {
     QFETCH(int, row);
     QFETCH(QString, text);
     fill(column, row, text);
-    const StringGrid &g = *form->StringGrid1;
+    const StringGrid &g = *control<StringGrid>(form, "StringGrid1");
     const QColor fill = cellColour(column, row);
     const QRect ink = cellInk(g, column, row, fill);
     const QSize room = roomOf(g, column, row);
@@ -676,7 +677,7 @@ void TestForm::textWiderThanItsCell() {
     QFETCH(QString, text);
     QFETCH(bool, cut);
     fill(column, row, text);
-    const StringGrid &g = *form->StringGrid1;
+    const StringGrid &g = *control<StringGrid>(form, "StringGrid1");
     const QColor fill = cellColour(column, row);
     const QRect ink = cellInk(g, column, row, fill);
     const QSize room = roomOf(g, column, row);

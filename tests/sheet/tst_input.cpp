@@ -50,7 +50,7 @@ private Q_SLOTS:
     void wheelOverComboBoxDoesNotChangeIt();
 
 private:
-    StringGrid *grid() { return fx->form->StringGrid1; }
+    StringGrid *grid() { return control<StringGrid>(fx->form, "StringGrid1"); }
     QScrollBar *formBar() { return fx->form->scrollArea()->verticalScrollBar(); }
     std::unique_ptr<FormFixture> fx;
 };
@@ -262,7 +262,7 @@ void TestInput::wheelScrollsForm() {
     QFETCH(int, expected);
     const int last = formBar()->maximum();
     QVERIFY(last > 300);
-    fx->form->Edit1->setFocus();
+    control<QLineEdit>(fx->form, "Edit1")->setFocus();
     formBar()->setValue(start < 0 ? last + start + 1 : start);
     // The pointer is over the grid, yet the focus decides.
     wheel(grid()->viewport(), angle);
@@ -291,7 +291,7 @@ void TestInput::wheelMovesGridRowWhileFocused() {
     grid()->setCurrentCell(6, startRow);
     formBar()->setValue(200);
     // The pointer is over a header field, yet the grid has the focus.
-    wheel(fx->form->Edit3, angle);
+    wheel(control<QLineEdit>(fx->form, "Edit3"), angle);
     QCOMPARE(grid()->currentRow(), expectedRow);
     QCOMPARE(grid()->currentColumn(), 6);
     QCOMPARE(formBar()->value(), 200);
@@ -301,22 +301,22 @@ void TestInput::wheelMovesGridRowWhileFocused() {
 }
 
 void TestInput::wheelAddsUpSmallMovements() {
-    fx->form->Edit1->setFocus();
+    control<QLineEdit>(fx->form, "Edit1")->setFocus();
     formBar()->setValue(0);
-    wheel(fx->form->Edit1, -60);
+    wheel(control<QLineEdit>(fx->form, "Edit1"), -60);
     QCOMPARE(formBar()->value(), 0);
-    wheel(fx->form->Edit1, -60);
+    wheel(control<QLineEdit>(fx->form, "Edit1"), -60);
     QCOMPARE(formBar()->value(), 100);
 }
 
 void TestInput::wheelOverComboBoxDoesNotChangeIt() {
-    fx->form->Edit1->setFocus();
+    control<QLineEdit>(fx->form, "Edit1")->setFocus();
     formBar()->setValue(0);
-    wheel(fx->form->ComboBox1, -120);
-    wheel(fx->form->ComboBox2, -120);
-    QCOMPARE(fx->form->ComboBox1->currentText(), QStringLiteral("1"));
-    QCOMPARE(fx->form->ComboBox2->currentText(), QStringLiteral("Refraktor"));
-    QCOMPARE(fx->form->DaysInMonth, 31);
+    wheel(control<QComboBox>(fx->form, "ComboBox1"), -120);
+    wheel(control<QComboBox>(fx->form, "ComboBox2"), -120);
+    QCOMPARE(control<QComboBox>(fx->form, "ComboBox1")->currentText(), QStringLiteral("1"));
+    QCOMPARE(control<QComboBox>(fx->form, "ComboBox2")->currentText(), QStringLiteral("Refraktor"));
+    QCOMPARE(fx->form->daysInMonth(), 31);
     QCOMPARE(formBar()->value(), 200);
 }
 

@@ -42,8 +42,8 @@ QRegularExpression offerFor(const QString &station, const QString &month, const 
 }
 
 void typeIntoCell(TForm1 &form, int column, int row, const QString &text, bool commit = true) {
-    form.StringGrid1->setFocus();
-    form.StringGrid1->setCurrentCell(column, row);
+    control<StringGrid>(form, "StringGrid1")->setFocus();
+    control<StringGrid>(form, "StringGrid1")->setCurrentCell(column, row);
     type(text);
     if (commit)
         key(Qt::Key_Return);
@@ -89,7 +89,7 @@ int keepTyping(int argc, char *argv[]) {
     if (!form)
         return 1;
     const QString address = QString::fromUtf8(argv[3]);
-    typeIntoField(form->Edit3, address);
+    typeIntoField(control<QLineEdit>(form, "Edit3"), address);
     typeIntoCell(*form, 3, 6, QStringLiteral("42"), false);
     auto *poll = new QTimer(form);
     QObject::connect(poll, &QTimer::timeout, form, [address] {
@@ -126,8 +126,9 @@ int typeSteadily(int argc, char *argv[]) {
         if (steadyRow(n) > GridModel::LastDayRow)
             return;
         if (n % LettersPerRemark == 0) {
-            form->StringGrid1->setFocus();
-            form->StringGrid1->setCurrentCell(GridModel::RemarkColumn, steadyRow(n));
+            control<StringGrid>(form, "StringGrid1")->setFocus();
+            control<StringGrid>(form, "StringGrid1")
+                ->setCurrentCell(GridModel::RemarkColumn, steadyRow(n));
         }
         type(steadyRemark(n).right(1));
         if (n % LettersPerRemark == LettersPerRemark - 1)
@@ -282,7 +283,7 @@ void TestUnsaved::untouchedSheetClosesAtOnce() {
     } else if (before == QStringLiteral("save")) {
         typeIntoCell(form, 1, 3, QStringLiteral("8"));
         fx->dialogs->answers = {true};
-        form.Button1->click();
+        control<QPushButton>(form, "Button1")->click();
         QVERIFY(QFile::exists(fx->path(SavedName)));
     } else if (before == QStringLiteral("reopen")) {
         QVERIFY(writeBytes(fx->path(QStringLiteral("jiny.csv")),
@@ -291,12 +292,12 @@ void TestUnsaved::untouchedSheetClosesAtOnce() {
         // What was typed is let go when the other protocol comes.
         fx->dialogs->choices = {Dialogs::Choice::No};
         fx->dialogs->files = {fx->path(QStringLiteral("jiny.csv"))};
-        form.Oprava->click();
+        control<QPushButton>(form, "Oprava")->click();
         QCOMPARE(form.header()[ProtocolHeader::StationNumber], QStringLiteral("005"));
     } else if (before == QStringLiteral("undo")) {
-        typeIntoField(form.Edit3, QStringLiteral("x"));
-        QTest::keyClick(form.Edit3, Qt::Key_Backspace);
-        QCOMPARE(form.Edit3->text(), QString());
+        typeIntoField(control<QLineEdit>(form, "Edit3"), QStringLiteral("x"));
+        QTest::keyClick(control<QLineEdit>(form, "Edit3"), Qt::Key_Backspace);
+        QCOMPARE(control<QLineEdit>(form, "Edit3")->text(), QString());
     }
     fx->dialogs->shown.clear();
     QVERIFY(!form.hasUnsavedChanges());
@@ -328,15 +329,15 @@ void TestUnsaved::closeWithChangesAsks() {
     QVERIFY(fx);
     TForm1 &form = *fx->form;
     if (change == QStringLiteral("header")) {
-        typeIntoField(form.Edit3, QStringLiteral("Ondřejov"));
+        typeIntoField(control<QLineEdit>(form, "Edit3"), QStringLiteral("Ondřejov"));
     } else if (change == QStringLiteral("cell")) {
         typeIntoCell(form, 16, 10, QStringLiteral("mraky"));
     } else if (change == QStringLiteral("editor")) {
         typeIntoCell(form, 4, 10, QStringLiteral("7"), false);
-        QVERIFY(form.StringGrid1->isEditing());
+        QVERIFY(control<StringGrid>(form, "StringGrid1")->isEditing());
     } else {
-        form.ComboBox1->setCurrentIndex(3);
-        Q_EMIT form.ComboBox1->activated(3);
+        control<QComboBox>(form, "ComboBox1")->setCurrentIndex(3);
+        Q_EMIT control<QComboBox>(form, "ComboBox1")->activated(3);
         QCOMPARE(fx->cell(0, 32), QString());
     }
     const QStringList before = QDir(fx->dir.path()).entryList(QDir::Files);
@@ -439,7 +440,7 @@ void TestUnsaved::draftFollowsTheChanges() {
 
     // Taking the change back takes the draft away too.
     typeIntoCell(form, 16, 5, QStringLiteral("x"), false);
-    QVERIFY(form.StringGrid1->isEditing());
+    QVERIFY(control<StringGrid>(form, "StringGrid1")->isEditing());
     key(Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_Backspace);
     key(Qt::Key_Return);
@@ -447,10 +448,10 @@ void TestUnsaved::draftFollowsTheChanges() {
     QVERIFY(waitForDraft(folder, false));
 
     // A save takes it away at once.
-    typeIntoField(form.Edit3, QStringLiteral("Ondřejov"));
+    typeIntoField(control<QLineEdit>(form, "Edit3"), QStringLiteral("Ondřejov"));
     QVERIFY(waitForDraft(folder));
     fx->dialogs->answers = {true};
-    form.Button1->click();
+    control<QPushButton>(form, "Button1")->click();
     QVERIFY(QFile::exists(fx->path(SavedName)));
     QVERIFY(!QFile::exists(draftFileOf(folder)));
     QVERIFY(!form.hasUnsavedChanges());
@@ -475,7 +476,7 @@ void TestUnsaved::draftAfterAKilledProcess() {
                  .hasMatch(),
              qPrintable(fx.dialogs->shown.first()));
     TForm1 &form = *fx.form;
-    QCOMPARE(form.Edit3->text(), QStringLiteral("Ondřejov"));
+    QCOMPARE(control<QLineEdit>(form, "Edit3")->text(), QStringLiteral("Ondřejov"));
     QCOMPARE(fx.cell(3, 6), QStringLiteral("42"));
     // Back as unsaved: closing asks, and the draft stays until then.
     QVERIFY(form.hasUnsavedChanges());
@@ -490,7 +491,7 @@ void TestUnsaved::declinedDraftIsDiscarded() {
     {
         FormFixture first;
         QVERIFY(first.startIn(folder.path()));
-        typeIntoField(first.form->Edit5, QStringLiteral("3"));
+        typeIntoField(control<QLineEdit>(first.form, "Edit5"), QStringLiteral("3"));
         QVERIFY(waitForDraft(folder.path()));
         // Gone without closing, as in a crash.
     }
@@ -501,7 +502,7 @@ void TestUnsaved::declinedDraftIsDiscarded() {
                  .match(fx.dialogs->shown.value(0))
                  .hasMatch(),
              qPrintable(fx.dialogs->shown.join(u'\n')));
-    QCOMPARE(fx.form->Edit5->text(), QStringLiteral("2018"));
+    QCOMPARE(control<QLineEdit>(fx.form, "Edit5")->text(), QStringLiteral("2018"));
     QVERIFY(!fx.form->hasUnsavedChanges());
     QVERIFY(!QFile::exists(draftFileOf(folder.path())));
 }
@@ -716,10 +717,12 @@ void TestUnsaved::twoKilledWindowsBothOffered() {
     // It stands beside the first, not exactly over it.
     QCOMPARE(other->pos().y(), fx.form->pos().y());
     QVERIFY(other->pos().x() > fx.form->pos().x());
-    QCOMPARE(QSet<QString>({fx.form->Edit3->text(), other->Edit3->text()}),
+    QCOMPARE(QSet<QString>({control<QLineEdit>(fx.form, "Edit3")->text(),
+                            control<QLineEdit>(other.get(), "Edit3")->text()}),
              QSet<QString>({QStringLiteral("Ondřejov"), QStringLiteral("Ďáblice")}));
     QCOMPARE(fx.cell(3, 6), QStringLiteral("42"));
-    QCOMPARE(other->StringGrid1->cells().text(3, 6), QStringLiteral("42"));
+    QCOMPARE(control<StringGrid>(other.get(), "StringGrid1")->cells().text(3, 6),
+             QStringLiteral("42"));
     QVERIFY(fx.form->hasUnsavedChanges());
     QVERIFY(other->hasUnsavedChanges());
 
@@ -849,7 +852,7 @@ void TestUnsaved::opravaOverUnsavedChanges() {
     if (!chosen.isEmpty())
         fx->dialogs->files = {fx->path(chosen)};
 
-    form.Oprava->click();
+    control<QPushButton>(form, "Oprava")->click();
     QCOMPARE(fx->dialogs->shown.value(0), ReopenQuestion);
     // The file dialog comes only after the question is settled.
     const bool dialogShown =

@@ -62,13 +62,15 @@ private:
     QWidget *atOverlap() const { return form->content()->childAt(OverlapPoint); }
     bool panelAtOverlap() const {
         QWidget *w = atOverlap();
-        return w == form->Panel2 || form->Panel2->isAncestorOf(w);
+        return w == control<QFrame>(form, "Panel2") ||
+               control<QFrame>(form, "Panel2")->isAncestorOf(w);
     }
     bool panelAboveStaticText2() const {
         const QObjectList &order = form->content()->children();
-        return order.indexOf(form->Panel2) > order.indexOf(form->StaticText2);
+        return order.indexOf(control<QFrame>(form, "Panel2")) >
+               order.indexOf(control<QLabel>(form, "StaticText2"));
     }
-    int tag() const { return form->Button2Tag; }
+    int tag() const { return form->button2Tag(); }
 
     std::unique_ptr<FormFixture> fx;
     QPointer<TForm1> form;
@@ -85,23 +87,24 @@ void TestPicker::cleanup() {
 }
 
 QLineEdit *TestPicker::field(const QString &name) const {
-    return name == QLatin1String("Edit1") ? form->Edit1 : form->Edit2;
+    return name == QLatin1String("Edit1") ? control<QLineEdit>(form, "Edit1")
+                                          : control<QLineEdit>(form, "Edit2");
 }
 
 void TestPicker::open(const QString &steps) {
     for (const QChar step : steps) {
         if (step == u'1')
-            QTest::mouseClick(form->Edit1, Qt::LeftButton);
+            QTest::mouseClick(control<QLineEdit>(form, "Edit1"), Qt::LeftButton);
         else if (step == u'2')
-            QTest::mouseClick(form->Edit2, Qt::LeftButton);
+            QTest::mouseClick(control<QLineEdit>(form, "Edit2"), Qt::LeftButton);
         else
-            form->Button2->click();
+            control<QPushButton>(form, "Button2")->click();
     }
-    QVERIFY(form->Panel2->isVisible());
+    QVERIFY(control<QFrame>(form, "Panel2")->isVisible());
 }
 
 void TestPicker::clickItem(int row) {
-    StationListBox *list = form->ListBox1;
+    StationListBox *list = control<StationListBox>(form, "ListBox1");
     QVERIFY(list->isVisible());
     QListWidgetItem *item = list->item(row);
     QVERIFY(item);
@@ -112,22 +115,23 @@ void TestPicker::clickItem(int row) {
 }
 
 void TestPicker::verifyClosed() {
-    QVERIFY(!form->Panel2->isVisible());
-    QVERIFY(form->Edit1->isEnabled());
-    QVERIFY(form->Edit2->isEnabled());
+    QVERIFY(!control<QFrame>(form, "Panel2")->isVisible());
+    QVERIFY(control<QLineEdit>(form, "Edit1")->isEnabled());
+    QVERIFY(control<QLineEdit>(form, "Edit2")->isEnabled());
     QCOMPARE(tag(), 0);
-    QCOMPARE(form->Button2->text(), QStringLiteral("?"));
+    QCOMPARE(control<QPushButton>(form, "Button2")->text(), QStringLiteral("?"));
 }
 
 void TestPicker::listHoldsEveryStation() {
-    const StationListBox *list = form->ListBox1;
+    const StationListBox *list = control<StationListBox>(form, "ListBox1");
     QCOMPARE(list->count(), StationTable::BuiltInCount);
     QVERIFY(!list->isSortingEnabled());
     for (int k = 0; k < list->count(); ++k) {
         const QString code = QStringLiteral("%1").arg(k + 1, 3, 10, QLatin1Char('0'));
-        QCOMPARE(form->Stations.code(k + 1), code);
-        QVERIFY(!form->Stations.label(k + 1).isEmpty());
-        QCOMPARE(list->item(k)->text(), code + QStringLiteral("  ") + form->Stations.label(k + 1));
+        QCOMPARE(form->stations().code(k + 1), code);
+        QVERIFY(!form->stations().label(k + 1).isEmpty());
+        QCOMPARE(list->item(k)->text(),
+                 code + QStringLiteral("  ") + form->stations().label(k + 1));
     }
     QVERIFY(list->item(0)->text().startsWith(QStringLiteral("001  ")));
     QVERIFY(list->item(150)->text().startsWith(QStringLiteral("151  ")));
@@ -137,20 +141,20 @@ void TestPicker::listHoldsEveryStation() {
 }
 
 void TestPicker::closedAtStart() {
-    QVERIFY(form->PickerEnabled);
-    QVERIFY(!form->Panel2->isVisible());
-    QVERIFY(form->Edit1->isEnabled());
-    QVERIFY(form->Edit2->isEnabled());
+    QVERIFY(form->pickerEnabled());
+    QVERIFY(!control<QFrame>(form, "Panel2")->isVisible());
+    QVERIFY(control<QLineEdit>(form, "Edit1")->isEnabled());
+    QVERIFY(control<QLineEdit>(form, "Edit2")->isEnabled());
     QCOMPARE(tag(), 0);
-    QCOMPARE(form->Button2->text(), QStringLiteral("?"));
-    QVERIFY(!form->Button2->isVisible());
+    QCOMPARE(control<QPushButton>(form, "Button2")->text(), QStringLiteral("?"));
+    QVERIFY(!control<QPushButton>(form, "Button2")->isVisible());
     QVERIFY(!panelAboveStaticText2());
-    QCOMPARE(atOverlap(), form->StaticText2);
+    QCOMPARE(atOverlap(), control<QLabel>(form, "StaticText2"));
 }
 
 void TestPicker::longNamesShownWhole() {
     open(QStringLiteral("1"));
-    StationListBox *list = form->ListBox1;
+    StationListBox *list = control<StationListBox>(form, "ListBox1");
     // The widest name, which the list cannot show whole, and the shortest.
     auto width = [list](int row) {
         return list->fontMetrics().horizontalAdvance(list->item(row)->text());
@@ -192,36 +196,38 @@ void TestPicker::pressOpensPanel() {
     QFETCH(QString, pressed);
     QFETCH(Qt::MouseButton, button);
     QLineEdit *target = field(pressed);
-    QLineEdit *other = target == form->Edit1 ? form->Edit2 : form->Edit1;
+    QLineEdit *other = target == control<QLineEdit>(form, "Edit1")
+                           ? control<QLineEdit>(form, "Edit2")
+                           : control<QLineEdit>(form, "Edit1");
     QTest::mouseClick(target, button);
 
-    QVERIFY(form->Panel2->isVisible());
+    QVERIFY(control<QFrame>(form, "Panel2")->isVisible());
     QVERIFY(!target->isEnabled());
     QVERIFY(other->isEnabled());
     QCOMPARE(tag(), 0);
-    QCOMPARE(form->Button2->text(), QStringLiteral("?"));
+    QCOMPARE(control<QPushButton>(form, "Button2")->text(), QStringLiteral("?"));
     // Only a press into Edit1 lifts the panel over StaticText2.
-    const bool lifted = target == form->Edit1;
+    const bool lifted = target == control<QLineEdit>(form, "Edit1");
     QCOMPARE(panelAboveStaticText2(), lifted);
     QCOMPARE(panelAtOverlap(), lifted);
     if (!lifted)
-        QCOMPARE(atOverlap(), form->StaticText2);
+        QCOMPARE(atOverlap(), control<QLabel>(form, "StaticText2"));
 }
 
 void TestPicker::edit1PressBringsPanelToFrontForGood() {
     open(QStringLiteral("2"));
-    QCOMPARE(atOverlap(), form->StaticText2);
+    QCOMPARE(atOverlap(), control<QLabel>(form, "StaticText2"));
 
     // Edit1 still lies left of the open panel and can be pressed.
-    QTest::mouseClick(form->Edit1, Qt::LeftButton);
-    QVERIFY(!form->Edit1->isEnabled());
-    QVERIFY(!form->Edit2->isEnabled());
+    QTest::mouseClick(control<QLineEdit>(form, "Edit1"), Qt::LeftButton);
+    QVERIFY(!control<QLineEdit>(form, "Edit1")->isEnabled());
+    QVERIFY(!control<QLineEdit>(form, "Edit2")->isEnabled());
     QVERIFY(panelAboveStaticText2());
     QVERIFY(panelAtOverlap());
 
     clickItem(1);
     verifyClosed();
-    QCOMPARE(atOverlap(), form->StaticText2);
+    QCOMPARE(atOverlap(), control<QLabel>(form, "StaticText2"));
 
     // Opened again from Edit2, or by the button, it is still in front.
     open(QStringLiteral("2"));
@@ -256,40 +262,43 @@ void TestPicker::choiceFillsAndCloses() {
     QFETCH(QString, label);
     QFETCH(QString, code);
     open(steps);
-    QCOMPARE(form->Edit1->isEnabled(), !steps.contains(u'1'));
-    QCOMPARE(form->Edit2->isEnabled(), !steps.contains(u'2'));
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->isEnabled(), !steps.contains(u'1'));
+    QCOMPARE(control<QLineEdit>(form, "Edit2")->isEnabled(), !steps.contains(u'2'));
     QCOMPARE(tag(), steps.contains(u'b') ? 1 : 0);
-    QCOMPARE(form->Button2->text(),
+    QCOMPARE(control<QPushButton>(form, "Button2")->text(),
              steps.contains(u'b') ? QStringLiteral("Z") : QStringLiteral("?"));
 
     clickItem(item);
-    QCOMPARE(form->Edit1->text(), label);
-    QCOMPARE(form->Edit2->text(), code);
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), label);
+    QCOMPARE(control<QLineEdit>(form, "Edit2")->text(), code);
     QCOMPARE(form->header()[ProtocolHeader::StationName], label);
     QCOMPARE(form->header()[ProtocolHeader::StationNumber], code);
-    QCOMPARE(form->ListBox1->item(item)->text(), code + QStringLiteral("  ") + label);
+    QCOMPARE(control<StationListBox>(form, "ListBox1")->item(item)->text(),
+             code + QStringLiteral("  ") + label);
     verifyClosed();
 }
 
 void TestPicker::choiceReplacesTypedText() {
     // Reached with the keyboard, the fields take typed text without opening
     // the picker.
-    form->Edit1->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->Edit1));
-    QTest::keyClicks(form->Edit1, QStringLiteral("Moje stanice"));
-    form->Edit2->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->Edit2));
-    QTest::keyClick(form->Edit2, Qt::Key_End);
-    QTest::keyClicks(form->Edit2, QStringLiteral("99"));
-    QCOMPARE(form->Edit1->text(), QStringLiteral("Moje stanice"));
-    QCOMPARE(form->Edit2->text(), QStringLiteral("00099"));
-    QVERIFY(!form->Panel2->isVisible());
+    control<QLineEdit>(form, "Edit1")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget *>(control<QLineEdit>(form, "Edit1")));
+    QTest::keyClicks(control<QLineEdit>(form, "Edit1"), QStringLiteral("Moje stanice"));
+    control<QLineEdit>(form, "Edit2")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget *>(control<QLineEdit>(form, "Edit2")));
+    QTest::keyClick(control<QLineEdit>(form, "Edit2"), Qt::Key_End);
+    QTest::keyClicks(control<QLineEdit>(form, "Edit2"), QStringLiteral("99"));
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), QStringLiteral("Moje stanice"));
+    QCOMPARE(control<QLineEdit>(form, "Edit2")->text(), QStringLiteral("00099"));
+    QVERIFY(!control<QFrame>(form, "Panel2")->isVisible());
 
     open(QStringLiteral("2"));
     clickItem(3);
-    QCOMPARE(form->Edit1->text(), form->Stations.label(4));
-    QCOMPARE(form->Edit1->text(), QStringLiteral("Zelinná M. - Brno"));
-    QCOMPARE(form->Edit2->text(), QStringLiteral("004"));
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), form->stations().label(4));
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), QStringLiteral("Zelinná M. - Brno"));
+    QCOMPARE(control<QLineEdit>(form, "Edit2")->text(), QStringLiteral("004"));
     verifyClosed();
 }
 
@@ -305,17 +314,19 @@ void TestPicker::keyboardMoveChooses() {
     QFETCH(int, key);
     QFETCH(int, chosen);
     open(QStringLiteral("2"));
-    form->ListBox1->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->ListBox1));
+    control<StationListBox>(form, "ListBox1")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget *>(control<StationListBox>(form, "ListBox1")));
     // The program's own move of the selection chooses nothing.
-    form->ListBox1->setCurrentRow(4);
-    QVERIFY(form->Panel2->isVisible());
-    QCOMPARE(form->Edit2->text(), QStringLiteral("000"));
+    control<StationListBox>(form, "ListBox1")->setCurrentRow(4);
+    QVERIFY(control<QFrame>(form, "Panel2")->isVisible());
+    QCOMPARE(control<QLineEdit>(form, "Edit2")->text(), QStringLiteral("000"));
 
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
-    QCOMPARE(form->ListBox1->currentRow(), chosen);
-    QCOMPARE(form->Edit1->text(), form->Stations.label(chosen + 1));
-    QCOMPARE(form->Edit2->text(), QStringLiteral("%1").arg(chosen + 1, 3, 10, QLatin1Char('0')));
+    QCOMPARE(control<StationListBox>(form, "ListBox1")->currentRow(), chosen);
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), form->stations().label(chosen + 1));
+    QCOMPARE(control<QLineEdit>(form, "Edit2")->text(),
+             QStringLiteral("%1").arg(chosen + 1, 3, 10, QLatin1Char('0')));
     verifyClosed();
 }
 
@@ -339,15 +350,16 @@ void TestPicker::f12SwitchesPickerOff() {
     QTRY_VERIFY(QApplication::focusWidget() == target ||
                 target->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12, modifiers);
-    QVERIFY(!form->PickerEnabled);
+    QVERIFY(!form->pickerEnabled());
 
-    form->Edit1->setText(QStringLiteral("abc"));
-    for (QLineEdit *station : {form->Edit1, form->Edit2}) {
+    control<QLineEdit>(form, "Edit1")->setText(QStringLiteral("abc"));
+    for (QLineEdit *station :
+         {control<QLineEdit>(form, "Edit1"), control<QLineEdit>(form, "Edit2")}) {
         const QString before = station->text();
         QCOMPARE(station->cursorPosition(), before.size());
         // A press at the left edge only places the caret there.
         QTest::mouseClick(station, Qt::LeftButton, {}, QPoint(2, station->height() / 2));
-        QVERIFY(!form->Panel2->isVisible());
+        QVERIFY(!control<QFrame>(form, "Panel2")->isVisible());
         QVERIFY(station->isEnabled());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(station));
         QCOMPARE(station->cursorPosition(), 0);
@@ -356,7 +368,7 @@ void TestPicker::f12SwitchesPickerOff() {
 
         for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
             QTest::mouseClick(station, button);
-            QVERIFY(!form->Panel2->isVisible());
+            QVERIFY(!control<QFrame>(form, "Panel2")->isVisible());
             QVERIFY(station->isEnabled());
         }
     }
@@ -369,56 +381,56 @@ void TestPicker::f12WhilePanelOpen() {
     QVERIFY(focused);
     QCOMPARE(focused->window(), static_cast<QWidget *>(form.data()));
     QTest::keyClick(focused, Qt::Key_F12);
-    QVERIFY(!form->PickerEnabled);
-    QVERIFY(form->Panel2->isVisible());
-    QVERIFY(!form->Edit2->isEnabled());
+    QVERIFY(!form->pickerEnabled());
+    QVERIFY(control<QFrame>(form, "Panel2")->isVisible());
+    QVERIFY(!control<QLineEdit>(form, "Edit2")->isEnabled());
 
     clickItem(19);
-    QCOMPARE(form->Edit1->text(), QStringLiteral("Trnkal S. -   Zlín"));
-    QCOMPARE(form->Edit2->text(), QStringLiteral("020"));
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), QStringLiteral("Trnkal S. -   Zlín"));
+    QCOMPARE(control<QLineEdit>(form, "Edit2")->text(), QStringLiteral("020"));
     verifyClosed();
 
-    QTest::mouseClick(form->Edit1, Qt::LeftButton);
-    QTest::mouseClick(form->Edit2, Qt::LeftButton);
+    QTest::mouseClick(control<QLineEdit>(form, "Edit1"), Qt::LeftButton);
+    QTest::mouseClick(control<QLineEdit>(form, "Edit2"), Qt::LeftButton);
     verifyClosed();
 }
 
 void TestPicker::switchedOffStaysOff() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
-    QVERIFY(!form->PickerEnabled);
+    QVERIFY(!form->pickerEnabled());
 
     // The toggle button does not ask; its panel still chooses.
     open(QStringLiteral("b"));
     clickItem(9);
-    QCOMPARE(form->Edit1->text(), QStringLiteral("Doubravský F. - Náchod"));
-    QCOMPARE(form->Edit2->text(), QStringLiteral("010"));
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), QStringLiteral("Doubravský F. - Náchod"));
+    QCOMPARE(control<QLineEdit>(form, "Edit2")->text(), QStringLiteral("010"));
     verifyClosed();
 
     // A second F12 is no toggle.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
-    QTest::mouseClick(form->Edit2, Qt::LeftButton);
-    QTest::mouseClick(form->Edit1, Qt::LeftButton);
-    QVERIFY(!form->PickerEnabled);
+    QTest::mouseClick(control<QLineEdit>(form, "Edit2"), Qt::LeftButton);
+    QTest::mouseClick(control<QLineEdit>(form, "Edit1"), Qt::LeftButton);
+    QVERIFY(!form->pickerEnabled());
     verifyClosed();
 }
 
 void TestPicker::button2Toggles() {
-    form->Button2->click();
+    control<QPushButton>(form, "Button2")->click();
     QCOMPARE(tag(), 1);
-    QCOMPARE(form->Button2->text(), QStringLiteral("Z"));
-    QVERIFY(form->Panel2->isVisible());
-    QVERIFY(form->Edit1->isEnabled());
-    QVERIFY(form->Edit2->isEnabled());
+    QCOMPARE(control<QPushButton>(form, "Button2")->text(), QStringLiteral("Z"));
+    QVERIFY(control<QFrame>(form, "Panel2")->isVisible());
+    QVERIFY(control<QLineEdit>(form, "Edit1")->isEnabled());
+    QVERIFY(control<QLineEdit>(form, "Edit2")->isEnabled());
     // The button leaves the stacking alone.
-    QCOMPARE(atOverlap(), form->StaticText2);
+    QCOMPARE(atOverlap(), control<QLabel>(form, "StaticText2"));
 
-    form->Button2->click();
+    control<QPushButton>(form, "Button2")->click();
     verifyClosed();
 
-    form->Button2->click();
+    control<QPushButton>(form, "Button2")->click();
     QCOMPARE(tag(), 1);
-    QCOMPARE(form->Button2->text(), QStringLiteral("Z"));
-    QVERIFY(form->Panel2->isVisible());
+    QCOMPARE(control<QPushButton>(form, "Button2")->text(), QStringLiteral("Z"));
+    QVERIFY(control<QFrame>(form, "Panel2")->isVisible());
 }
 
 void TestPicker::button2LeavesPressedFieldDisabled_data() {
@@ -430,25 +442,27 @@ void TestPicker::button2LeavesPressedFieldDisabled_data() {
 void TestPicker::button2LeavesPressedFieldDisabled() {
     QFETCH(QString, pressed);
     QLineEdit *target = field(pressed);
-    QLineEdit *other = target == form->Edit1 ? form->Edit2 : form->Edit1;
+    QLineEdit *other = target == control<QLineEdit>(form, "Edit1")
+                           ? control<QLineEdit>(form, "Edit2")
+                           : control<QLineEdit>(form, "Edit1");
     QTest::mouseClick(target, Qt::LeftButton);
     QVERIFY(!target->isEnabled());
 
     // The tag still says closed, so the first click "opens" the open panel.
-    form->Button2->click();
+    control<QPushButton>(form, "Button2")->click();
     QCOMPARE(tag(), 1);
-    QCOMPARE(form->Button2->text(), QStringLiteral("Z"));
-    QVERIFY(form->Panel2->isVisible());
+    QCOMPARE(control<QPushButton>(form, "Button2")->text(), QStringLiteral("Z"));
+    QVERIFY(control<QFrame>(form, "Panel2")->isVisible());
 
-    form->Button2->click();
+    control<QPushButton>(form, "Button2")->click();
     QCOMPARE(tag(), 0);
-    QCOMPARE(form->Button2->text(), QStringLiteral("?"));
-    QVERIFY(!form->Panel2->isVisible());
+    QCOMPARE(control<QPushButton>(form, "Button2")->text(), QStringLiteral("?"));
+    QVERIFY(!control<QFrame>(form, "Panel2")->isVisible());
     QVERIFY(!target->isEnabled());
     QVERIFY(other->isEnabled());
 
     // Only a choice gives the field back.
-    form->Button2->click();
+    control<QPushButton>(form, "Button2")->click();
     clickItem(0);
     verifyClosed();
 }

@@ -82,7 +82,7 @@ QString replaceQuestion(const QString &name) {
 }
 
 QString openDialog(const TForm1 &form) {
-    return QStringLiteral("open: Soubory CSV|*.csv|") + form.AppDir;
+    return QStringLiteral("open: Soubory CSV|*.csv|") + form.protocolFolder();
 }
 
 // A month of April 2023 with Czech letters in every text field of the header
@@ -130,8 +130,8 @@ QString observation(int column, int day) {
 void fillCzechMonth(FormFixture &fx) {
     fx.form->setHeader(czechHeader());
     // The month is set the way the user changes it, so the day rows follow.
-    fx.form->ComboBox1->setFocus();
-    fx.form->ComboBox1Change();
+    control<QComboBox>(fx.form, "ComboBox1")->setFocus();
+    chooseMonthAsIs(fx.form);
     for (int day = 1; day <= 30; ++day) {
         for (int column = 1; column < GridModel::ColumnCount; ++column)
             fx.cells().setText(column, day + 1, observation(column, day));
@@ -143,12 +143,12 @@ void fillCzechMonth(FormFixture &fx) {
 // empty. The sheet as it was before.
 QStringList reopenOverATypedMonth(FormFixture &fx, const QString &file) {
     fillCzechMonth(fx);
-    fx.form->StringGrid1Click();
+    clickGrid(fx.form);
     const QStringList before = sheetState(*fx.form);
     if (!file.isEmpty())
         fx.dialogs->files = {fx.path(file)};
     fx.dialogs->choices = {Dialogs::Choice::No};
-    fx.form->Oprava->click();
+    control<QPushButton>(fx.form, "Oprava")->click();
     return before;
 }
 
@@ -246,7 +246,7 @@ void TestFormFiles::saveStartSheet() {
     FormFixture fx;
     QVERIFY(fx.start());
     fx.dialogs->answers = {true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{SaveQuestion});
     QCOMPARE(entries(fx.dir.path()), QStringList{QStringLiteral("201801_000.csv")});
     QCOMPARE(readBytes(fx.path(QStringLiteral("201801_000.csv"))), StartSheetFile);
@@ -256,7 +256,7 @@ void TestFormFiles::declineSaving() {
     FormFixture fx;
     QVERIFY(fx.start());
     fx.dialogs->answers = {false};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{SaveQuestion});
     QCOMPARE(entries(fx.dir.path()), QStringList{});
 }
@@ -273,14 +273,14 @@ void TestFormFiles::secondSaveAsksBeforeReplacing() {
     QVERIFY(fx.start());
     const QString name = QStringLiteral("201801_000.csv");
     fx.dialogs->answers = {true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(readBytes(fx.path(name)), StartSheetFile);
 
-    fx.form->Edit1->setText(QStringLiteral("Ondřejov"));
+    control<QLineEdit>(fx.form, "Edit1")->setText(QStringLiteral("Ondřejov"));
     fillThreeDays(fx.cells());
     fx.dialogs->shown.clear();
     fx.dialogs->answers = {true, replace};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown, (QStringList{SaveQuestion, replaceQuestion(name)}));
     ProtocolBytes changed = threeDaysFile();
     changed.header[ProtocolHeader::StationName] = "Ond\xf8"
@@ -306,14 +306,14 @@ void TestFormFiles::otherMonthOrStationIsAnotherFile() {
     FormFixture fx;
     QVERIFY(fx.start());
     fx.dialogs->answers = {true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
 
     ProtocolHeader header = fx.form->header();
     header.values[field] = value;
     fx.form->setHeader(header);
     fx.dialogs->shown.clear();
     fx.dialogs->answers = {true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{SaveQuestion});
     ProtocolBytes second;
     second.header[field] = value.toLatin1();
@@ -353,11 +353,11 @@ void TestFormFiles::fileNameFromHeader() {
     QFETCH(QString, name);
     FormFixture fx;
     QVERIFY(fx.start());
-    fx.form->Edit5->setText(year);
-    fx.form->ComboBox1->setEditText(month);
-    fx.form->Edit2->setText(station);
+    control<QLineEdit>(fx.form, "Edit5")->setText(year);
+    control<QComboBox>(fx.form, "ComboBox1")->setEditText(month);
+    control<QLineEdit>(fx.form, "Edit2")->setText(station);
     fx.dialogs->answers = {true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{SaveQuestion});
     QCOMPARE(entries(fx.dir.path()), QStringList{name});
     ProtocolBytes expected;
@@ -378,9 +378,9 @@ void TestFormFiles::monthNotANumberRefused() {
     QFETCH(QString, month);
     FormFixture fx;
     QVERIFY(fx.start());
-    fx.form->ComboBox1->setEditText(month);
+    control<QComboBox>(fx.form, "ComboBox1")->setEditText(month);
     fx.dialogs->answers = {true, true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown,
              QStringList{QStringLiteral("error: '%1' is not a valid integer value.").arg(month)});
     QCOMPARE(entries(fx.dir.path()), QStringList{});
@@ -425,10 +425,10 @@ void TestFormFiles::nameOutsideTheDirectoryRefused() {
     if (!directory.isEmpty())
         QVERIFY(QDir(fx.dir.path()).mkdir(directory));
     const QStringList before = entries(fx.dir.path());
-    fx.form->Edit5->setText(year);
-    fx.form->Edit2->setText(station);
+    control<QLineEdit>(fx.form, "Edit5")->setText(year);
+    control<QLineEdit>(fx.form, "Edit2")->setText(station);
     fx.dialogs->answers = {true, true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{QStringLiteral("error: ") + message});
     QCOMPARE(entries(fx.dir.path()), before);
     if (!directory.isEmpty())
@@ -460,9 +460,9 @@ void TestFormFiles::failedWriteKeepsWhatWasThere() {
     QVERIFY(writeBytes(oldFile, old));
     const QStringList before = entries(fx.dir.path());
 
-    fx.form->Edit2->setText(station);
+    control<QLineEdit>(fx.form, "Edit2")->setText(station);
     fx.dialogs->answers = {true, true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     const QStringList &shown = fx.dialogs->shown;
     // A directory is no file to replace: nobody is asked about it.
     QStringList questions{SaveQuestion};
@@ -483,14 +483,14 @@ void TestFormFiles::sumsAreFreshInTheFile() {
     QVERIFY(fx.start());
     fillThreeDays(fx.cells());
     fx.cells().setText(4, 2, QStringLiteral("5"));
-    fx.form->StringGrid1Click();
+    clickGrid(fx.form);
     QCOMPARE(fx.cell(3, 34), QStringLiteral("6"));
     QCOMPARE(fx.cell(16, 35), QStringLiteral("9,7%"));
 
     // Observations edited after the last summation.
     fx.cells().setText(3, 3, QStringLiteral("7"));
     fx.dialogs->answers = {true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{SaveQuestion});
     ProtocolBytes expected = threeDaysFile();
     expected.dayCells[0] = rowCells({"8", "30", "2", "5"});
@@ -510,7 +510,7 @@ void TestFormFiles::summationFailureWritesNothing() {
     fillThreeDays(fx.cells());
     fx.cells().setText(5, 4, QStringLiteral("1.5"));
     fx.dialogs->answers = {true, true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown,
              QStringList{QStringLiteral("error: '1.5' is not a valid integer value.")});
     QCOMPARE(fx.cell(3, 34), QString());
@@ -576,7 +576,7 @@ void TestFormFiles::valueTheFileCannotHoldRefused() {
         fx.cells().setText(column, row, value);
     }
     fx.dialogs->answers = {true, true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{QStringLiteral("error: ") + message});
     QCOMPARE(entries(fx.dir.path()), QStringList{});
 }
@@ -612,9 +612,9 @@ void TestFormFiles::roundTrip() {
     FormFixture first;
     QVERIFY(first.start());
     fillCzechMonth(first);
-    QCOMPARE(first.form->DaysInMonth, 30);
+    QCOMPARE(first.form->daysInMonth(), 30);
     first.dialogs->answers = {true};
-    first.form->Button1->click();
+    control<QPushButton>(first.form, "Button1")->click();
     QCOMPARE(first.dialogs->shown, QStringList{SaveQuestion});
     const QString saved = first.path(QStringLiteral("202304_Ž42.csv"));
     QVERIFY(QFileInfo(saved).isFile());
@@ -623,10 +623,10 @@ void TestFormFiles::roundTrip() {
     QVERIFY(fresh.start());
     QCOMPARE(fresh.form->header().values, startHeader().values);
     fresh.dialogs->files = {saved};
-    fresh.form->Oprava->click();
+    control<QPushButton>(fresh.form, "Oprava")->click();
     QCOMPARE(fresh.dialogs->shown, QStringList{openDialog(*fresh.form)});
     QCOMPARE(fresh.form->header().values, czechHeader().values);
-    QCOMPARE(fresh.form->DaysInMonth, 30);
+    QCOMPARE(fresh.form->daysInMonth(), 30);
     for (int row = 0; row < GridModel::RowCount; ++row) {
         for (int column = 0; column < GridModel::ColumnCount; ++column)
             QCOMPARE(fresh.cell(column, row), first.cell(column, row));
@@ -684,15 +684,15 @@ void TestFormFiles::opravaMonthLength() {
             fx.cells().setText(column, day + 1,
                                column == 16 ? QStringLiteral("stará") : QStringLiteral("7"));
     }
-    fx.form->StringGrid1Click();
+    clickGrid(fx.form);
     QCOMPARE(fx.cell(16, 34), QStringLiteral("N=31"));
 
     fx.dialogs->files = {fx.path(QStringLiteral("unor.csv"))};
     fx.dialogs->choices = {Dialogs::Choice::No};
-    fx.form->Oprava->click();
+    control<QPushButton>(fx.form, "Oprava")->click();
     QCOMPARE(fx.dialogs->shown, (QStringList{ReopenQuestion, openDialog(*fx.form)}));
-    QCOMPARE(fx.form->DaysInMonth, days);
-    QCOMPARE(fx.form->ComboBox1->currentText(), QStringLiteral("2"));
+    QCOMPARE(fx.form->daysInMonth(), days);
+    QCOMPARE(control<QComboBox>(fx.form, "ComboBox1")->currentText(), QStringLiteral("2"));
     for (int day = 1; day <= 31; ++day) {
         const bool inMonth = day <= days;
         for (int column = 0; column < GridModel::ColumnCount; ++column) {
@@ -711,7 +711,7 @@ void TestFormFiles::opravaMonthLength() {
     QCOMPARE(fx.cell(4, 34), QStringLiteral("0"));
     QCOMPARE(fx.cell(16, 34), QStringLiteral("N=%1").arg(days));
     QCOMPARE(fx.cell(16, 35), QStringLiteral("100,0%"));
-    QCOMPARE(fx.form->StringGrid1->currentRow(), int(GridModel::SumRow));
+    QCOMPARE(control<StringGrid>(fx.form, "StringGrid1")->currentRow(), int(GridModel::SumRow));
 }
 
 void TestFormFiles::semicolonInOldStationName() {
@@ -728,7 +728,7 @@ void TestFormFiles::semicolonInOldStationName() {
     QCOMPARE(fx.form->header().values, expected.values);
 
     fx.dialogs->files = {fx.path(QStringLiteral("201803_000.csv"))};
-    fx.form->Oprava->click();
+    control<QPushButton>(fx.form, "Oprava")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{openDialog(*fx.form)});
     expected[ProtocolHeader::StationName] = QStringLiteral("A");
     QCOMPARE(fx.form->header().values, expected.values);
@@ -814,8 +814,9 @@ void TestFormFiles::opravaLineBound() {
     }
     // Taken whole: the header's box holds the value as the file has it.
     QCOMPARE(fx.dialogs->shown, QStringList{openDialog(*fx.form)});
-    QCOMPARE(fx.form->DaysInMonth, 31);
-    QCOMPARE(fx.form->Edit1->text(), line == 1 ? QString::fromLatin1(text) : QString());
+    QCOMPARE(fx.form->daysInMonth(), 31);
+    QCOMPARE(control<QLineEdit>(fx.form, "Edit1")->text(),
+             line == 1 ? QString::fromLatin1(text) : QString());
     QCOMPARE(fx.cell(16, 4), line == 5 ? QString::fromLatin1(text) : QString());
     QCOMPARE(fx.cell(3, 4), QStringLiteral("4"));
 }
@@ -899,7 +900,7 @@ void TestFormFiles::utf8ProtocolReadAndSavedInWindows1250() {
     QCOMPARE(fx.dialogs->shown, QStringList());
 
     fx.dialogs->files = {fx.path(name)};
-    fx.form->Oprava->click();
+    control<QPushButton>(fx.form, "Oprava")->click();
     QCOMPARE(fx.dialogs->shown,
              (QStringList{openDialog(*fx.form),
                           QStringLiteral("information: Soubor byl uložen v kódování UTF-8, písmena "
@@ -912,7 +913,7 @@ void TestFormFiles::utf8ProtocolReadAndSavedInWindows1250() {
 
     fx.dialogs->shown.clear();
     fx.dialogs->answers = {true, true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     if (!refusal.isEmpty()) {
         // Nothing is written in place of a letter: the file stays as it was.
         QCOMPARE(fx.dialogs->shown, QStringList{QStringLiteral("error: ") + refusal});
@@ -937,9 +938,9 @@ void TestFormFiles::correctedSheetSavedUnderItsHeadersName() {
     QVERIFY(writeBytes(copy, file.bytes()));
 
     fx.dialogs->files = {copy};
-    fx.form->Oprava->click();
+    control<QPushButton>(fx.form, "Oprava")->click();
     fx.dialogs->answers = {true};
-    fx.form->Button1->click();
+    control<QPushButton>(fx.form, "Button1")->click();
     QCOMPARE(fx.dialogs->shown, (QStringList{openDialog(*fx.form), SaveQuestion}));
     QCOMPARE(entries(fx.dir.path()),
              (QStringList{QStringLiteral("202105_123.csv"), QStringLiteral("kopie.csv")}));
@@ -1054,7 +1055,7 @@ void TestFormFiles::startUpRestoresNewestHeader() {
     QCOMPARE(fx.form->header().values, expected.values);
     QVERIFY(fx.dialogs->shown.isEmpty());
     // Only the header comes back: the days stay those of a 31-day month.
-    QCOMPARE(fx.form->DaysInMonth, 31);
+    QCOMPARE(fx.form->daysInMonth(), 31);
     for (int day = 1; day <= 31; ++day)
         QCOMPARE(fx.cell(0, day + 1), QString::number(day));
     QCOMPARE(cellColour(*fx.form, 5, 30), QColor(Qt::white));
@@ -1071,7 +1072,7 @@ void TestFormFiles::startUpShortFile() {
     for (int field = ProtocolHeader::Method; field < ProtocolHeader::FieldCount; ++field)
         expected.values[field].clear();
     QCOMPARE(fx.form->header().values, expected.values);
-    QCOMPARE(fx.form->Edit8->text(), QStringLiteral("25"));
+    QCOMPARE(control<QLineEdit>(fx.form, "Edit8")->text(), QStringLiteral("25"));
     QVERIFY(fx.dialogs->shown.isEmpty());
 }
 
@@ -1090,12 +1091,12 @@ void TestFormFiles::startedInHomeKeepsProtocolsInDocuments() {
     auto dialogs = std::make_shared<ScriptedDialogs>();
     const std::unique_ptr<TForm1> form = std::make_unique<TForm1>(dialogs);
     form->showAndStart();
-    QCOMPARE(form->AppDir, protocols);
+    QCOMPARE(form->protocolFolder(), protocols);
     QCOMPARE(form->header().values, startHeader().values);
     // Saving, and the start folder of "Oprava", are the protocol folder.
     dialogs->answers = {true};
-    form->Button1->click();
-    form->Oprava->click();
+    control<QPushButton>(form, "Button1")->click();
+    control<QPushButton>(form, "Oprava")->click();
 
     QCOMPARE(dialogs->shown,
              (QStringList{SaveQuestion, QStringLiteral("open: Soubory CSV|*.csv|") + protocols,
