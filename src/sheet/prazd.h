@@ -6,7 +6,7 @@
 #include "protocol/header.h"
 #include "protocol/sheetcontent.h"
 #include "stations/stationtable.h"
-#include "storage/correctionreader.h"
+#include "storage/protocolreader.h"
 
 #include <QImage>
 #include <QMargins>
@@ -198,7 +198,7 @@ private:
     // for further drafts stand one step apart.
     int m_cascade = 0;
     static constexpr int CascadeStep = 40;
-    CorrectionReader m_correctionReader;
+    ProtocolReader m_correctionReader;
     PrinterService m_printer;
     SheetContent m_savedContent;
     // Where this window keeps its draft; null while the draft folder cannot

@@ -305,6 +305,14 @@ void TestOverview::passedOver_data() {
     QTest::newRow("text in the shaded day row")
         << file << overviewfiles::bytes(p)
         << QStringLiteral("den 31, sloupec „Q“: „x“ není celé číslo.");
+    // "Suma" adds up one column after another: of two bad cells the one in
+    // the earlier column is named, whatever its day.
+    Protocol twoBad;
+    twoBad.days[1] = "8;0;1;x";
+    twoBad.days[5] = "8;0;y";
+    QTest::newRow("two bad cells, the earlier column named")
+        << file << overviewfiles::bytes(twoBad)
+        << QStringLiteral("den 5, sloupec „g“: „y“ není celé číslo.");
 
     // Lines ended by CR alone make the whole file one line, whose month
     // would be nothing.
