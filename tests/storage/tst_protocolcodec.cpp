@@ -4,7 +4,6 @@
 // what a save writes reads back and is written again byte for byte; the
 // start-up's prefix of a large file gives what the whole file gives.
 #include "common/files.h"
-#include "common/overviewfiles.h"
 #include "common/protocolfiles.h"
 #include "overview/overview.h"
 #include "protocol/gridmodel.h"
@@ -19,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using overviewfiles::Protocol;
+using protocolfiles::Protocol;
 
 namespace {
 
@@ -59,7 +58,7 @@ private Q_SLOTS:
 
 void TestProtocolCodec::viewsAgree_data() {
     QTest::addColumn<QByteArray>("bytes");
-    const QByteArray observed = overviewfiles::bytes(observedMonth());
+    const QByteArray observed = protocolfiles::bytes(observedMonth());
     QTest::newRow("as saved") << observed;
     QTest::newRow("LF only") << QByteArray(observed).replace("\r\n", "\n");
     QTest::newRow("last line unended") << observed.chopped(2);
@@ -177,7 +176,7 @@ void TestProtocolCodec::prefixOfALargeFile() {
     QFETCH(bool, protocol);
     // Lines at the bound after the protocol's 37 make the file larger than
     // the start-up's prefix; no reader takes them, but none refuses them.
-    QByteArray bytes = overviewfiles::bytes(observedMonth());
+    QByteArray bytes = protocolfiles::bytes(observedMonth());
     for (int line = 38; line <= 60; ++line)
         bytes += QByteArray(MaxLineBytes, 'r') + "\r\n";
     if (utf8)
