@@ -194,6 +194,10 @@ Overview readOverview(const QString &folder, const OverviewProgress &progress,
     const int total = static_cast<int>(names.size());
 
     Overview overview;
+    // Room for every row at once: a vector grown by doubling would hold
+    // both its old and its new rows for a moment, in an archive of a hundred
+    // thousand files some tens of megabytes.
+    overview.rows.reserve(names.size());
     // One reader for all: its buffer is reused from file to file.
     ProtocolReader reader;
     SharedTexts texts;
