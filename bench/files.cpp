@@ -5,10 +5,10 @@
 #include "platform/savefile.h"
 #include "protocol/calendar.h"
 #include "protocol/sheetcontent.h"
-#include "storage/protocolreader.h"
 #include "storage/draft.h"
 #include "storage/lastheader.h"
 #include "storage/protocolformat.h"
+#include "storage/protocolreader.h"
 
 #include <QDate>
 #include <QDateTime>

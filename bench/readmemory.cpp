@@ -25,9 +25,9 @@
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
 #include "sheet/prazd.h"
-#include "storage/protocolreader.h"
 #include "storage/lastheader.h"
 #include "storage/protocolformat.h"
+#include "storage/protocolreader.h"
 
 #include <QApplication>
 #include <QDir>
