@@ -3,6 +3,7 @@
 
 #include "platform/textlines.h"
 #include "protocol/calendar.h"
+#include "storage/protocoltext.h"
 
 #include <QFileInfo>
 
@@ -59,13 +60,25 @@ std::optional<ProtocolRefusal> ProtocolReader::load(const QString &path) {
 }
 
 std::optional<ProtocolRefusal> ProtocolReader::loadStart(const QString &path, int lineCount) {
+    // First the first line alone: a file that is no protocol, or whose first
+    // line is longer than any protocol's, is passed over after a few
+    // kilobytes, however large it is.
     bool complete = false;
-    std::optional<ReadError> error = readRegularFile(path, protocolPrefixBytes(lineCount), m_bytes,
-                                                     ReadExtent::Prefix, &complete);
-    // Only the whole file tells whether a first line that could be UTF-8
-    // is: a real protocol is a few kilobytes, all of it in the prefix.
-    if (!error && !complete && !prefixTellsEncoding(m_bytes))
-        error = readRegularFile(path, MaxInputFileBytes, m_bytes);
+    std::optional<ReadError> error =
+        readRegularFile(path, ProtocolStartBytes, m_bytes, ReadExtent::Prefix, &complete);
+    if (!error && !complete) {
+        // The first line's verdict holds for the whole file: a first line
+        // that could be UTF-8 cannot begin with the caption row in
+        // Windows-1250, whose "Č." is no UTF-8.
+        if (std::optional<ProtocolRefusal> refusal = parseBytes(1))
+            return refusal;
+        error = readRegularFile(path, protocolPrefixBytes(lineCount), m_bytes, ReadExtent::Prefix,
+                                &complete);
+        // Only the whole file tells whether a first line that could be UTF-8
+        // is: a real protocol is a few kilobytes, all of it in the prefix.
+        if (!error && !complete && !prefixTellsEncoding(m_bytes))
+            error = readRegularFile(path, MaxInputFileBytes, m_bytes);
+    }
     if (error) {
         m_parsed.parse({}, 1);
         return fileRefusal(*error);
