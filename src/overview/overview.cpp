@@ -21,7 +21,7 @@ namespace {
 
 // Day d is line d + 2 of the file; the cell of grid column c is field c + 1
 // of its line. The station's name and number are header values 1 and 2.
-constexpr int HeaderValueField = 20;
+constexpr int HeaderValueField = ParsedProtocol::HeaderValueField;
 constexpr int StationNameLine = 1;
 constexpr int StationNumberLine = 2;
 

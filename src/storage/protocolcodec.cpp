@@ -8,8 +8,7 @@
 
 namespace {
 
-// The header value of line n (1 to 20) is field 20 of the line.
-constexpr int HeaderValueField = 20;
+constexpr int HeaderValueField = ParsedProtocol::HeaderValueField;
 constexpr int MonthLine = 5;
 constexpr int YearLine = 6;
 

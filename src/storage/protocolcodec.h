@@ -32,6 +32,8 @@ class ParsedProtocol {
 public:
     static constexpr int FieldCount = 22;
     static constexpr int LineCount = 40;
+    // The header value of line n (1 to 20) is its field 20.
+    static constexpr int HeaderValueField = 20;
 
     // Takes the bytes apart, looking at no more than their first lineCount
     // lines (1 to LineCount); the bytes must outlive the parse. Nothing when

@@ -9,9 +9,6 @@
 
 namespace {
 
-// The header value of line n (1 to 20) is field 20 of the line.
-constexpr int HeaderValueField = 20;
-
 ProtocolRefusal fileRefusal(const ReadError &error) {
     return ProtocolRefusal{error.cause, error.text()};
 }
@@ -36,7 +33,7 @@ std::optional<QString> correctionData(const ParsedProtocol &protocol, Correction
         return reason;
     data.encoding = protocol.encoding();
     for (int f = 0; f < ProtocolHeader::FieldCount; ++f)
-        data.header.values[f] = protocol.field(HeaderValueField, f + 1);
+        data.header.values[f] = protocol.field(ParsedProtocol::HeaderValueField, f + 1);
     data.daysInMonth = daysInMonth(month, year);
     for (int day = 1; day <= data.daysInMonth; ++day) {
         for (int column = 1; column <= CorrectionData::DayColumnCount; ++column)
