@@ -5,10 +5,10 @@
 #include "platform/savefile.h"
 #include "protocol/calendar.h"
 #include "protocol/sheetcontent.h"
-#include "storage/correctionreader.h"
 #include "storage/draft.h"
 #include "storage/lastheader.h"
 #include "storage/protocolformat.h"
+#include "storage/protocolreader.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -121,7 +121,7 @@ void BM_ReopenFullMonth(benchmark::State &state) {
     fullmonth::fill(saved, header);
     GridModel grid;
     fillStartTexts(grid);
-    CorrectionReader reader;
+    ProtocolReader reader;
     try {
         const protocolfile::Prepared file = protocolfile::prepare(header, FormHeaderLabels, saved);
         const QString path = protocolfile::filePath(dir.path(), file.fileName);

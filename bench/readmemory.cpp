@@ -25,9 +25,9 @@
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
 #include "sheet/prazd.h"
-#include "storage/correctionreader.h"
 #include "storage/lastheader.h"
 #include "storage/protocolformat.h"
+#include "storage/protocolreader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,7 +118,7 @@ Measured measure(const std::function<QString()> &step) {
 
 Measured reopen(const QString &path) {
     return measure([&] {
-        CorrectionReader reader;
+        ProtocolReader reader;
         try {
             return headerOutcome(reader.read(path).header);
         } catch (const ProtokolError &e) {

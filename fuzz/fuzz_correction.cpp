@@ -14,8 +14,8 @@
 #include "platform/textlines.h"
 #include "protocol/calendar.h"
 #include "protocol/gridmodel.h"
-#include "storage/correctionreader.h"
 #include "storage/protocolformat.h"
+#include "storage/protocolreader.h"
 
 #include <QStringDecoder>
 
@@ -62,14 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const bool noCaptions = !firstLine.startsWith(CaptionRow);
     const bool crOnly = !noCaptions && firstLine.contains(u'\r');
 
-    const QList<QByteArray> rawLines = splitLines(text, FieldTable::LineCount);
+    const QList<QByteArray> rawLines = splitLines(text, ParsedProtocol::LineCount);
     const auto overlong =
         std::find_if(rawLines.begin(), rawLines.end(),
                      [](const QByteArray &line) { return line.size() > MaxLineBytes; });
     const bool lineTooLong = !noCaptions && !crOnly && overlong != rawLines.end();
     const QString lineReason =
         QStringLiteral("řádek %1 je delší ").arg(overlong - rawLines.begin() + 1);
-    CorrectionReader reader;
+    ProtocolReader reader;
     CorrectionData loaded;
     try {
         loaded = reader.parse(bytes, Name);
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     const QByteArray saved =
         protocolfile::encodeLines(protocolfile::lines(loaded.header, FormHeaderLabels, grid));
-    CorrectionReader again;
+    ProtocolReader again;
     const CorrectionData reread = again.parse(saved, Name);
     FUZZ_CHECK(reread.encoding == TextEncoding::Windows1250);
     FUZZ_CHECK(reread.header.values == loaded.header.values);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The start-up header reader on any bytes: it reads line by line from the
-// file, and must cut the same 20 values as the whole text split into lines by
-// the rule every reader shares, or give none when one of the 20 is longer than
-// a protocol's line may be. Before it, the file must be taken for a protocol
-// exactly when its first line, read in the file's encoding, begins with the
-// grid's caption row, holds no CR and is no longer than a protocol's line.
+// The start-up header on any bytes: the codec, parsing the first 20 lines,
+// must cut the same 20 values as the whole text split into lines by the rule
+// every reader shares, or give none when one of the 20 is longer than a
+// protocol's line may be. The file must be taken for a protocol exactly when
+// its first line, read in the file's encoding, begins with the grid's caption
+// row and holds no CR.
 
 #include "fuzzcheck.h"
 
@@ -12,9 +12,9 @@
 #include "platform/textencoding.h"
 #include "platform/textlines.h"
 #include "storage/lastheader.h"
+#include "storage/protocolcodec.h"
 #include "storage/protocoltext.h"
 
-#include <QBuffer>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstdint>
@@ -42,31 +42,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // Whether it is a protocol, and in which encoding.
     const QString firstLine = lines.value(0);
-    const bool protocol = firstLine.startsWith(CaptionRow) && !firstLine.contains(u'\r') &&
-                          rawLines.value(0).size() <= MaxLineBytes;
-    QBuffer whole(&bytes);
-    FUZZ_CHECK(whole.open(QIODevice::ReadOnly));
-    const std::optional<ProtocolStart> start = protocolStart(whole);
-    FUZZ_CHECK_EQUAL(start.has_value(), protocol);
-    if (start) {
-        FUZZ_CHECK(start->encoding == encoding);
-        FUZZ_CHECK_EQUAL(start->textOffset, static_cast<long long>(textOffset));
-    }
-
-    // The header, whatever the first line.
-    QBuffer buffer(&bytes);
-    FUZZ_CHECK(buffer.open(QIODevice::ReadOnly) && buffer.seek(textOffset));
-    const std::optional<ProtocolHeader> header = readHeaderLines(buffer, encoding);
+    const bool protocol = firstLine.startsWith(CaptionRow) && !firstLine.contains(u'\r');
     const bool overlong = std::any_of(rawLines.begin(), rawLines.end(), [](const QByteArray &line) {
         return line.size() > MaxLineBytes;
     });
-    FUZZ_CHECK_EQUAL(header.has_value(), !overlong);
-    if (!header)
+    ParsedProtocol parsed;
+    const std::optional<QString> refusal = parsed.parse(bytes, ProtocolHeader::FieldCount);
+    FUZZ_CHECK_EQUAL(refusal.has_value(), !protocol || overlong);
+    // Whether it begins as a protocol is seen on its start alone.
+    FUZZ_CHECK(!protocol || rawLines.value(0).size() > MaxLineBytes || beginsAsProtocol(bytes));
+    if (refusal)
         return 0;
+    FUZZ_CHECK(parsed.encoding() == encoding);
+    FUZZ_CHECK(beginsAsProtocol(bytes));
+    const ProtocolHeader header = restoredHeader(parsed);
 
     for (int n = 0; n < ProtocolHeader::FieldCount; ++n) {
         const QString expected = n < lines.size() ? restoredHeaderValue(lines[n]) : QString();
-        FUZZ_CHECK_EQUAL(header->values[n], expected);
+        FUZZ_CHECK_EQUAL(header.values[n], expected);
         // At most one ";" is taken out after the 19 cut off.
         const QString line = n < lines.size() ? lines[n] : QString();
         FUZZ_CHECK(line.endsWith(expected) || line.count(u';') > 19);

@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/formstyle.h"
 #include "platform/qtdialogs.h"
+#include "platform/readfile.h"
 #include "platform/savefile.h"
 #include "sheet/prazd.h"
 #include "storage/protocolfolder.h"
@@ -99,16 +100,16 @@ int unknownArgument(const QString &argument) {
 // cannot be read cannot be told apart from a protocol. Nothing to a path with
 // no file at it (or a folder, which the write refuses itself).
 std::optional<QString> outputRefusal(const QString &output) {
-    if (!QFileInfo(output).isFile())
-        return std::nullopt;
-    QFile file(output);
-    const bool protocol = file.open(QIODevice::ReadOnly) && beginsAsProtocol(file);
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray start;
+    const std::optional<ReadError> error =
+        readRegularFile(output, ProtocolStartBytes, start, ReadExtent::Prefix);
+    if (error &&
+        (error->cause == ReadFailure::CannotOpen || error->cause == ReadFailure::CannotRead)) {
         return QStringLiteral("soubor „%1“ nelze přečíst (%2), a nelze tedy ověřit, že to není "
                               "protokol; tabulka přehledu ho nenahradí.")
-            .arg(output, file.errorString());
+            .arg(output, error->systemText);
     }
-    if (protocol)
+    if (!error && beginsAsProtocol(start))
         return QStringLiteral("soubor „%1“ je protokol, tabulka přehledu ho nenahradí.")
             .arg(output);
     return std::nullopt;

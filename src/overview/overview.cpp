@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overview/overview.h"
 
+#include "platform/dirlisting.h"
 #include "platform/error.h"
-#include "platform/textint.h"
-#include "platform/textlines.h"
-#include "protocol/calendar.h"
 #include "protocol/gridmodel.h"
+#include "protocol/monthtotals.h"
 #include "protocol/stationnumber.h"
-#include "storage/correctionreader.h"
 #include "storage/lastheader.h"
+#include "storage/protocolreader.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringView>
 
 #include <algorithm>
@@ -21,10 +20,11 @@
 
 namespace {
 
-// Day d is grid row d + 1 and line d + 2 of the file; the cell of grid column
-// c is field c + 1 of its line.
-constexpr int DayCount = GridModel::LastDayRow - GridModel::FirstDayRow + 1;
-constexpr int HourColumn = 1;
+// Day d is line d + 2 of the file; the cell of grid column c is field c + 1
+// of its line. The station's name and number are header values 1 and 2.
+constexpr int HeaderValueField = ParsedProtocol::HeaderValueField;
+constexpr int StationNameLine = 1;
+constexpr int StationNumberLine = 2;
 
 int dayLine(int day) {
     return day + 2;
@@ -40,110 +40,72 @@ QString unreadableFolder(const QString &folder, const QString &reason) {
 
 // The ".csv" entries of the folder, of every kind: a directory or a pipe with
 // such a name is reported as passed over rather than silently left out.
-QStringList protocolEntries(const QString &folder) {
+std::vector<QString> protocolEntries(const QString &folder) {
     const QFileInfo info(folder);
     if (!info.exists())
         throw ProtokolError(unreadableFolder(folder, QStringLiteral("taková složka neexistuje.")));
     if (!info.isDir())
         throw ProtokolError(unreadableFolder(folder, QStringLiteral("není to složka.")));
-    // Qt's listing gives an empty list both for an empty folder and for one
-    // it may not read; only the permission tells them apart.
+    // A listing is empty both for an empty folder and for one that may not
+    // be read; only the permission tells them apart.
     if (!info.isReadable())
         throw ProtokolError(unreadableFolder(folder, QStringLiteral("chybí oprávnění ke čtení.")));
-    QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    names.removeIf([](const QString &name) { return !hasProtocolExtension(name); });
+    // Names only, no look at any entry: the reader looks at each file as it
+    // opens it.
+    std::vector<QString> names = listEntryNames(folder, hasProtocolExtension);
     // The start-up's listing order: the passed-over files are always
     // reported in the same order, whatever the file system's.
     std::sort(names.begin(), names.end(), listedBefore);
     return names;
 }
 
-// The whole file, or the reason it is passed over. Only a regular file is
-// opened: opening a named pipe would wait for a writer that may never come,
-// and a device could be read without end.
-std::optional<QString> readFileBytes(const QString &path, QByteArray &bytes) {
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        if (info.isDir())
-            return QStringLiteral("je to složka.");
-        if (!info.exists())
-            return QStringLiteral("soubor neexistuje (mezitím zmizel, nebo je to odkaz, který "
-                                  "nikam nevede).");
-        return QStringLiteral("není to obyčejný soubor.");
+// The station's name and number, decoded once for all the files that give
+// the same bytes: an archive holds many months of few stations, and the rows
+// then share one text each.
+class SharedTexts {
+public:
+    QString text(QByteArrayView raw, TextEncoding encoding) {
+        QHash<QByteArray, QString> &texts = m_texts[encoding == TextEncoding::Utf8 ? 1 : 0];
+        // Looked up without a copy of the bytes; only a new text keeps one.
+        const auto found = texts.constFind(QByteArray::fromRawData(raw.data(), raw.size()));
+        if (found != texts.constEnd())
+            return *found;
+        return *texts.insert(raw.toByteArray(), decodeText(raw, encoding));
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("nelze ho otevřít: %1.").arg(file.errorString());
-    const auto tooLarge = [] {
-        return QStringLiteral("soubor je větší než %1 MiB, to není protokol.")
-            .arg(MaxInputFileBytes / (1024 * 1024));
-    };
-    if (file.size() > MaxInputFileBytes)
-        return tooLarge();
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("nelze ho přečíst: %1.").arg(file.errorString());
-    // Checked again after reading: the file may have grown meanwhile.
-    if (bytes.size() > MaxInputFileBytes)
-        return tooLarge();
-    return std::nullopt;
-}
 
-// The reader's messages name the file ("Soubor „x.csv“ nelze načíst: ...");
-// the overview names it beside the reason already.
-QString readerReason(const ProtokolError &error, const QString &path) {
-    const QString prefix =
-        QStringLiteral("Soubor „%1“ nelze načíst: ").arg(QFileInfo(path).fileName());
-    const QString &message = error.message();
-    return message.startsWith(prefix) ? message.mid(prefix.size()) : message;
-}
+private:
+    std::array<QHash<QByteArray, QString>, 2> m_texts;
+};
 
-// The row of a protocol read by the reader, or the reason it gives none. The
-// days and cells are those "Suma" takes: every day row with a filled hour
-// cell, the shaded rows of days the month lacks included, and in it every
-// filled cell of columns 3 to 14. Like "Suma", a counted cell that is no whole
-// number refuses the whole month: a mean that left it out would look right
-// and be wrong. Cells on days without an hour are not read at all, as "Suma"
-// does not read them either.
-std::optional<QString> fillRow(const CorrectionReader &reader, const CorrectionData &data,
+// The row of a parsed protocol, or the reason it gives none. Only the fields
+// the row shows are decoded; the days and cells are those "Suma" takes
+// (monthTotals), read as numbers straight from the file's bytes.
+std::optional<QString> fillRow(const ParsedProtocol &protocol, SharedTexts &texts,
                                OverviewRow &row) {
-    const FieldTable &table = reader.fieldTable();
-    row.stationName = data.header[ProtocolHeader::StationName];
-    row.stationNumber = data.header[ProtocolHeader::StationNumber];
-    // The reader has checked both: the month is 1 to 12, the year a whole
-    // number.
-    row.month = monthNumber(data.header[ProtocolHeader::Month]).value_or(0);
-    row.year = textToInt(data.header[ProtocolHeader::Year]);
-
-    // Up to 31 values of 32 bits each: the sum cannot overflow, and it
-    // converts to a double exactly, so the mean is the one correctly rounded
-    // quotient.
-    std::array<std::int64_t, OverviewMeanCount> sums{};
-    std::array<int, OverviewMeanCount> counts{};
-    for (int day = 1; day <= DayCount; ++day) {
-        const int line = dayLine(day);
-        if (table.field(cellField(HourColumn), line).isEmpty())
-            continue;
-        ++row.days;
-        for (int i = 0; i < OverviewMeanCount; ++i) {
-            const int column = OverviewFirstColumn + i;
-            const QString &cell = table.field(cellField(column), line);
-            if (cell.isEmpty())
-                continue;
-            int value = 0;
-            if (!tryTextToInt(cell, value)) {
-                return QStringLiteral("den %1, sloupec „%2“: „%3“ není celé číslo.")
-                    .arg(day)
-                    .arg(ColumnCaptions[column], cell);
-            }
-            sums[i] += value;
-            ++counts[i];
-        }
+    if (std::optional<QString> reason = protocolMonth(protocol, row.month, row.year))
+        return reason;
+    const MonthTotals totals = monthTotals([&protocol](int column, int day) {
+        return protocol.asciiField(cellField(column), dayLine(day));
+    });
+    if (totals.refused) {
+        const int column = totals.refused->column;
+        const int day = totals.refused->day;
+        return QStringLiteral("den %1, sloupec „%2“: „%3“ není celé číslo.")
+            .arg(day)
+            .arg(ColumnCaptions[column], protocol.field(cellField(column), dayLine(day)));
     }
+    row.stationName =
+        texts.text(protocol.rawField(HeaderValueField, StationNameLine), protocol.encoding());
+    row.stationNumber =
+        texts.text(protocol.rawField(HeaderValueField, StationNumberLine), protocol.encoding());
+    row.days = totals.observationDays;
+    static_assert(CountedColumnCount == OverviewMeanCount &&
+                  FirstCountedColumn == OverviewFirstColumn);
+    // The sum converts to a double exactly, so the mean is the one correctly
+    // rounded quotient.
     for (int i = 0; i < OverviewMeanCount; ++i) {
-        if (counts[i] > 0)
-            row.means[i] = static_cast<double>(sums[i]) / counts[i];
+        if (totals.counts[i] > 0)
+            row.means[i] = static_cast<double>(totals.sums[i]) / totals.counts[i];
     }
     return std::nullopt;
 }
@@ -194,36 +156,37 @@ void appendMean(QByteArray &csv, double mean) {
 
 Overview readOverview(const QString &folder, const OverviewProgress &progress,
                       const std::atomic<bool> *cancel) {
-    const QStringList names = protocolEntries(folder);
+    const std::vector<QString> names = protocolEntries(folder);
     const QDir dir(folder);
     const int total = static_cast<int>(names.size());
 
     Overview overview;
-    CorrectionReader reader;
-    QByteArray bytes;
+    // Room for every row at once: a vector grown by doubling would hold
+    // both its old and its new rows for a moment, in an archive of a hundred
+    // thousand files some tens of megabytes.
+    overview.rows.reserve(names.size());
+    // One reader for all: its buffer is reused from file to file.
+    ProtocolReader reader;
+    SharedTexts texts;
     for (const QString &name : names) {
         if (cancel && cancel->load()) {
             overview.cancelled = true;
             break;
         }
-        const QString path = dir.filePath(name);
-        std::optional<QString> reason = readFileBytes(path, bytes);
-        if (!reason) {
-            // A file that is no protocol is refused here with the reason
-            // "Oprava" gives.
-            try {
-                const CorrectionData data = reader.parse(bytes, path);
-                OverviewRow row;
-                row.fileName = name;
-                reason = fillRow(reader, data, row);
-                if (!reason)
-                    overview.rows.push_back(std::move(row));
-            } catch (const ProtokolError &error) {
-                reason = readerReason(error, path);
-            }
+        // A file that is no protocol is refused with the reason "Oprava"
+        // gives.
+        std::optional<QString> reason;
+        if (std::optional<ProtocolRefusal> refusal = reader.load(dir.filePath(name))) {
+            reason = std::move(refusal->reason);
+        } else {
+            OverviewRow row;
+            row.fileName = name;
+            reason = fillRow(reader.parsed(), texts, row);
+            if (!reason)
+                overview.rows.push_back(std::move(row));
         }
         if (reason)
-            overview.passedOver.push_back({name, *reason});
+            overview.passedOver.push_back({name, std::move(*reason)});
         ++overview.filesRead;
         if (progress)
             progress(overview.filesRead, total);

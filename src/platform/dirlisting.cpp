@@ -84,7 +84,38 @@ std::vector<TimedEntry> listTimedEntries(const QString &directory,
     return entries;
 }
 
+std::vector<QString> listEntryNames(const QString &directory,
+                                    const std::function<bool(QStringView)> &takes) {
+    std::vector<QString> names;
+    DIR *dir = ::opendir(QFile::encodeName(directory).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
+            continue;
+        QString name = QFile::decodeName(raw);
+        if (takes(name))
+            names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
 #else
+
+std::vector<QString> listEntryNames(const QString &directory,
+                                    const std::function<bool(QStringView)> &takes) {
+    std::vector<QString> names;
+    QDirIterator it(directory,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString name = it.nextFileInfo().fileName();
+        if (takes(name))
+            names.push_back(name);
+    }
+    return names;
+}
 
 std::vector<TimedEntry> listTimedEntries(const QString &directory,
                                          const std::function<bool(QStringView)> &takes) {

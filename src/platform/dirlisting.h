@@ -23,3 +23,10 @@ struct TimedEntry {
 // of many thousand entries costs little more than reading the folder.
 std::vector<TimedEntry> listTimedEntries(const QString &directory,
                                          const std::function<bool(QStringView)> &takes);
+
+// The names of the entries of every kind (directories, hidden ones and links
+// leading nowhere included) that the filter takes, in the system's order,
+// without a look at any entry: only the folder is read. A directory that
+// cannot be read has none.
+std::vector<QString> listEntryNames(const QString &directory,
+                                    const std::function<bool(QStringView)> &takes);

@@ -8,8 +8,7 @@
 
 namespace {
 
-int hexDigit(QChar c) {
-    const char16_t u = c.unicode();
+int hexDigit(char16_t u) {
     if (u >= u'0' && u <= u'9')
         return u - u'0';
     if (u >= u'a' && u <= u'f')
@@ -19,23 +18,23 @@ int hexDigit(QChar c) {
     return -1;
 }
 
-} // namespace
-
-bool tryTextToInt(const QString &text, int &value) {
+template <typename Text> bool tryTextToIntOf(const Text &text, int &value) {
+    // QString gives QChar, QLatin1StringView QLatin1Char: both have a code.
+    const auto at = [&text](qsizetype i) { return char16_t(text[i].unicode()); };
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && text[i] == u' ')
+    while (i < n && at(i) == u' ')
         ++i;
     bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < n && (at(i) == u'+' || at(i) == u'-')) {
+        negative = at(i) == u'-';
         ++i;
     }
     int base = 10;
-    if (i < n && text[i] == u'$') {
+    if (i < n && at(i) == u'$') {
         base = 16;
         ++i;
-    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    } else if (i + 1 < n && at(i) == u'0' && (at(i + 1) == u'x' || at(i + 1) == u'X')) {
         base = 16;
         i += 2;
     }
@@ -47,7 +46,7 @@ bool tryTextToInt(const QString &text, int &value) {
                                    : static_cast<std::int64_t>(std::numeric_limits<int>::max());
     std::int64_t magnitude = 0;
     for (; i < n; ++i) {
-        const int d = hexDigit(text[i]);
+        const int d = hexDigit(at(i));
         if (d < 0 || d >= base)
             return false;
         magnitude = magnitude * base + d;
@@ -56,6 +55,16 @@ bool tryTextToInt(const QString &text, int &value) {
     }
     value = static_cast<int>(negative ? -magnitude : magnitude);
     return true;
+}
+
+} // namespace
+
+bool tryTextToInt(const QString &text, int &value) {
+    return tryTextToIntOf(text, value);
+}
+
+bool tryTextToInt(QLatin1StringView text, int &value) {
+    return tryTextToIntOf(text, value);
 }
 
 QString invalidIntegerMessage(const QString &text) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 
 // Text to a 32-bit integer, the way every month, year and grid value is read:
@@ -13,5 +14,10 @@ int textToInt(const QString &text);
 // The same rule without the throw, for callers that report the failure in
 // their own words.
 bool tryTextToInt(const QString &text, int &value);
+
+// The same rule on a field's raw bytes, which need no decoding first: every
+// character the rule takes is ASCII, and no byte of another character, in
+// Windows-1250 or in UTF-8, is.
+bool tryTextToInt(QLatin1StringView text, int &value);
 
 QString invalidIntegerMessage(const QString &text);

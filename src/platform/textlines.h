@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -64,21 +63,3 @@ QList<Text> splitLines(const Text &text,
 // line: a longer line is refused without the rest of it being looked at, and
 // nothing is copied.
 std::optional<int> firstOverlongLine(QByteArrayView bytes, int maxLines);
-
-// Reads one line, its LF included, taking its length off the budget. Nothing
-// when the line would go over the budget or the device reports an error.
-std::optional<QByteArray> readLineWithin(QIODevice &device, qint64 &budget);
-
-// Reads one line, its LF included, of a protocol. Nothing when it is longer
-// than MaxLineBytes, of which no more than three bytes over are read, or the
-// device reports an error.
-std::optional<QByteArray> readProtocolLine(QIODevice &device);
-
-// Reads what is left of the device, when that is no more than `budget` bytes.
-// Nothing when it is more, of which no more than a piece beyond the budget is
-// read, or the device reports an error.
-std::optional<QByteArray> readRestWithin(QIODevice &device, qint64 budget);
-
-// One raw line as read up to and including its LF (or up to the end of the
-// file), decoded with its line end taken off.
-QString decodeLine(QByteArrayView raw, TextEncoding encoding = TextEncoding::Windows1250);

@@ -6,53 +6,38 @@
 #include "platform/textint.h"
 #include "protocol/calendar.h"
 #include "protocol/gridmodel.h"
+#include "protocol/monthtotals.h"
 
 #include <array>
 #include <cstdint>
 #include <limits>
-
-namespace {
-
-constexpr int FirstCountedColumn = 3;
-constexpr int LastCountedColumn = 14;
-constexpr int CountedColumns = LastCountedColumn - FirstCountedColumn + 1;
-
-} // namespace
 
 void runSummation(GridModel &grid, int currentRow, const QString &monthText,
                   const QString &yearText) {
     if (currentRow <= GridModel::SeparatorRow)
         return;
 
-    std::array<int, CountedColumns> sums{};
-    std::array<int, CountedColumns> counts{};
-    int observationDays = 0;
-    for (int row = GridModel::FirstDayRow; row <= GridModel::LastDayRow; ++row) {
-        if (!grid.text(1, row).isEmpty())
-            ++observationDays;
-    }
+    const MonthTotals totals = monthTotals([&grid](int column, int day) -> const QString & {
+        return grid.text(column, GridModel::FirstDayRow + day - 1);
+    });
+    std::array<int, CountedColumnCount> sums{};
+    const int observationDays = totals.observationDays;
     for (int column = FirstCountedColumn; column <= LastCountedColumn; ++column) {
-        // Wide enough for 31 values of 32 bits, so the range test below sees
-        // the true sum.
-        std::int64_t sum = 0;
-        int count = 0;
-        for (int row = GridModel::FirstDayRow; row <= GridModel::LastDayRow; ++row) {
-            if (grid.text(1, row).isEmpty())
-                continue;
-            const QString &cell = grid.text(column, row);
-            if (cell.isEmpty())
-                continue;
-            sum += textToInt(cell);
-            ++count;
+        if (totals.refused && totals.refused->column == column) {
+            // The conversion's own error names the text.
+            const QString &cell =
+                grid.text(column, GridModel::FirstDayRow + totals.refused->day - 1);
+            throw ProtokolError(invalidIntegerMessage(cell));
         }
+        const std::int64_t sum = totals.sums[column - FirstCountedColumn];
         if (sum > std::numeric_limits<int>::max() || sum < std::numeric_limits<int>::min())
             throw ProtokolError(
                 QStringLiteral("Součet sloupce „%1“ je mimo rozsah celých čísel (%2)")
                     .arg(ColumnCaptions[column])
                     .arg(sum));
         sums[column - FirstCountedColumn] = static_cast<int>(sum);
-        counts[column - FirstCountedColumn] = count;
     }
+    const std::array<int, CountedColumnCount> &counts = totals.counts;
     if (observationDays == 0)
         return;
 

@@ -8,7 +8,7 @@
 #include "sheet/formkeys.h"
 #include "sheet/sheetsession.h"
 #include "stations/stationtable.h"
-#include "storage/correctionreader.h"
+#include "storage/protocolreader.h"
 
 #include <QImage>
 #include <QMargins>
@@ -199,7 +199,7 @@ private:
     // for further drafts stand one step apart.
     int m_cascade = 0;
     static constexpr int CascadeStep = 40;
-    CorrectionReader m_correctionReader;
+    ProtocolReader m_correctionReader;
     PrinterService m_printer;
     // The saved sheet and the draft of what was typed since.
     SheetSession *m_session = nullptr;

@@ -2,11 +2,11 @@
 #include "stations/stationlist.h"
 
 #include "platform/error.h"
+#include "platform/readfile.h"
 #include "platform/savefile.h"
 #include "platform/textlines.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 
@@ -66,30 +66,17 @@ QByteArray convertStationList(const QByteArray &stationList) {
 }
 
 void convertStationListFile(const QString &inputPath, const QString &outputPath) {
-    // Opening a named pipe would wait for a writer that may never come, and a
-    // device can be read without end: only a regular file is read.
-    const QFileInfo info(inputPath);
-    if (info.exists() && !info.isFile())
-        throw cannotRead(inputPath, QStringLiteral("není to obyčejný soubor."));
-    QFile input(inputPath);
-    if (!input.open(QIODevice::ReadOnly))
-        throw cannotRead(inputPath, input.errorString());
-    // The list is read into a buffer of 510 lines; reading stops there, as
-    // no line after line 300 can change the output anyway.
-    constexpr int ReadLimit = 510;
+    // The list is taken as a buffer of 510 lines, up to the limit of every
+    // reader; what follows them is never needed, as no line after line 300
+    // can change the output anyway.
+    constexpr int ReadLines = 510;
     QByteArray stationList;
-    qint64 budget = MaxInputFileBytes;
-    for (int n = 0; n < ReadLimit && !input.atEnd(); ++n) {
-        const std::optional<QByteArray> line = readLineWithin(input, budget);
-        if (input.error() != QFileDevice::NoError)
-            throw cannotRead(inputPath, input.errorString());
-        if (!line) {
-            throw cannotRead(inputPath, QStringLiteral("soubor je větší než %1 MiB.")
-                                            .arg(MaxInputFileBytes / (1024 * 1024)));
-        }
-        stationList += *line;
-    }
-    input.close();
+    bool complete = false;
+    if (const std::optional<ReadError> error = readRegularFile(
+            inputPath, MaxInputFileBytes, stationList, ReadExtent::Prefix, &complete))
+        throw cannotRead(inputPath, error->text());
+    if (!complete && stationList.count('\n') < ReadLines)
+        throw cannotRead(inputPath, ReadError{ReadFailure::TooLarge, {}, MaxInputFileBytes}.text());
 
     const QByteArray assignments = convertStationList(stationList);
 

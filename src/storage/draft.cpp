@@ -2,6 +2,7 @@
 #include "storage/draft.h"
 
 #include "platform/error.h"
+#include "platform/readfile.h"
 #include "platform/savefile.h"
 #include "platform/textlines.h"
 
@@ -249,16 +250,14 @@ void DraftStore::write(const SheetContent &sheet) {
 }
 
 std::optional<Draft> DraftStore::read() const {
-    if (!QFileInfo(m_path).isFile())
-        return std::nullopt;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ProtokolError(file.errorString());
-    if (file.size() > MaxInputFileBytes)
-        damaged(QStringLiteral("soubor je příliš velký"));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ProtokolError(file.errorString());
+    QByteArray bytes;
+    if (const std::optional<ReadError> error = readRegularFile(m_path, MaxInputFileBytes, bytes)) {
+        // Nothing the program wrote is there: no draft.
+        if (error->cause == ReadFailure::Missing || error->cause == ReadFailure::Directory ||
+            error->cause == ReadFailure::NotRegular)
+            return std::nullopt;
+        throw ProtokolError(error->text());
+    }
     Draft draft = parseDraft(bytes);
     if (canonicalFolder(draft.folder) != m_folder)
         return std::nullopt;

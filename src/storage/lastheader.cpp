@@ -2,13 +2,9 @@
 #include "storage/lastheader.h"
 
 #include "platform/dirlisting.h"
-#include "platform/error.h"
-#include "platform/textlines.h"
-#include "storage/protocoltext.h"
+#include "storage/protocolreader.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <exception>
 #include <vector>
@@ -32,26 +28,6 @@ bool newerFirst(const TimedEntry &a, const TimedEntry &b) {
     return listedBefore(a.name, b.name);
 }
 
-// Every protocol entry with its time: one look at each, nothing converted to
-// local time, nothing sorted.
-std::vector<TimedEntry> protocolCandidates(const QString &directory) {
-    return listTimedEntries(directory, hasProtocolExtension);
-}
-
-std::optional<ProtocolHeader> readHeader(const QString &path) {
-    // Only a regular file is opened: a directory cannot be read, and opening a
-    // named pipe would wait for a writer that may never come.
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const std::optional<ProtocolStart> start = protocolStart(file);
-    if (!start || !file.seek(start->textOffset))
-        return std::nullopt;
-    return readHeaderLines(file, start->encoding);
-}
-
 } // namespace
 
 bool listedBefore(const QString &a, const QString &b) {
@@ -61,16 +37,10 @@ bool listedBefore(const QString &a, const QString &b) {
     return a.compare(b, Qt::CaseSensitive) < 0;
 }
 
-std::optional<ProtocolHeader> readHeaderLines(QIODevice &device, TextEncoding encoding) {
+ProtocolHeader restoredHeader(const ParsedProtocol &protocol) {
     ProtocolHeader header;
-    for (int f = 0; f < ProtocolHeader::FieldCount; ++f) {
-        if (device.atEnd())
-            break; // the lines missing at the end read as empty values
-        const std::optional<QByteArray> raw = readProtocolLine(device);
-        if (!raw)
-            return std::nullopt;
-        header.values[f] = restoredHeaderValue(decodeLine(*raw, encoding));
-    }
+    for (int f = 0; f < ProtocolHeader::FieldCount; ++f)
+        header.values[f] = restoredHeaderValue(protocol.line(f + 1));
     return header;
 }
 
@@ -94,15 +64,6 @@ bool hasProtocolExtension(QStringView name) {
     return true;
 }
 
-QStringList protocolFilesNewestFirst(const QString &directory) {
-    std::vector<TimedEntry> candidates = protocolCandidates(directory);
-    std::sort(candidates.begin(), candidates.end(), newerFirst);
-    QStringList result;
-    for (const TimedEntry &c : candidates)
-        result.append(c.name);
-    return result;
-}
-
 QString restoredHeaderValue(QString line) {
     for (int i = 0; i < SkippedFields; ++i) {
         const qsizetype semicolon = line.indexOf(u';');
@@ -116,27 +77,21 @@ QString restoredHeaderValue(QString line) {
     return line;
 }
 
-std::optional<ProtocolHeader> readFirstHeader(const QString &directory, const QStringList &names) {
-    const QDir dir(directory);
-    for (const QString &name : names) {
-        if (std::optional<ProtocolHeader> header = readHeader(dir.filePath(name)))
-            return header;
-    }
-    return std::nullopt;
-}
-
 std::optional<ProtocolHeader> readLastHeader(const QString &directory) {
     try {
         // A folder may hold a central office's archive: the newest entry is
         // picked in one pass, and only when it cannot be read is the next
         // one looked for. Sorting them all would cost more than the rest of
         // the start.
-        std::vector<TimedEntry> candidates = protocolCandidates(directory);
+        std::vector<TimedEntry> candidates = listTimedEntries(directory, hasProtocolExtension);
         const QDir dir(directory);
+        // Only the header's lines are read and checked: a line too long
+        // further down is no reason to pass a protocol over here.
+        ProtocolReader reader;
         while (!candidates.empty()) {
             const auto newest = std::min_element(candidates.begin(), candidates.end(), newerFirst);
-            if (std::optional<ProtocolHeader> header = readHeader(dir.filePath(newest->name)))
-                return header;
+            if (!reader.loadStart(dir.filePath(newest->name), ProtocolHeader::FieldCount))
+                return restoredHeader(reader.parsed());
             *newest = std::move(candidates.back());
             candidates.pop_back();
         }

@@ -17,7 +17,6 @@ namespace protocolfile {
 
 constexpr int LineCount = 37;
 constexpr int HeaderLineCount = 21;
-constexpr int HeaderValueField = 20;
 
 // The protocol's name: year text + month as two digits + "_" + station
 // number text, e.g. "202303_034". Year and station number are taken as typed,

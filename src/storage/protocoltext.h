@@ -2,9 +2,9 @@
 #pragma once
 
 #include "platform/textencoding.h"
+#include "platform/textlines.h"
 
 #include <QByteArrayView>
-#include <QIODevice>
 #include <QString>
 
 #include <optional>
@@ -23,27 +23,19 @@
 // as much is decoded as a protocol's line may hold.
 std::optional<QString> notAProtocol(QByteArrayView text, TextEncoding encoding);
 
-// A protocol on a device: the encoding of its text, and where the text
-// begins (after a UTF-8 byte order mark).
-struct ProtocolStart {
-    TextEncoding encoding = TextEncoding::Windows1250;
-    qint64 textOffset = 0;
-};
+// Whether bytes begin as a protocol: the first line of their text (after a
+// UTF-8 byte order mark) begins with the caption row, in Windows-1250 or
+// UTF-8, whether or not its line ends let a reader take it. What a file that
+// is no protocol may be replaced by asks this rather than notAProtocol: a
+// protocol with lines ended by CR alone is still somebody's protocol. False
+// when that line is longer than any protocol's. The bytes need be no more
+// than the file's first ProtocolStartBytes.
+bool beginsAsProtocol(QByteArrayView bytes);
 
-// Reads an open device from its start as far as it takes to tell whether it
-// holds a protocol: its first line, and only when that line could be UTF-8
-// the rest as well, since only the whole file tells its encoding (up to
-// MaxInputFileBytes, the most any reader takes). Nothing when it is no
-// protocol, when its first line is longer than MaxLineBytes (both in
-// textlines.h) or when it cannot be read (a file's error() then says why).
-// The device is left wherever reading stopped.
-std::optional<ProtocolStart> protocolStart(QIODevice &device);
+// As much of a file's start as it takes to see its first line whole: a byte
+// order mark, a line at the bound, its CR and LF.
+inline constexpr qsizetype ProtocolStartBytes = 3 + MaxLineBytes + 2;
 
-// Whether an open device begins as a protocol: its first line (after a UTF-8
-// byte order mark) begins with the caption row, in Windows-1250 or UTF-8,
-// whether or not its line ends let a reader take it. What a file that is no
-// protocol may be replaced by asks this rather than notAProtocol: a protocol
-// with lines ended by CR alone is still somebody's protocol. False when that
-// line cannot be read (a file's error() then says why) or is longer than any
-// protocol's.
-bool beginsAsProtocol(QIODevice &device);
+// The first line of a text by the line rule of every reader (textlines.h),
+// its line end taken off.
+QByteArrayView firstLineOf(QByteArrayView text);

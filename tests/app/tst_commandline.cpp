@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/files.h"
-#include "common/overviewfiles.h"
 #include "common/posix.h"
 #include "common/protocolfiles.h"
 
@@ -50,22 +49,22 @@ Run runProgram(const QStringList &arguments, const QString &output = {}) {
 // Two protocols, a bank statement and a directory named like a protocol.
 // The means are worked out by hand in overviewTable.
 [[nodiscard]] bool writeArchive(const QString &folder) {
-    overviewfiles::Protocol july;
+    protocolfiles::Protocol july;
     july.station = "\x8e\xef\xe1r, pobo\xe8ka";
     july.month = "7";
     july.monthLength = 31;
     july.days[3] = "8;0;4;12;52;1;3;19;;2;2;;;3;1;Pozn\xe1mka";
     july.days[4] = "9;30;5;14;64;1;2;14;;3;2;;;4;1";
-    overviewfiles::Protocol june;
+    protocolfiles::Protocol june;
     june.number = "117";
     june.month = "6";
     june.days[31] = "10;0;1;1;11;0;0;0;;0;1;;;2;1";
     return writeBytes(QDir(folder).filePath(QStringLiteral("202307_042.csv")),
-                      overviewfiles::bytes(july)) &&
+                      protocolfiles::bytes(july)) &&
            writeBytes(QDir(folder).filePath(QStringLiteral("202306_117.csv")),
-                      overviewfiles::bytes(june)) &&
+                      protocolfiles::bytes(june)) &&
            writeBytes(QDir(folder).filePath(QStringLiteral("banka.csv")),
-                      overviewfiles::BankStatement) &&
+                      protocolfiles::BankStatement) &&
            QDir(folder).mkdir(QStringLiteral("x.csv"));
 }
 
@@ -342,9 +341,9 @@ void TestCommandLine::overviewNeverReplacesAProtocol() {
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("archiv")));
     QVERIFY(writeArchive(folder));
     const QString path = dir.filePath(output);
-    overviewfiles::Protocol april;
+    protocolfiles::Protocol april;
     april.days[5] = "9;15;3;8;38;0;0;0;;1;2;;;2;1;opar";
-    const QByteArray protocol = overviewfiles::bytes(april);
+    const QByteArray protocol = protocolfiles::bytes(april);
     switch (earlier) {
     case Earlier::Protocol:
         if (!QFileInfo::exists(path))
@@ -368,7 +367,7 @@ void TestCommandLine::overviewNeverReplacesAProtocol() {
         QVERIFY(writeBytes(path, ArchiveTable));
         break;
     case Earlier::BankStatement:
-        QVERIFY(writeBytes(path, overviewfiles::BankStatement));
+        QVERIFY(writeBytes(path, protocolfiles::BankStatement));
         break;
     case Earlier::Empty:
         QVERIFY(writeBytes(path, {}));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/errors.h"
 #include "common/files.h"
-#include "common/overviewfiles.h"
 #include "common/posix.h"
+#include "common/protocolfiles.h"
 #include "overview/overview.h"
 #include "platform/textlines.h"
 
@@ -13,7 +13,7 @@
 
 #include <atomic>
 
-using overviewfiles::Protocol;
+using protocolfiles::Protocol;
 
 namespace {
 
@@ -94,10 +94,10 @@ void TestOverview::smallFolderAgainstMeansByHand() {
     april.sums = ";;10;9;49;1;2;12;;2;2;2;;14;;N=4";
     april.averages = ";;2,5;3,0;16,3;0,3;0,7;4,0;;0,7;0,7;1,0;;3,5;;13,3%";
     QVERIFY(
-        writeBytes(dir.filePath(QStringLiteral("202304_042.csv")), overviewfiles::bytes(april)));
+        writeBytes(dir.filePath(QStringLiteral("202304_042.csv")), protocolfiles::bytes(april)));
     // The same file under a name without the extension is not looked at.
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("202304_042.csv.bak")),
-                       overviewfiles::bytes(april)));
+                       protocolfiles::bytes(april)));
 
     Protocol march;
     march.station = "Ond\xf8"
@@ -108,14 +108,14 @@ void TestOverview::smallFolderAgainstMeansByHand() {
     march.days[15] = "7;45;3;4;30;1;1;10;2;2;1;1;1;2;1";
     march.days[31] = "12;0;1;1;11;0;0;0;0;0;1;0;0;1;1";
     QVERIFY(
-        writeBytes(dir.filePath(QStringLiteral("202303_117.csv")), overviewfiles::bytes(march)));
+        writeBytes(dir.filePath(QStringLiteral("202303_117.csv")), protocolfiles::bytes(march)));
 
     // No day observed; the month written "04". Station 7 comes before 042.
     Protocol unobserved;
     unobserved.number = "7";
     unobserved.month = "04";
     QVERIFY(
-        writeBytes(dir.filePath(QStringLiteral("202304_7.csv")), overviewfiles::bytes(unobserved)));
+        writeBytes(dir.filePath(QStringLiteral("202304_7.csv")), protocolfiles::bytes(unobserved)));
 
     Protocol december;
     december.station = zdarek;
@@ -124,19 +124,19 @@ void TestOverview::smallFolderAgainstMeansByHand() {
     december.monthLength = 31;
     december.days[24] = "9;0;1;2;12;0;0;0;;0;1;;;2;1";
     QVERIFY(
-        writeBytes(dir.filePath(QStringLiteral("201912_042.csv")), overviewfiles::bytes(december)));
+        writeBytes(dir.filePath(QStringLiteral("201912_042.csv")), protocolfiles::bytes(december)));
 
     Protocol badCell;
     badCell.month = "5";
     badCell.monthLength = 31;
     badCell.days[3] = "8;0;2,5";
     QVERIFY(
-        writeBytes(dir.filePath(QStringLiteral("202305_042.csv")), overviewfiles::bytes(badCell)));
+        writeBytes(dir.filePath(QStringLiteral("202305_042.csv")), protocolfiles::bytes(badCell)));
     Protocol badMonth;
     badMonth.month = "13";
     QVERIFY(
-        writeBytes(dir.filePath(QStringLiteral("202313_042.CSV")), overviewfiles::bytes(badMonth)));
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral("vypis.csv")), overviewfiles::BankStatement));
+        writeBytes(dir.filePath(QStringLiteral("202313_042.CSV")), protocolfiles::bytes(badMonth)));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("vypis.csv")), protocolfiles::BankStatement));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x.csv")));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("poznamky.txt")), "8;30;2;\r\n"));
 
@@ -196,7 +196,7 @@ void TestOverview::rowOrder() {
         p.year = f.year;
         p.month = f.month;
         p.number = f.number;
-        QVERIFY(writeBytes(dir.filePath(QString::fromLatin1(f.name)), overviewfiles::bytes(p)));
+        QVERIFY(writeBytes(dir.filePath(QString::fromLatin1(f.name)), protocolfiles::bytes(p)));
     }
     const Overview overview = readOverview(dir.path());
     QCOMPARE(overview.passedOver.size(), std::size_t(0));
@@ -244,7 +244,7 @@ void TestOverview::meansAtFullPrecision() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("202301_042.csv")),
-                       overviewfiles::bytes(gValues(values))));
+                       protocolfiles::bytes(gValues(values))));
     const Overview overview = readOverview(dir.path());
     QCOMPARE(csvText(overview), CsvHeader + QStringLiteral("202301_042.csv,Hvězdárna,042,2023,1,%1,"
                                                            "%2,,,,,,,,,,,\n")
@@ -270,54 +270,62 @@ void TestOverview::passedOver_data() {
                           "nevede).");
     // The system's reason, in the C locale's words.
     QTest::newRow("no permission to read")
-        << static_cast<int>(Entry::Unreadable) << overviewfiles::bytes(Protocol())
+        << static_cast<int>(Entry::Unreadable) << protocolfiles::bytes(Protocol())
         << QStringLiteral("nelze ho otevřít: Permission denied.");
     QTest::newRow("an empty file") << file << QByteArray() << notProtocol;
-    QTest::newRow("a bank statement") << file << overviewfiles::BankStatement << notProtocol;
+    QTest::newRow("a bank statement") << file << protocolfiles::BankStatement << notProtocol;
     QTest::newRow("the caption row cut short")
         << file << QByteArray("Den;U;T;g;f;r;\r\n") << notProtocol;
 
     Protocol p;
     p.month = "13";
-    QTest::newRow("month 13") << file << overviewfiles::bytes(p)
+    QTest::newRow("month 13") << file << protocolfiles::bytes(p)
                               << QStringLiteral("měsíc „13“ není celé číslo od 1 do 12.");
     p.month = "duben";
     QTest::newRow("the month as a word")
-        << file << overviewfiles::bytes(p)
+        << file << protocolfiles::bytes(p)
         << QStringLiteral("měsíc „duben“ není celé číslo od 1 do 12.");
     p.month = "4";
     p.year = "2023a";
     QTest::newRow("the year no number")
-        << file << overviewfiles::bytes(p) << QStringLiteral("rok „2023a“ není celé číslo.");
+        << file << protocolfiles::bytes(p) << QStringLiteral("rok „2023a“ není celé číslo.");
 
     // A cell "Suma" would refuse refuses the month here too.
     p.year = "2023";
     p.days[1] = "8;0;2,5";
     QTest::newRow("a decimal comma")
-        << file << overviewfiles::bytes(p)
+        << file << protocolfiles::bytes(p)
         << QStringLiteral("den 1, sloupec „g“: „2,5“ není celé číslo.");
     p.days[1] = "8;0;1;1;1;1;1;1;1;2147483648";
     QTest::newRow("beyond 32 bits")
-        << file << overviewfiles::bytes(p)
+        << file << protocolfiles::bytes(p)
         << QStringLiteral("den 1, sloupec „r Nor.“: „2147483648“ není celé číslo.");
     p.days[1] = "8;0;1";
     p.days[31] = "9;0;1;1;1;1;1;1;1;1;1;1;1;x";
     QTest::newRow("text in the shaded day row")
-        << file << overviewfiles::bytes(p)
+        << file << protocolfiles::bytes(p)
         << QStringLiteral("den 31, sloupec „Q“: „x“ není celé číslo.");
+    // "Suma" adds up one column after another: of two bad cells the one in
+    // the earlier column is named, whatever its day.
+    Protocol twoBad;
+    twoBad.days[1] = "8;0;1;x";
+    twoBad.days[5] = "8;0;y";
+    QTest::newRow("two bad cells, the earlier column named")
+        << file << protocolfiles::bytes(twoBad)
+        << QStringLiteral("den 5, sloupec „g“: „y“ není celé číslo.");
 
     // Lines ended by CR alone make the whole file one line, whose month
     // would be nothing.
     QTest::newRow("lines ended by CR alone")
-        << file << QByteArray(overviewfiles::bytes(Protocol())).replace("\r\n", "\r")
+        << file << QByteArray(protocolfiles::bytes(Protocol())).replace("\r\n", "\r")
         << QStringLiteral("není to protokol: jeho řádky končí jen znakem CR (jako na starých "
                           "počítačích Mac), ne CR LF ani LF.");
     // Not UTF-8 throughout, so read as Windows-1250, in which the caption
     // row's letters are two each.
     QTest::newRow("UTF-8 with one Windows-1250 letter")
-        << file << asUtf8(overviewfiles::bytes(Protocol())) + "\x9e" << notProtocol;
+        << file << asUtf8(protocolfiles::bytes(Protocol())) + "\x9e" << notProtocol;
 
-    QByteArray large = overviewfiles::bytes(Protocol());
+    QByteArray large = protocolfiles::bytes(Protocol());
     large.append(16 * 1024 * 1024 + 1 - large.size(), ';');
     QTest::newRow("larger than 16 MiB")
         << file << large << QStringLiteral("soubor je větší než 16 MiB, to není protokol.");
@@ -371,7 +379,7 @@ void TestOverview::lineBound_data() {
     QTest::addColumn<QString>("reason");
     const qsizetype bound = MaxLineBytes;
     const auto lineLength = [](const Protocol &p, int line) {
-        return overviewfiles::bytes(p).split('\n').at(line - 1).size() - 1; // its CR
+        return protocolfiles::bytes(p).split('\n').at(line - 1).size() - 1; // its CR
     };
     const auto tooLong = [](int line) {
         return QStringLiteral("řádek %1 je delší než 32767 znaků, to není protokol.").arg(line);
@@ -383,10 +391,10 @@ void TestOverview::lineBound_data() {
     const qsizetype stationRoom = bound - lineLength(station, 1);
     station.station = QByteArray(stationRoom, 'x');
     QTest::newRow("station name at the bound")
-        << overviewfiles::bytes(station) << QString(stationRoom, u'x') << 0 << QString();
+        << protocolfiles::bytes(station) << QString(stationRoom, u'x') << 0 << QString();
     station.station += 'x';
     QTest::newRow("station name one over")
-        << overviewfiles::bytes(station) << QString() << 0 << tooLong(1);
+        << protocolfiles::bytes(station) << QString() << 0 << tooLong(1);
 
     // Day 5, observed, on line 7 with its remark as long as the line may hold.
     Protocol day;
@@ -395,20 +403,20 @@ void TestOverview::lineBound_data() {
     const qsizetype remarkRoom = bound - lineLength(day, 7);
     day.days[5] = cells + QByteArray(remarkRoom, 'x');
     QTest::newRow("remark of day 5 at the bound")
-        << overviewfiles::bytes(day) << QStringLiteral("Hvězdárna") << 1 << QString();
+        << protocolfiles::bytes(day) << QStringLiteral("Hvězdárna") << 1 << QString();
     day.days[5] += 'x';
     QTest::newRow("remark of day 5 one over")
-        << overviewfiles::bytes(day) << QString() << 0 << tooLong(7);
+        << protocolfiles::bytes(day) << QString() << 0 << tooLong(7);
 
     // A first line far over the bound: whether it is a protocol's is seen
     // at its start.
-    QByteArray captionsThenSemicolons = overviewfiles::bytes(Protocol());
+    QByteArray captionsThenSemicolons = protocolfiles::bytes(Protocol());
     captionsThenSemicolons.insert(captionsThenSemicolons.indexOf('\r'),
                                   QByteArray(8 * 1024 * 1024, ';'));
     QTest::newRow("caption row then 8 MiB of ;")
         << captionsThenSemicolons << QString() << 0 << tooLong(1);
     QTest::newRow("a statement with a first line of 8 MiB")
-        << QByteArray(8 * 1024 * 1024, 'x') + "\r\n" + overviewfiles::BankStatement << QString()
+        << QByteArray(8 * 1024 * 1024, 'x') + "\r\n" + protocolfiles::BankStatement << QString()
         << 0
         << QStringLiteral("není to protokol: první řádek nezačíná záhlavím tabulky „Den;U;T;…“.");
 }
@@ -456,8 +464,8 @@ void TestOverview::utf8ProtocolGivesItsRow() {
     QTemporaryDir utf8;
     QVERIFY(windows1250.isValid() && utf8.isValid());
     const QString name = QStringLiteral("202304_Č42.csv");
-    QVERIFY(writeBytes(windows1250.filePath(name), overviewfiles::bytes(p)));
-    QVERIFY(writeBytes(utf8.filePath(name), asUtf8(overviewfiles::bytes(p), byteOrderMark)));
+    QVERIFY(writeBytes(windows1250.filePath(name), protocolfiles::bytes(p)));
+    QVERIFY(writeBytes(utf8.filePath(name), asUtf8(protocolfiles::bytes(p), byteOrderMark)));
 
     const Overview expected = readOverview(windows1250.path());
     const Overview overview = readOverview(utf8.path());
@@ -500,7 +508,7 @@ void TestOverview::progressAndCancel() {
         Protocol p;
         p.month = QByteArray::number(month);
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("20230%1_042.csv").arg(month)),
-                           overviewfiles::bytes(p)));
+                           protocolfiles::bytes(p)));
     }
     // Not counted among the files.
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("readme.txt")), "x"));
@@ -548,7 +556,7 @@ void TestOverview::folderThatCannotBeRead() {
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("protokoly"));
     if (kind == QStringLiteral("file")) {
-        QVERIFY(writeBytes(folder, overviewfiles::bytes(Protocol())));
+        QVERIFY(writeBytes(folder, protocolfiles::bytes(Protocol())));
     } else if (kind == QStringLiteral("unreadable")) {
         if (!posix::Available)
             QSKIP(posix::Missing);
@@ -556,7 +564,7 @@ void TestOverview::folderThatCannotBeRead() {
             QSKIP("permission bits do not stop root");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("protokoly")));
         QVERIFY(writeBytes(QDir(folder).filePath(QStringLiteral("202301_042.csv")),
-                           overviewfiles::bytes(Protocol())));
+                           protocolfiles::bytes(Protocol())));
         QVERIFY(QFile::setPermissions(folder, QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     }
     const QString error = errorOf([&] { readOverview(folder); });

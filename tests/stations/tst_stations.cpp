@@ -12,8 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -63,6 +61,7 @@ private Q_SLOTS:
     void convertsStationList_data();
     void convertsStationList();
     void convertsFileInDirectory();
+    void largeFileBeyondTheBufferConverts();
     void laterRunReplacesOutput();
     void unreadableInputLeavesOutputAlone_data();
     void unreadableInputLeavesOutputAlone();
@@ -273,6 +272,18 @@ void TestStations::convertsFileInDirectory() {
              (QStringList{QStringLiteral("STAN.txt"), QStringLiteral("stanice.txt")}));
 }
 
+void TestStations::largeFileBeyondTheBufferConverts() {
+    // Only 510 lines are ever taken: what follows them, however large, is
+    // never read and refuses nothing.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("stanice.txt")),
+                       stationListA + QByteArray(600, '\n') +
+                           QByteArray(17 * 1024 * 1024, 'x')));
+    convertStationListInDirectory(dir.path());
+    QCOMPARE(readBytes(dir.filePath(QStringLiteral("STAN.txt"))), convertedA);
+}
+
 void TestStations::laterRunReplacesOutput() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -294,15 +305,17 @@ void TestStations::laterRunReplacesOutput() {
 void TestStations::unreadableInputLeavesOutputAlone_data() {
     QTest::addColumn<QString>("input"); // what stands at stanice.txt
     QTest::addColumn<QString>("reason");
-    const auto reason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
-    QTest::newRow("no input file") << "nothing" << reason(ENOENT);
+    // The texts every reader of the program gives.
+    QTest::newRow("no input file")
+        << "nothing"
+        << "soubor neexistuje (mezitím zmizel, nebo je to odkaz, který nikam nevede).";
     QTest::newRow("input is a directory") << "directory"
-                                          << "není to obyčejný soubor.";
+                                          << "je to složka.";
     // Opening it would wait for a writer for ever.
     QTest::newRow("input is a named pipe") << "pipe"
                                            << "není to obyčejný soubor.";
     QTest::newRow("a first line over 16 MiB") << "huge"
-                                              << "soubor je větší než 16 MiB.";
+                                              << "soubor je větší než 16 MiB, to není protokol.";
 }
 
 void TestStations::unreadableInputLeavesOutputAlone() {

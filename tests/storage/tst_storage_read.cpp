@@ -3,14 +3,16 @@
 #include "common/files.h"
 #include "common/posix.h"
 #include "common/protocolfiles.h"
+#include "platform/dirlisting.h"
 #include "platform/error.h"
 #include "platform/savefile.h"
 #include "platform/textlines.h"
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
-#include "storage/correctionreader.h"
 #include "storage/lastheader.h"
+#include "storage/protocolcodec.h"
 #include "storage/protocolformat.h"
+#include "storage/protocolreader.h"
 #include "storage/protocoltext.h"
 
 #include <QDir>
@@ -205,16 +207,13 @@ void TestStorageRead::lineSplitting() {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     QCOMPARE(splitLines(text), lines);
-    // The start-up reader's line by line view gives the same for the ended
-    // lines.
-    const QByteArray bytes = text.toLatin1();
-    qsizetype start = 0;
-    for (const QString &line : lines) {
-        const qsizetype lf = bytes.indexOf('\n', start);
-        const qsizetype end = lf < 0 ? bytes.size() : lf + 1;
-        QCOMPARE(decodeLine(QByteArrayView(bytes).sliced(start, end - start)), line);
-        start = end;
-    }
+    // The codec's lines, under a caption row, are the same.
+    const QByteArray captions = EarlierFile.left(EarlierFile.indexOf('\n') + 1);
+    ParsedProtocol protocol;
+    QVERIFY(!protocol.parse(captions + text.toLatin1()).has_value());
+    QCOMPARE(protocol.lineCount(), lines.size() + 1);
+    for (qsizetype l = 0; l < lines.size(); ++l)
+        QCOMPARE(protocol.line(static_cast<int>(l) + 2), lines[l]);
 }
 
 void TestStorageRead::fieldSplitting_data() {
@@ -230,7 +229,15 @@ void TestStorageRead::fieldSplitting_data() {
 void TestStorageRead::fieldSplitting() {
     QFETCH(QString, line);
     QFETCH(QStringList, fields);
-    QCOMPARE(splitFields(line), fields);
+    // The line as line 2 of a protocol, under the caption row.
+    const QByteArray bytes = EarlierFile.left(EarlierFile.indexOf('\n') + 1) + line.toLatin1();
+    ParsedProtocol protocol;
+    QVERIFY(!protocol.parse(bytes).has_value());
+    QStringList read;
+    for (int f = 1; f <= protocol.fieldCount(2); ++f)
+        read.append(protocol.field(f, 2));
+    QCOMPARE(read, fields);
+    QCOMPARE(protocol.line(2), line);
 }
 
 void TestStorageRead::earlierFileForCorrection_data() {
@@ -247,7 +254,7 @@ void TestStorageRead::earlierFileForCorrection() {
     const QString path = dir.filePath(QStringLiteral("stary.csv"));
     QVERIFY(writeBytes(path, bytes));
 
-    CorrectionReader reader;
+    ProtocolReader reader;
     const CorrectionData data = reader.read(path);
     QCOMPARE(data.header.values, earlierHeader().values);
     QCOMPARE(data.daysInMonth, 28);
@@ -257,8 +264,8 @@ void TestStorageRead::earlierFileForCorrection() {
             QCOMPARE(data.cell(column, day), expected[column - 1]);
     }
     // The sums of the file are in the table but not in what is handed back.
-    QCOMPARE(reader.fieldTable().field(4, 35), QStringLiteral("3"));
-    QCOMPARE(reader.fieldTable().field(17, 36), QStringLiteral("10,7%"));
+    QCOMPARE(reader.parsed().field(4, 35), QStringLiteral("3"));
+    QCOMPARE(reader.parsed().field(17, 36), QStringLiteral("10,7%"));
 }
 
 void TestStorageRead::earlierFileAtStartUp_data() {
@@ -312,7 +319,7 @@ void TestStorageRead::roundTrip() {
     writeFileSafely(path, prepared.bytes);
     QCOMPARE(QFileInfo(path).fileName(), QString::fromUtf8("202002_Č01.csv"));
 
-    CorrectionReader reader;
+    ProtocolReader reader;
     const CorrectionData data = reader.read(path);
     QCOMPARE(data.header.values, header.values);
     QCOMPARE(data.daysInMonth, 29);
@@ -340,7 +347,7 @@ void TestStorageRead::loadDayRowsReplacesTheSheet() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("stary.csv"));
     QVERIFY(writeBytes(path, EarlierFile));
-    CorrectionReader reader;
+    ProtocolReader reader;
     loadDayRows(grid, reader.read(path));
 
     for (int column = 0; column <= 16; ++column) {
@@ -416,7 +423,7 @@ void TestStorageRead::semicolonForCorrection() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("p.csv"));
     QVERIFY(writeBytes(path, unguardedFile(header, grid)));
-    CorrectionReader reader;
+    ProtocolReader reader;
     const CorrectionData data = reader.read(path);
 
     ProtocolHeader expected = header;
@@ -464,7 +471,7 @@ void TestStorageRead::monthLength() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("p.csv"));
     QVERIFY(writeBytes(path, unguardedFile(header, grid)));
-    CorrectionReader reader;
+    ProtocolReader reader;
     const CorrectionData data = reader.read(path);
     QCOMPARE(data.daysInMonth, days);
     QCOMPARE(data.header[ProtocolHeader::Month], month);
@@ -511,7 +518,7 @@ void TestStorageRead::badMonthOrYearRefused() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("p.csv"));
     QVERIFY(writeBytes(path, unguardedFile(header, grid)));
-    CorrectionReader reader;
+    ProtocolReader reader;
     QCOMPARE(errorOf([&] { reader.read(path); }), message);
 }
 
@@ -527,9 +534,9 @@ void TestStorageRead::beyondTheTableIgnored() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("p.csv"));
     QVERIFY(writeBytes(path, bytes));
-    CorrectionReader reader;
+    ProtocolReader reader;
     const CorrectionData data = reader.read(path);
-    const FieldTable &table = reader.fieldTable();
+    const ParsedProtocol &table = reader.parsed();
     QCOMPARE(table.field(3, 3), QStringLiteral("30"));
     QCOMPARE(table.field(22, 3), QStringLiteral("s"));
     QCOMPARE(table.field(23, 3), QString());
@@ -556,9 +563,9 @@ void TestStorageRead::tableEmptiedBetweenReads() {
         cut = EarlierFile.indexOf('\n', cut) + 1;
     QVERIFY(writeBytes(shortFile, EarlierFile.left(cut)));
 
-    CorrectionReader reader;
+    ProtocolReader reader;
     reader.read(full);
-    QCOMPARE(reader.fieldTable().field(17, 30), QStringLiteral("Opar"));
+    QCOMPARE(reader.parsed().field(17, 30), QStringLiteral("Opar"));
     const CorrectionData data = reader.read(shortFile);
     ProtocolHeader expected = earlierHeader();
     for (int f = ProtocolHeader::Instrument; f < ProtocolHeader::FieldCount; ++f)
@@ -567,15 +574,15 @@ void TestStorageRead::tableEmptiedBetweenReads() {
     QCOMPARE(data.cell(16, 1), QString::fromUtf8("Závoj v oblaku"));
     QCOMPARE(data.cell(1, 5), QString());
     QCOMPARE(data.cell(16, 28), QString());
-    QCOMPARE(reader.fieldTable().field(17, 30), QString());
-    QCOMPARE(reader.fieldTable().field(4, 35), QString());
+    QCOMPARE(reader.parsed().field(17, 30), QString());
+    QCOMPARE(reader.parsed().field(4, 35), QString());
 }
 
 void TestStorageRead::missingFileAndReadErrorDiffer() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("adresar.csv")));
-    CorrectionReader reader;
+    ProtocolReader reader;
     for (const QString &name : {QStringLiteral("neni.csv"), QStringLiteral("adresar.csv")}) {
         bool missing = false;
         try {
@@ -675,17 +682,17 @@ void TestStorageRead::lineBound() {
     const int day = line - 2;
     const bool remark = field == 17 && day >= 1 && day <= 28;
 
-    CorrectionReader reader;
+    ProtocolReader reader;
     reader.parse(EarlierFile, QStringLiteral("stary.csv"));
-    QCOMPARE(reader.fieldTable().field(20, 1), earlierHeader()[ProtocolHeader::StationName]);
+    QCOMPARE(reader.parsed().field(20, 1), earlierHeader()[ProtocolHeader::StationName]);
     if (refusedLine > 0) {
         QCOMPARE(errorOf([&] { reader.read(path); }),
                  QString::fromUtf8("Soubor „z.csv“ nelze načíst: řádek %1 je delší než 32767 "
                                    "znaků, to není protokol.")
                      .arg(refusedLine));
         // Nothing of the refused file, nor of the one read before, is left.
-        QCOMPARE(reader.fieldTable().field(20, 1), QString());
-        QCOMPARE(reader.fieldTable().field(1, 1), QString());
+        QCOMPARE(reader.parsed().field(20, 1), QString());
+        QCOMPARE(reader.parsed().field(1, 1), QString());
     } else {
         CorrectionData data;
         QCOMPARE(errorOf([&] { data = reader.read(path); }), QStringLiteral("<no error>"));
@@ -732,7 +739,7 @@ void TestStorageRead::encodingOfAProtocol() {
     const QString path = dir.filePath(QStringLiteral("201902_042.csv"));
     QVERIFY(writeBytes(path, bytes));
 
-    CorrectionReader reader;
+    ProtocolReader reader;
     CorrectionData data;
     QCOMPARE(errorOf([&] { data = reader.read(path); }), QStringLiteral("<no error>"));
     QCOMPARE(data.encoding, utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1250);
@@ -745,14 +752,12 @@ void TestStorageRead::encodingOfAProtocol() {
             QCOMPARE(data.cell(column, day), expected[column - 1]);
     }
     // The byte order mark is no part of the first field.
-    QCOMPARE(reader.fieldTable().field(1, 1), QStringLiteral("Den"));
+    QCOMPARE(reader.parsed().field(1, 1), QStringLiteral("Den"));
 
     const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
     QVERIFY(header.has_value());
     QCOMPARE(header->values, earlierHeader().values);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(beginsAsProtocol(file));
+    QVERIFY(beginsAsProtocol(bytes));
 }
 
 void TestStorageRead::notAProtocol_data() {
@@ -798,24 +803,23 @@ void TestStorageRead::notAProtocol() {
     const QString path = dir.filePath(QStringLiteral("z.csv"));
     QVERIFY(writeNewerThanAProtocol(dir, path, bytes));
 
-    CorrectionReader reader;
+    ProtocolReader reader;
     reader.parse(EarlierFile, QStringLiteral("stary.csv"));
-    QCOMPARE(reader.fieldTable().field(1, 1), QStringLiteral("Den"));
+    QCOMPARE(reader.parsed().field(1, 1), QStringLiteral("Den"));
     QCOMPARE(errorOf([&] { reader.read(path); }),
              QString::fromUtf8("Soubor „z.csv“ nelze načíst: ") + reason);
     // Nothing of the refused file, nor of the one read before, is left.
-    QCOMPARE(reader.fieldTable().field(1, 1), QString());
-    QCOMPARE(reader.fieldTable().field(20, 1), QString());
+    QCOMPARE(reader.parsed().field(1, 1), QString());
+    QCOMPARE(reader.parsed().field(20, 1), QString());
 
     // The start-up takes the older protocol; the overview's table may take
     // the file's place unless it begins as a protocol.
     const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
     QVERIFY(header.has_value());
     QCOMPARE((*header)[ProtocolHeader::StationName], QStringLiteral("a.csv"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(beginsAsProtocol(file), begins);
-    QCOMPARE(file.error(), QFileDevice::NoError);
+    QCOMPARE(beginsAsProtocol(bytes), begins);
+    // Its start is all it needs.
+    QCOMPARE(beginsAsProtocol(bytes.first(std::min(bytes.size(), ProtocolStartBytes))), begins);
 }
 
 void TestStorageRead::restoredValue_data() {
@@ -938,14 +942,24 @@ void TestStorageRead::startUpChoice() {
         QVERIFY(writeBytes(path, markedFile(name)));
         QVERIFY(setModified(path, base.addSecs(seconds[i])));
     }
-    QCOMPARE(protocolFilesNewestFirst(dir.path()), order);
     const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
     if (chosen.isEmpty()) {
         QVERIFY(!header.has_value());
-        return;
+    } else {
+        QVERIFY(header.has_value());
+        QCOMPARE((*header)[ProtocolHeader::StationName], chosen);
     }
-    QVERIFY(header.has_value());
-    QCOMPARE((*header)[ProtocolHeader::StationName], chosen);
+    // The whole order, as the start-up falls back through it: each file is
+    // the newest once those before it are gone. A directory is passed over.
+    for (const QString &name : std::as_const(order)) {
+        if (QFileInfo(dir.filePath(name)).isDir())
+            continue;
+        const std::optional<ProtocolHeader> next = readLastHeader(dir.path());
+        QVERIFY2(next.has_value(), qPrintable(name));
+        QCOMPARE((*next)[ProtocolHeader::StationName], name);
+        QVERIFY(QFile::remove(dir.filePath(name)));
+    }
+    QVERIFY(!readLastHeader(dir.path()).has_value());
 }
 
 void TestStorageRead::startUpPassesOverNamedPipe() {
@@ -958,8 +972,12 @@ void TestStorageRead::startUpPassesOverNamedPipe() {
     QVERIFY(writeBytes(older, markedFile(QStringLiteral("a.csv"))));
     QVERIFY(setModified(older, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)));
     QVERIFY(posix::makeNamedPipe(dir.filePath(QStringLiteral("z.csv"))));
-    QCOMPARE(protocolFilesNewestFirst(dir.path()),
-             (QStringList{QStringLiteral("z.csv"), QStringLiteral("a.csv")}));
+    // The pipe is listed, and newer than the protocol.
+    const std::vector<TimedEntry> listed = listTimedEntries(dir.path(), hasProtocolExtension);
+    QCOMPARE(listed.size(), std::size_t(2));
+    const bool pipeFirst = listed[0].name == QStringLiteral("z.csv");
+    QCOMPARE(listed[pipeFirst ? 0 : 1].name, QStringLiteral("z.csv"));
+    QVERIFY(listed[pipeFirst ? 0 : 1].modifiedSeconds > listed[pipeFirst ? 1 : 0].modifiedSeconds);
     const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
     QVERIFY(header.has_value());
     QCOMPARE((*header)[ProtocolHeader::StationName], QStringLiteral("a.csv"));
@@ -984,8 +1002,15 @@ void TestStorageRead::startUpFollowsLinks() {
     QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("gone.csv")),
                         dir.filePath(QStringLiteral("z.csv"))));
 
-    QCOMPARE(protocolFilesNewestFirst(dir.path()),
-             (QStringList{QStringLiteral("b.csv"), QStringLiteral("a.csv")}));
+    // The link counts with its target's time; the one leading nowhere is
+    // not listed.
+    std::vector<TimedEntry> listed = listTimedEntries(dir.path(), hasProtocolExtension);
+    std::sort(listed.begin(), listed.end(),
+              [](const TimedEntry &x, const TimedEntry &y) { return x.name < y.name; });
+    QCOMPARE(listed.size(), std::size_t(2));
+    QCOMPARE(listed[0].name, QStringLiteral("a.csv"));
+    QCOMPARE(listed[1].name, QStringLiteral("b.csv"));
+    QCOMPARE(listed[1].modifiedSeconds, base.addSecs(20).toSecsSinceEpoch());
     std::optional<ProtocolHeader> header = readLastHeader(dir.path());
     QVERIFY(header.has_value());
     QCOMPARE((*header)[ProtocolHeader::StationName], QStringLiteral("b.csv"));
@@ -1001,13 +1026,21 @@ void TestStorageRead::startUpPassesOverAFileGoneSinceListing() {
     QVERIFY(dir.isValid());
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("a.csv")), markedFile(QStringLiteral("a.csv"))));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("z.csv")), markedFile(QStringLiteral("z.csv"))));
-    const QStringList listed = protocolFilesNewestFirst(dir.path());
-    QCOMPARE(listed.size(), 2);
-    // Whichever was newest is removed after the listing, before it is read.
-    QVERIFY(QFile::remove(dir.filePath(listed.first())));
-    const std::optional<ProtocolHeader> header = readFirstHeader(dir.path(), listed);
+    const std::vector<TimedEntry> listed = listTimedEntries(dir.path(), hasProtocolExtension);
+    QCOMPARE(listed.size(), std::size_t(2));
+    // One of them is removed after the listing, before it is read: the
+    // start-up's reader refuses it as gone, and reads the other.
+    QVERIFY(QFile::remove(dir.filePath(listed.front().name)));
+    ProtocolReader reader;
+    const std::optional<ProtocolRefusal> gone =
+        reader.loadStart(dir.filePath(listed.front().name), ProtocolHeader::FieldCount);
+    QVERIFY(gone.has_value());
+    QCOMPARE(gone->fileFailure, ReadFailure::Missing);
+    QVERIFY(!reader.loadStart(dir.filePath(listed.back().name), ProtocolHeader::FieldCount));
+    QCOMPARE(restoredHeader(reader.parsed())[ProtocolHeader::StationName], listed.back().name);
+    const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
     QVERIFY(header.has_value());
-    QCOMPARE((*header)[ProtocolHeader::StationName], listed.last());
+    QCOMPARE((*header)[ProtocolHeader::StationName], listed.back().name);
 }
 
 void TestStorageRead::startUpShortFile() {

@@ -8,7 +8,7 @@
 #include "platform/textlines.h"
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
-#include "storage/correctionreader.h"
+#include "storage/protocolreader.h"
 #include "storage/protocolformat.h"
 
 #include <QDir>
@@ -516,7 +516,7 @@ void TestStorageWrite::lineBound() {
     protocolfile::Prepared prepared;
     QCOMPARE(errorOf([&] { prepared = protocolfile::prepare(header, FormHeaderLabels, grid); }),
              QStringLiteral("<no error>"));
-    CorrectionReader reader;
+    ProtocolReader reader;
     CorrectionData data;
     QCOMPARE(errorOf([&] { data = reader.parse(prepared.bytes, QStringLiteral("p.csv")); }),
              QStringLiteral("<no error>"));
