@@ -48,8 +48,7 @@ ReadError failed(ReadFailure cause, QByteArray &bytes, QString systemText = QStr
 QString ReadError::text() const {
     switch (cause) {
     case ReadFailure::Missing:
-        return QStringLiteral("soubor neexistuje (mezitím zmizel, nebo je to odkaz, který nikam "
-                              "nevede).");
+        return QStringLiteral("soubor neexistuje, nebo je to odkaz, který nikam nevede.");
     case ReadFailure::Directory:
         return QStringLiteral("je to složka.");
     case ReadFailure::NotRegular:
@@ -59,7 +58,7 @@ QString ReadError::text() const {
     case ReadFailure::CannotRead:
         return QStringLiteral("nelze ho přečíst: %1.").arg(systemText);
     case ReadFailure::TooLarge:
-        return QStringLiteral("soubor je větší než %1 MiB, to není protokol.")
+        return QStringLiteral("soubor je větší než %1 MiB; tak velké soubory program nečte.")
             .arg(limit / (1024 * 1024));
     }
     return QString();

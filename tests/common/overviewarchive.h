@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/files.h"
-#include "common/overviewfiles.h"
+#include "common/protocolfiles.h"
 
 #include <QDate>
 #include <QDir>
@@ -23,9 +23,9 @@ inline QByteArray observed(int g, int f, const QByteArray &north, const QByteArr
 }
 
 // A station's month with its day rows numbered as the month is long.
-inline overviewfiles::Protocol protocol(const QByteArray &station, const QByteArray &number,
+inline protocolfiles::Protocol protocol(const QByteArray &station, const QByteArray &number,
                                         int month, int year, std::map<int, QByteArray> days) {
-    overviewfiles::Protocol p;
+    protocolfiles::Protocol p;
     p.station = station;
     p.number = number;
     p.month = QByteArray::number(month);
@@ -42,7 +42,7 @@ inline const QByteArray Upice = "Hv\xec"
 
 // The r means: 25.67, 33, 50, 80 and none; the export is "vypis.csv".
 inline void write(const QString &dir) {
-    const std::map<QString, overviewfiles::Protocol> files = {
+    const std::map<QString, protocolfiles::Protocol> files = {
         {QStringLiteral("202103_042.csv"), protocol(Zdar, "042", 3, 2021,
                                                     {{1, observed(2, 5, "20", "5")},
                                                      {2, observed(3, 10, "30", "10")},
@@ -57,7 +57,7 @@ inline void write(const QString &dir) {
         {QStringLiteral("202312_042.csv"), protocol(Zdar, "042", 12, 2023, {})},
     };
     for (const auto &[name, p] : files)
-        QVERIFY(writeBytes(QDir(dir).filePath(name), overviewfiles::bytes(p)));
+        QVERIFY(writeBytes(QDir(dir).filePath(name), protocolfiles::bytes(p)));
     QVERIFY(writeBytes(QDir(dir).filePath(QStringLiteral("vypis.csv")),
                        "Datum;\xc8\xe1stka\r\n1.1.2024;100\r\n"));
 }

@@ -506,7 +506,8 @@ void TestFaults::opravaOnAnyFile_data() {
     QTest::newRow("named pipe") << Entry::NamedPipe << lead + "není to obyčejný soubor.";
     QTest::newRow("unreadable") << Entry::Unreadable << lead + "…";
     QTest::newRow("larger than 16 MiB")
-        << Entry::Oversized << lead + "soubor je větší než 16 MiB, to není protokol.";
+        << Entry::Oversized
+        << lead + "soubor je větší než 16 MiB; tak velké soubory program nečte.";
     const QString notProtocol =
         lead + "není to protokol: první řádek nezačíná záhlavím tabulky „Den;U;T;…“.";
     QTest::newRow("empty") << Entry::Empty << notProtocol;

@@ -266,8 +266,7 @@ void TestOverview::passedOver_data() {
                                   << QStringLiteral("není to obyčejný soubor.");
     QTest::newRow("a link to nothing")
         << static_cast<int>(Entry::DanglingLink) << QByteArray()
-        << QStringLiteral("soubor neexistuje (mezitím zmizel, nebo je to odkaz, který nikam "
-                          "nevede).");
+        << QStringLiteral("soubor neexistuje, nebo je to odkaz, který nikam nevede.");
     // The system's reason, in the C locale's words.
     QTest::newRow("no permission to read")
         << static_cast<int>(Entry::Unreadable) << protocolfiles::bytes(Protocol())
@@ -328,7 +327,8 @@ void TestOverview::passedOver_data() {
     QByteArray large = protocolfiles::bytes(Protocol());
     large.append(16 * 1024 * 1024 + 1 - large.size(), ';');
     QTest::newRow("larger than 16 MiB")
-        << file << large << QStringLiteral("soubor je větší než 16 MiB, to není protokol.");
+        << file << large
+        << QStringLiteral("soubor je větší než 16 MiB; tak velké soubory program nečte.");
 }
 
 void TestOverview::passedOver() {

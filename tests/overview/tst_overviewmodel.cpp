@@ -18,7 +18,7 @@
 
 using overviewarchive::protocol;
 using overviewarchive::Upice;
-using overviewfiles::Protocol;
+using protocolfiles::Protocol;
 
 namespace {
 
@@ -254,7 +254,7 @@ void TestOverviewModel::meansRoundedAsTheSheetRoundsThem() {
         month.setText(1, GridModel::FirstDayRow + day - 1, QStringLiteral("9"));
         month.setText(5, GridModel::FirstDayRow + day - 1, QString::fromLatin1(value));
     }
-    QVERIFY(writeBytes(dir->filePath(QStringLiteral("202306_5.csv")), overviewfiles::bytes(file)));
+    QVERIFY(writeBytes(dir->filePath(QStringLiteral("202306_5.csv")), protocolfiles::bytes(file)));
     runSummation(month, GridModel::AverageRow, QStringLiteral("6"), QStringLiteral("2023"));
     QCOMPARE(month.text(5, GridModel::AverageRow), shown);
 
@@ -296,7 +296,7 @@ void TestOverviewModel::stationNumbersSortAsTheOverviewOrdersThem() {
         if (number == QStringLiteral("Č-1"))
             p.number = "\xc8-1";
         QVERIFY(writeBytes(dir->filePath(QStringLiteral("s%1.csv").arg(numbers.indexOf(number))),
-                           overviewfiles::bytes(p)));
+                           protocolfiles::bytes(p)));
     }
     const Overview overview = readOverview(dir->path());
     QCOMPARE(overview.rows.size(), std::size_t(numbers.size()));

@@ -90,12 +90,10 @@ void TestReadFile::wholeFile_data() {
         << Entry::File << some << qint64(some.size()) << -1 << QString();
     QTest::newRow("nothing there")
         << Entry::Nothing << QByteArray() << MaxInputFileBytes << cause(ReadFailure::Missing)
-        << QString::fromUtf8("soubor neexistuje (mezitím zmizel, nebo je to odkaz, který nikam "
-                             "nevede).");
+        << QString::fromUtf8("soubor neexistuje, nebo je to odkaz, který nikam nevede.");
     QTest::newRow("a link to nothing")
         << Entry::DanglingLink << QByteArray() << MaxInputFileBytes << cause(ReadFailure::Missing)
-        << QString::fromUtf8("soubor neexistuje (mezitím zmizel, nebo je to odkaz, který nikam "
-                             "nevede).");
+        << QString::fromUtf8("soubor neexistuje, nebo je to odkaz, který nikam nevede.");
     QTest::newRow("a folder") << Entry::Directory << QByteArray() << MaxInputFileBytes
                               << cause(ReadFailure::Directory)
                               << QString::fromUtf8("je to složka.");
@@ -116,11 +114,11 @@ void TestReadFile::wholeFile_data() {
         << QString::fromUtf8("nelze ho přečíst: …");
     QTest::newRow("a byte over the limit")
         << Entry::File << some << qint64(some.size() - 1) << cause(ReadFailure::TooLarge)
-        << QString::fromUtf8("soubor je větší než 0 MiB, to není protokol.");
-    QTest::newRow("over 16 MiB") << Entry::File << QByteArray(MaxInputFileBytes + 1, 'x')
-                                 << MaxInputFileBytes << cause(ReadFailure::TooLarge)
-                                 << QString::fromUtf8(
-                                        "soubor je větší než 16 MiB, to není protokol.");
+        << QString::fromUtf8("soubor je větší než 0 MiB; tak velké soubory program nečte.");
+    QTest::newRow("over 16 MiB")
+        << Entry::File << QByteArray(MaxInputFileBytes + 1, 'x') << MaxInputFileBytes
+        << cause(ReadFailure::TooLarge)
+        << QString::fromUtf8("soubor je větší než 16 MiB; tak velké soubory program nečte.");
 }
 
 void TestReadFile::wholeFile() {

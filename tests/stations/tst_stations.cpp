@@ -278,8 +278,7 @@ void TestStations::largeFileBeyondTheBufferConverts() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("stanice.txt")),
-                       stationListA + QByteArray(600, '\n') +
-                           QByteArray(17 * 1024 * 1024, 'x')));
+                       stationListA + QByteArray(600, '\n') + QByteArray(17 * 1024 * 1024, 'x')));
     convertStationListInDirectory(dir.path());
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("STAN.txt"))), convertedA);
 }
@@ -306,16 +305,16 @@ void TestStations::unreadableInputLeavesOutputAlone_data() {
     QTest::addColumn<QString>("input"); // what stands at stanice.txt
     QTest::addColumn<QString>("reason");
     // The texts every reader of the program gives.
-    QTest::newRow("no input file")
-        << "nothing"
-        << "soubor neexistuje (mezitím zmizel, nebo je to odkaz, který nikam nevede).";
+    QTest::newRow("no input file") << "nothing"
+                                   << "soubor neexistuje, nebo je to odkaz, který nikam nevede.";
     QTest::newRow("input is a directory") << "directory"
                                           << "je to složka.";
     // Opening it would wait for a writer for ever.
     QTest::newRow("input is a named pipe") << "pipe"
                                            << "není to obyčejný soubor.";
-    QTest::newRow("a first line over 16 MiB") << "huge"
-                                              << "soubor je větší než 16 MiB, to není protokol.";
+    QTest::newRow("a first line over 16 MiB")
+        << "huge"
+        << "soubor je větší než 16 MiB; tak velké soubory program nečte.";
 }
 
 void TestStations::unreadableInputLeavesOutputAlone() {
