@@ -140,12 +140,13 @@ int writeOverview(const QString &folder, const QString &output) {
             stderr,
             QStringLiteral("protokol: vynechán soubor „%1“: %2\n").arg(file.fileName, file.reason));
     }
-    const QByteArray csv = overviewCsv(overview);
     if (output == QStringLiteral("-"))
-        return printResult(csv, QStringLiteral("tabulku"));
+        return printResult(overviewCsv(overview), QStringLiteral("tabulku"));
     try {
         // A table that cannot be written whole leaves the file that was there.
-        writeFileSafely(output, csv);
+        // It is written a row at a time, never held whole beside its rows.
+        writeFileSafely(output,
+                        [&overview](const PutPiece &put) { writeOverviewCsv(overview, put); });
     } catch (const ProtokolError &error) {
         print(stderr, QStringLiteral("protokol: %1\n").arg(error.message()));
         return EXIT_FAILURE;

@@ -195,27 +195,36 @@ Overview readOverview(const QString &folder, const OverviewProgress &progress,
     return overview;
 }
 
-QByteArray overviewCsv(const Overview &overview) {
-    QByteArray csv = QByteArrayLiteral(
-        "soubor,stanice,cislo,rok,mesic,dny,g,f,r,gc,fc,rc,F,r_nor,r_sou,Oc,Obr,Q\n");
+void writeOverviewCsv(const Overview &overview, const std::function<void(QByteArrayView)> &put) {
+    put("soubor,stanice,cislo,rok,mesic,dny,g,f,r,gc,fc,rc,F,r_nor,r_sou,Oc,Obr,Q\n");
+    // One row at a time: the table of an archive of a hundred thousand months
+    // would otherwise be held whole beside the rows it is made from.
+    QByteArray line;
     for (const OverviewRow &row : overview.rows) {
-        appendText(csv, row.fileName);
-        csv += ',';
-        appendText(csv, row.stationName);
-        csv += ',';
-        appendText(csv, row.stationNumber);
-        csv += ',';
-        csv += QByteArray::number(row.year);
-        csv += ',';
-        csv += QByteArray::number(row.month);
-        csv += ',';
-        csv += QByteArray::number(row.days);
+        line.clear();
+        appendText(line, row.fileName);
+        line += ',';
+        appendText(line, row.stationName);
+        line += ',';
+        appendText(line, row.stationNumber);
+        line += ',';
+        line += QByteArray::number(row.year);
+        line += ',';
+        line += QByteArray::number(row.month);
+        line += ',';
+        line += QByteArray::number(row.days);
         for (const std::optional<double> &mean : row.means) {
-            csv += ',';
+            line += ',';
             if (mean)
-                appendMean(csv, *mean);
+                appendMean(line, *mean);
         }
-        csv += '\n';
+        line += '\n';
+        put(line);
     }
+}
+
+QByteArray overviewCsv(const Overview &overview) {
+    QByteArray csv;
+    writeOverviewCsv(overview, [&csv](QByteArrayView piece) { csv += piece; });
     return csv;
 }

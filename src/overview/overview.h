@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <array>
@@ -58,3 +59,7 @@ Overview readOverview(const QString &folder, const OverviewProgress &progress = 
 // "soubor,stanice,cislo,rok,mesic,dny,g,f,r,gc,fc,rc,F,r_nor,r_sou,Oc,Obr,Q",
 // commas, a decimal point, means at full precision, empty where missing.
 QByteArray overviewCsv(const Overview &overview);
+
+// The same table handed over a row at a time (the header row first), for a
+// writer that need not hold it whole.
+void writeOverviewCsv(const Overview &overview, const std::function<void(QByteArrayView)> &put);

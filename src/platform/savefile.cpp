@@ -19,7 +19,8 @@ bool fileExists(const QString &path) {
     return info.exists() && !info.isDir();
 }
 
-std::optional<QString> replaceFileContents(const QString &path, const QByteArray &bytes) {
+std::optional<QString> replaceFileContents(const QString &path,
+                                           const std::function<void(const PutPiece &)> &produce) {
     QSaveFile file(path);
     // Never fall back to writing the target in place: a failure half-way would
     // leave a damaged protocol where a good one was.
@@ -30,24 +31,55 @@ std::optional<QString> replaceFileContents(const QString &path, const QByteArray
     // it would rename a cut-off file over the good one and report success.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        // A write cut short (the disk full, a file-size limit) is tried on:
-        // the next write then fails with the system's reason.
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            const QString text = file.errorString();
-            file.cancelWriting();
-            return text;
+    std::optional<QString> failure;
+    const auto writeOut = [&file, &failure](QByteArrayView bytes) {
+        qint64 written = 0;
+        while (!failure && written < bytes.size()) {
+            // A write cut short (the disk full, a file-size limit) is tried
+            // on: the next write then fails with the system's reason.
+            const qint64 n = file.write(bytes.data() + written, bytes.size() - written);
+            if (n <= 0)
+                failure = file.errorString();
+            else
+                written += n;
         }
-        written += n;
+    };
+    // Small pieces are gathered, so that a table of many short rows is not
+    // one system call a row.
+    constexpr qsizetype Gathered = 64 * 1024;
+    QByteArray pending;
+    produce([&](QByteArrayView piece) {
+        if (failure)
+            return;
+        if (pending.size() + piece.size() > Gathered) {
+            writeOut(pending);
+            pending.clear();
+        }
+        if (piece.size() >= Gathered)
+            writeOut(piece);
+        else
+            pending += piece;
+    });
+    writeOut(pending);
+    if (failure) {
+        file.cancelWriting();
+        return failure;
     }
     if (!file.commit())
         return file.errorString();
     return std::nullopt;
 }
 
+std::optional<QString> replaceFileContents(const QString &path, const QByteArray &bytes) {
+    return replaceFileContents(path, [&bytes](const PutPiece &put) { put(bytes); });
+}
+
 void writeFileSafely(const QString &path, const QByteArray &bytes) {
     if (const std::optional<QString> failure = replaceFileContents(path, bytes))
+        throwWriteError(path, *failure);
+}
+
+void writeFileSafely(const QString &path, const std::function<void(const PutPiece &)> &produce) {
+    if (const std::optional<QString> failure = replaceFileContents(path, produce))
         throwWriteError(path, *failure);
 }

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 #include <optional>
 
@@ -16,8 +19,19 @@ bool fileExists(const QString &path);
 // stays as it was.
 std::optional<QString> replaceFileContents(const QString &path, const QByteArray &bytes);
 
+// What a writer of a file made piece by piece calls with each piece, in order.
+using PutPiece = std::function<void(QByteArrayView)>;
+
+// The same for bytes that `produce` hands over piece by piece (through the
+// PutPiece it is given), so that a large file need not be held whole: the
+// file takes the path's place only once every piece is written. After a
+// failed write the rest of the pieces are passed over.
+std::optional<QString> replaceFileContents(const QString &path,
+                                           const std::function<void(const PutPiece &)> &produce);
+
 // Writes the bytes to the path through a temporary file in the same directory
 // that takes the path's place only once it is completely written. On a failure
 // the file that was there stays as it was, and ProtokolError carries the
 // system's error text.
 void writeFileSafely(const QString &path, const QByteArray &bytes);
+void writeFileSafely(const QString &path, const std::function<void(const PutPiece &)> &produce);

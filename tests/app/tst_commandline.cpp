@@ -3,6 +3,7 @@
 #include "common/posix.h"
 #include "common/protocolfiles.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void overviewTable();
     void overviewFailures_data();
     void overviewFailures();
+    void largeTableWrittenWholeOrNotAtAll();
     void resultThatCannotBeWritten_data();
     void resultThatCannotBeWritten();
     void overviewNeverReplacesAProtocol_data();
@@ -249,6 +251,65 @@ void TestCommandLine::overviewFailures() {
         QCOMPARE(lines, failure);
     }
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("prehled.csv"))), QByteArray("old"));
+}
+
+// A table of many rows is written in pieces: the file gets every byte the
+// table on standard output has, and on a disk that fills up half-way the
+// table there before stays as it was, with no piece of the new one beside it.
+void TestCommandLine::largeTableWrittenWholeOrNotAtAll() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("archiv"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("archiv")));
+    // 3,000 months of 25 stations: a table of about 190 KiB, several times
+    // what is gathered for one write.
+    protocolfiles::Protocol p;
+    p.days[1] = "8;0;4;12;52;1;3;19;;2;2;;;3;1";
+    for (int i = 0; i < 3000; ++i) {
+        p.number = QByteArray::number(i % 25).rightJustified(3, '0');
+        p.month = QByteArray::number(i / 25 % 12 + 1);
+        p.year = QByteArray::number(1950 + i / 300);
+        p.monthLength = QDate(p.year.toInt(), p.month.toInt(), 1).daysInMonth();
+        const QString name = QStringLiteral("%1%2_%3.csv")
+                                 .arg(QString::fromLatin1(p.year))
+                                 .arg(p.month.toInt(), 2, 10, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(p.number));
+        QVERIFY(writeBytes(QDir(folder).filePath(name), protocolfiles::bytes(p)));
+    }
+    const Run shown = runProgram(
+        {QStringLiteral("--prehled"), folder, QStringLiteral("--csv"), QStringLiteral("-")});
+    QCOMPARE(shown.exitCode, 0);
+    QVERIFY2(shown.out.size() > 160 * 1024, QByteArray::number(shown.out.size()).constData());
+
+    const QString output = dir.filePath(QStringLiteral("prehled.csv"));
+    const Run written =
+        runProgram({QStringLiteral("--prehled"), folder, QStringLiteral("--csv"), output});
+    QCOMPARE(written.exitCode, 0);
+    QCOMPARE(readBytes(output), shown.out);
+
+    if (!posix::Available)
+        QSKIP(posix::Missing);
+    const QString small = dir.filePath(QStringLiteral("maly"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("maly")));
+    // Room for the old table and less than half of the new one.
+    if (const std::optional<QString> why = posix::mountSmallDisk(small, 96 * 1024))
+        QSKIP(qPrintable(*why));
+    struct Unmount {
+        QString path;
+        ~Unmount() { posix::unmountSmallDisk(path); }
+    } unmount{small};
+    const QString kept = QDir(small).filePath(QStringLiteral("prehled.csv"));
+    QVERIFY(writeBytes(kept, "old"));
+    const Run full =
+        runProgram({QStringLiteral("--prehled"), folder, QStringLiteral("--csv"), kept});
+    QCOMPARE(full.exitCode, 1);
+    const QString failure = QStringLiteral("protokol: Soubor „%1“ nelze zapsat: ").arg(kept);
+    QVERIFY2(full.err.startsWith(failure) && full.err.endsWith(u'\n') &&
+                 full.err.size() > failure.size() + 1,
+             qPrintable(full.err));
+    QCOMPARE(readBytes(kept), QByteArray("old"));
+    QCOMPARE(QDir(small).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("prehled.csv")});
 }
 
 // The help, the version and the table on standard output are the run's
