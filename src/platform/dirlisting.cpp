@@ -38,6 +38,20 @@ void lookAt(int dirFd, const std::vector<Named> &names, std::size_t begin, std::
     }
 }
 
+// Hands each entry of the open directory that the filter takes, "." and ".."
+// left out, to `take` with its raw and its decoded name.
+template <typename Take>
+void readNames(DIR *dir, const std::function<bool(QStringView)> &takes, Take &&take) {
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
+            continue;
+        QString name = QFile::decodeName(raw);
+        if (takes(name))
+            take(raw, std::move(name));
+    }
+}
+
 } // namespace
 
 std::vector<TimedEntry> listTimedEntries(const QString &directory,
@@ -48,14 +62,9 @@ std::vector<TimedEntry> listTimedEntries(const QString &directory,
         return entries;
     const int dirFd = ::dirfd(dir);
     std::vector<Named> names;
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *raw = entry->d_name;
-        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
-            continue;
-        QString name = QFile::decodeName(raw);
-        if (takes(name))
-            names.push_back({QByteArray(raw), std::move(name)});
-    }
+    readNames(dir, takes, [&names](const char *raw, QString name) {
+        names.push_back({QByteArray(raw), std::move(name)});
+    });
 
     // Looking at an entry is a system call that waits on the file system's
     // tables, not on the processor: in a folder of many thousand entries the
@@ -90,14 +99,8 @@ std::vector<QString> listEntryNames(const QString &directory,
     DIR *dir = ::opendir(QFile::encodeName(directory).constData());
     if (!dir)
         return names;
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *raw = entry->d_name;
-        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
-            continue;
-        QString name = QFile::decodeName(raw);
-        if (takes(name))
-            names.push_back(std::move(name));
-    }
+    readNames(dir, takes,
+              [&names](const char *, QString name) { names.push_back(std::move(name)); });
     ::closedir(dir);
     return names;
 }
