@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The bytes a save writes: the Windows-1250 codec, the lines of a sheet, and
+// the values and lines the file cannot hold.
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/protocolfiles.h"
@@ -8,8 +10,8 @@
 #include "platform/textlines.h"
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
-#include "storage/protocolreader.h"
 #include "storage/protocolformat.h"
+#include "storage/protocolreader.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -17,19 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-ProtocolHeader headerWith(const QString &year, const QString &month, const QString &station) {
-    ProtocolHeader h = startHeader();
-    h[ProtocolHeader::Year] = year;
-    h[ProtocolHeader::Month] = month;
-    h[ProtocolHeader::StationNumber] = station;
-    return h;
-}
-
-} // namespace
-
-class TestStorageWrite : public QObject {
+class TestWriteBytes : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void codecAgreesWithQtsConverter();
@@ -39,16 +29,6 @@ private Q_SLOTS:
     void codecKnowsItsCharacters();
     void codecRefusesRatherThanSubstitutes();
 
-    void fileName_data();
-    void fileName();
-    void protocolNameAndTitle_data();
-    void protocolNameAndTitle();
-    void titleNeedsAWholeMonth();
-    void badFileNameRefused_data();
-    void badFileNameRefused();
-    void plainFileNameCheck_data();
-    void plainFileNameCheck();
-
     void startSheetBytes();
     void shortMonthStillWritesAllRows();
     void valueRefused_data();
@@ -57,15 +37,9 @@ private Q_SLOTS:
     void lineBound_data();
     void lineBound();
     void windows1250ValuesAccepted();
-
-    void writeCreatesAndReplaces();
-    void failedWriteKeepsOldFile_data();
-    void failedWriteKeepsOldFile();
-    void fileExistsTest_data();
-    void fileExistsTest();
 };
 
-void TestStorageWrite::codecAgreesWithQtsConverter() {
+void TestWriteBytes::codecAgreesWithQtsConverter() {
     // Qt has the code page only where it is built with ICU; the program's own
     // table must give what that converter gives, in both directions.
     QStringDecoder qtDecoder("windows-1250");
@@ -98,7 +72,7 @@ void TestStorageWrite::codecAgreesWithQtsConverter() {
     QCOMPARE(encodable, 256);
 }
 
-void TestStorageWrite::codecConverts_data() {
+void TestWriteBytes::codecConverts_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("ascii") << "Den;U;T" << QByteArray("Den;U;T");
@@ -113,14 +87,14 @@ void TestStorageWrite::codecConverts_data() {
     QTest::newRow("empty") << QString() << QByteArray();
 }
 
-void TestStorageWrite::codecConverts() {
+void TestWriteBytes::codecConverts() {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(cp1250::encode(text), bytes);
     QCOMPARE(cp1250::decode(bytes), text);
 }
 
-void TestStorageWrite::codecKnowsItsCharacters_data() {
+void TestWriteBytes::codecKnowsItsCharacters_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("encodable");
     QTest::addColumn<int>("firstBad");
@@ -135,7 +109,7 @@ void TestStorageWrite::codecKnowsItsCharacters_data() {
     QTest::newRow("lone surrogate") << QString(QChar(0xd800)) << false << 0;
 }
 
-void TestStorageWrite::codecKnowsItsCharacters() {
+void TestWriteBytes::codecKnowsItsCharacters() {
     QFETCH(QString, text);
     QFETCH(bool, encodable);
     QFETCH(int, firstBad);
@@ -145,7 +119,7 @@ void TestStorageWrite::codecKnowsItsCharacters() {
         QCOMPARE(cp1250::canEncode(text[firstBad]), false);
 }
 
-void TestStorageWrite::codecRefusesRatherThanSubstitutes() {
+void TestWriteBytes::codecRefusesRatherThanSubstitutes() {
     // Every byte has a character and comes back as itself.
     QByteArray all(256, '\0');
     for (int b = 0; b < 256; ++b)
@@ -162,157 +136,7 @@ void TestStorageWrite::codecRefusesRatherThanSubstitutes() {
                  QString::fromUtf8("“ nelze zapsat v kódování Windows-1250."));
 }
 
-void TestStorageWrite::fileName_data() {
-    QTest::addColumn<QString>("year");
-    QTest::addColumn<QString>("month");
-    QTest::addColumn<QString>("station");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("start sheet") << "2018"
-                                 << "1"
-                                 << "000"
-                                 << "201801_000.csv";
-    QTest::newRow("two-digit month") << "2018"
-                                     << "12"
-                                     << "000"
-                                     << "201812_000.csv";
-    QTest::newRow("short year") << "18"
-                                << "3"
-                                << "000"
-                                << "1803_000.csv";
-    QTest::newRow("month 13 not tested") << "2018"
-                                         << "13"
-                                         << "000"
-                                         << "201813_000.csv";
-    QTest::newRow("blanks stay") << " 2018"
-                                 << " 7"
-                                 << "0 1 "
-                                 << " 201807_0 1 .csv";
-    QTest::newRow("hex month") << "2018"
-                               << "$A"
-                               << "042"
-                               << "201810_042.csv";
-    QTest::newRow("negative month") << "2018"
-                                    << "-1"
-                                    << "000"
-                                    << "2018-01_000.csv";
-    QTest::newRow("czech station")
-        << "2019"
-        << "2" << QString::fromUtf8("Žďár") << QString::fromUtf8("201902_Žďár.csv");
-    QTest::newRow("leading dots are a name") << ".."
-                                             << "1"
-                                             << "000"
-                                             << "..01_000.csv";
-}
-
-void TestStorageWrite::fileName() {
-    QFETCH(QString, year);
-    QFETCH(QString, month);
-    QFETCH(QString, station);
-    QFETCH(QString, name);
-    QCOMPARE(protocolfile::fileName(headerWith(year, month, station)), name);
-}
-
-// The file's name and the title of the protocol's page come from one name.
-void TestStorageWrite::protocolNameAndTitle_data() {
-    fileName_data();
-}
-
-void TestStorageWrite::protocolNameAndTitle() {
-    QFETCH(QString, year);
-    QFETCH(QString, month);
-    QFETCH(QString, station);
-    QFETCH(QString, name);
-    const ProtocolHeader header = headerWith(year, month, station);
-    QVERIFY(name.endsWith(QStringLiteral(".csv")));
-    QCOMPARE(protocolfile::protocolName(header), name.chopped(4));
-    QCOMPARE(protocolfile::documentTitle(header), QStringLiteral("Protokol ") + name.chopped(4));
-}
-
-void TestStorageWrite::titleNeedsAWholeMonth() {
-    const ProtocolHeader header =
-        headerWith(QStringLiteral("2023"), QStringLiteral("březen"), QStringLiteral("034"));
-    QCOMPARE(errorOf([&] { protocolfile::documentTitle(header); }),
-             QStringLiteral("'březen' is not a valid integer value"));
-}
-
-void TestStorageWrite::badFileNameRefused_data() {
-    QTest::addColumn<QString>("year");
-    QTest::addColumn<QString>("month");
-    QTest::addColumn<QString>("station");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("month not a number") << "2018"
-                                        << "x"
-                                        << "000"
-                                        << "'x' is not a valid integer value";
-    QTest::newRow("month empty") << "2018"
-                                 << ""
-                                 << "000"
-                                 << "'' is not a valid integer value";
-    QTest::newRow("slash in year")
-        << "../2018"
-        << "1"
-        << "000"
-        << QString::fromUtf8("Protokol nelze uložit: název souboru „../201801_000.csv“ obsahuje "
-                             "znak „/“, který odděluje složky.");
-    QTest::newRow("backslash in station")
-        << "2018"
-        << "1"
-        << "..\\000"
-        << QString::fromUtf8("Protokol nelze uložit: název souboru „201801_..\\000.csv“ obsahuje "
-                             "znak „\\“, který odděluje složky.");
-    QTest::newRow("tab in station")
-        << "2018"
-        << "1"
-        << "0\t0"
-        << QString::fromUtf8("Protokol nelze uložit: název souboru „201801_0\t0.csv“ obsahuje "
-                             "řídicí znak (kód U+0009).");
-}
-
-void TestStorageWrite::badFileNameRefused() {
-    QFETCH(QString, year);
-    QFETCH(QString, month);
-    QFETCH(QString, station);
-    QFETCH(QString, message);
-    const ProtocolHeader header = headerWith(year, month, station);
-    QCOMPARE(errorOf([&] { protocolfile::fileName(header); }), message);
-    GridModel grid;
-    QCOMPARE(errorOf([&] { protocolfile::prepare(header, FormHeaderLabels, grid); }), message);
-}
-
-void TestStorageWrite::plainFileNameCheck_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("message"); // empty: accepted
-    QTest::newRow("empty") << ""
-                           << QString::fromUtf8("Protokol nelze uložit: název souboru je prázdný.");
-    QTest::newRow("dot") << "."
-                         << QString::fromUtf8("Protokol nelze uložit: název souboru „.“ neoznačuje "
-                                              "soubor, ale složku.");
-    QTest::newRow("dot dot") << ".."
-                             << QString::fromUtf8("Protokol nelze uložit: název souboru „..“ "
-                                                  "neoznačuje soubor, ale složku.");
-    QTest::newRow("slash") << "a/b.csv"
-                           << QString::fromUtf8("Protokol nelze uložit: název souboru „a/b.csv“ "
-                                                "obsahuje znak „/“, který odděluje složky.");
-    QTest::newRow("delete") << QString::fromUtf8("a\x7f.csv")
-                            << QString::fromUtf8("Protokol nelze uložit: název souboru „a\x7f.csv“ "
-                                                 "obsahuje řídicí znak (kód U+007F).");
-    QTest::newRow("c1 control") << QString(QChar(0x85))
-                                << QString::fromUtf8("Protokol nelze uložit: název souboru „") +
-                                       QChar(0x85) +
-                                       QString::fromUtf8("“ obsahuje řídicí znak (kód U+0085).");
-    QTest::newRow("blanks") << " a b .csv" << QString();
-    QTest::newRow("three dots") << "..." << QString();
-    QTest::newRow("hidden") << ".csv" << QString();
-}
-
-void TestStorageWrite::plainFileNameCheck() {
-    QFETCH(QString, name);
-    QFETCH(QString, message);
-    const QString expected = message.isEmpty() ? QStringLiteral("<no error>") : message;
-    QCOMPARE(errorOf([&] { protocolfile::checkPlainFileName(name); }), expected);
-}
-
-void TestStorageWrite::startSheetBytes() {
+void TestWriteBytes::startSheetBytes() {
     GridModel grid;
     fillStartTexts(grid);
     const protocolfile::Prepared prepared =
@@ -328,7 +152,7 @@ void TestStorageWrite::startSheetBytes() {
     QCOMPARE(readBytes(path), StartSheetFile);
 }
 
-void TestStorageWrite::shortMonthStillWritesAllRows() {
+void TestWriteBytes::shortMonthStillWritesAllRows() {
     // February 2019 as the grid shows it: day numbers 29 to 31 empty, but a
     // value left in day 30 is still written as the grid holds it.
     GridModel grid;
@@ -355,7 +179,7 @@ void TestStorageWrite::shortMonthStillWritesAllRows() {
     QCOMPARE(protocolfile::fileName(header), QStringLiteral("201902_000.csv"));
 }
 
-void TestStorageWrite::valueRefused_data() {
+void TestWriteBytes::valueRefused_data() {
     // field >= 0: that header field; -1: the cell (column, row); -2: the label
     // of line column + 1.
     QTest::addColumn<int>("field");
@@ -415,7 +239,7 @@ void TestStorageWrite::valueRefused_data() {
                              << semicolon.arg(QString::fromUtf8("popisek „Přístroj;“"));
 }
 
-void TestStorageWrite::valueRefused() {
+void TestWriteBytes::valueRefused() {
     QFETCH(int, field);
     QFETCH(int, column);
     QFETCH(int, row);
@@ -435,7 +259,7 @@ void TestStorageWrite::valueRefused() {
     QCOMPARE(errorOf([&] { protocolfile::prepare(header, labels, grid); }), message);
 }
 
-void TestStorageWrite::firstBadValueInFileOrderIsNamed() {
+void TestWriteBytes::firstBadValueInFileOrderIsNamed() {
     // The remark of day 1 is on line 3, observer 1 on line 12: the remark
     // comes first although the header is checked field by field too.
     ProtocolHeader header = startHeader();
@@ -448,7 +272,7 @@ void TestStorageWrite::firstBadValueInFileOrderIsNamed() {
                                "znak „Ω“, který nelze zapsat v kódování Windows-1250."));
 }
 
-void TestStorageWrite::lineBound_data() {
+void TestWriteBytes::lineBound_data() {
     // The values put on the line, each of "x" (header field f >= 0, or the
     // cell (column, row) for f = -1), the longest made so long that the line
     // is `length` bytes; the message when the save refuses it.
@@ -483,7 +307,7 @@ void TestStorageWrite::lineBound_data() {
         << tooLong.arg(12).arg(QString::fromUtf8("buňka dne 10 ve sloupci „Poznámka“"));
 }
 
-void TestStorageWrite::lineBound() {
+void TestWriteBytes::lineBound() {
     QFETCH(int, line);
     QFETCH(QList<int>, fields);
     QFETCH(QList<int>, columns);
@@ -525,7 +349,7 @@ void TestStorageWrite::lineBound() {
         QCOMPARE(data.cell(16, day), grid.text(16, day + 1));
 }
 
-void TestStorageWrite::windows1250ValuesAccepted() {
+void TestWriteBytes::windows1250ValuesAccepted() {
     ProtocolHeader header = startHeader();
     header[ProtocolHeader::StationName] = QString::fromUtf8("Hvězdárna „Łomża“ €");
     GridModel grid;
@@ -540,87 +364,5 @@ void TestStorageWrite::windows1250ValuesAccepted() {
     QCOMPARE(lines[2], QByteArray("1;;;;;;;;;;;;;;;;slab\xfd opar, \xdf;;Adresa    (stanice);;\r"));
 }
 
-void TestStorageWrite::writeCreatesAndReplaces() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("201801_000.csv"));
-    const QByteArray longer = QByteArray("first;\r\n").repeated(50);
-    writeFileSafely(path, longer);
-    QCOMPARE(readBytes(path), longer);
-    // Replacing leaves nothing of the longer content behind.
-    const QByteArray shorter("second;\r\n");
-    writeFileSafely(path, shorter);
-    QCOMPARE(readBytes(path), shorter);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("201801_000.csv")});
-}
-
-void TestStorageWrite::failedWriteKeepsOldFile_data() {
-    QTest::addColumn<QString>("target"); // relative to the temporary directory
-    QTest::addColumn<QString>("directory");
-    QTest::addColumn<QString>("oldFile"); // empty: none
-    QTest::newRow("directory missing") << "none/201801_000.csv"
-                                       << ""
-                                       << "201801_000.csv";
-    QTest::newRow("target is a directory") << "201801_000.csv"
-                                           << "201801_000.csv"
-                                           << "";
-    QTest::newRow("path through a file") << "201801_000.csv/x.csv"
-                                         << ""
-                                         << "201801_000.csv";
-    // The old file's name is as long as names may be; the temporary file that
-    // would take its place needs a longer one, so the replacement fails after
-    // the new content was written.
-    QTest::newRow("replacement fails") << QString(250, u'a') + QStringLiteral(".csv") << ""
-                                       << QString(250, u'a') + QStringLiteral(".csv");
-}
-
-void TestStorageWrite::failedWriteKeepsOldFile() {
-    QFETCH(QString, target);
-    QFETCH(QString, directory);
-    QFETCH(QString, oldFile);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray old("old;\xe8;\r\nsecond;\r\n");
-    if (!directory.isEmpty())
-        QVERIFY(QDir(dir.path()).mkdir(directory));
-    if (!oldFile.isEmpty())
-        QVERIFY(writeBytes(dir.filePath(oldFile), old));
-    const QStringList before =
-        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-
-    const QString path = dir.filePath(target);
-    const QString message = errorOf([&] { writeFileSafely(path, QByteArray("new;\r\n")); });
-    const QString lead = QString::fromUtf8("Soubor „%1“ nelze zapsat: ").arg(path);
-    QVERIFY2(message.startsWith(lead), qPrintable(message));
-    QVERIFY2(message.size() > lead.size(), "the system's error text is missing");
-
-    if (!oldFile.isEmpty())
-        QCOMPARE(readBytes(dir.filePath(oldFile)), old);
-    // No temporary file is left behind either.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             before);
-}
-
-void TestStorageWrite::fileExistsTest_data() {
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<bool>("exists");
-    QTest::newRow("file") << "201801_000.csv" << true;
-    QTest::newRow("empty file") << "empty.csv" << true;
-    QTest::newRow("directory") << "dir.csv" << false;
-    QTest::newRow("nothing") << "none.csv" << false;
-}
-
-void TestStorageWrite::fileExistsTest() {
-    QFETCH(QString, entry);
-    QFETCH(bool, exists);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral("201801_000.csv")), "x;\r\n"));
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral("empty.csv")), QByteArray()));
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dir.csv")));
-    QCOMPARE(fileExists(dir.filePath(entry)), exists);
-}
-
-QTEST_GUILESS_MAIN(TestStorageWrite)
-#include "tst_storage_write.moc"
+QTEST_GUILESS_MAIN(TestWriteBytes)
+#include "tst_write_bytes.moc"

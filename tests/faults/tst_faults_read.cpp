@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Reading what misbehaves: any entry where a protocol is looked for, at the
+// start-up and by "Oprava", long values, and a converter that is missing.
+#include "faultstest.h"
+
 #include "common/files.h"
 #include "common/formfixture.h"
 #include "common/formstate.h"
@@ -28,12 +32,7 @@
 
 namespace {
 
-const QString DataDir = QStringLiteral(TEST_DATA);
 constexpr qint64 MiB = 1024 * 1024;
-
-QByteArray protocol(const QString &name) {
-    return readBytes(DataDir + QStringLiteral("/protocols/") + name);
-}
 
 // The headers of two of the files in tests/data/protocols: 201902_005.csv and
 // (below) 202304_042.csv.
@@ -162,17 +161,9 @@ enum class Entry {
 
 Q_DECLARE_METATYPE(Entry)
 
-class TestFaults : public QObject {
+class TestFaultsRead : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void fileSizeLimitKeepsThePreviousFile_data();
-    void fileSizeLimitKeepsThePreviousFile();
-    void programDirectoryRemoved_data();
-    void programDirectoryRemoved();
-    void programDirectoryReadOnly();
-    void pdfWithADiskFull_data();
-    void pdfWithADiskFull();
-
     void newestEntryAtStartUp_data();
     void newestEntryAtStartUp();
     void opravaOnAnyFile_data();
@@ -184,268 +175,7 @@ private Q_SLOTS:
     void sameBytesWithoutQtsConverter();
 };
 
-// --- writing ----------------------------------------------------------------
-
-namespace {
-
-// A directory as the program finds it before each action: the April protocol,
-// a station list, an earlier STAN.txt, an earlier page image and an earlier
-// PDF of the page.
-[[nodiscard]] bool prepareDirectory(const QString &dir) {
-    return writeBytes(dir + QStringLiteral("/202304_042.csv"),
-                      protocol(QStringLiteral("202304_042.csv"))) &&
-           writeBytes(dir + QStringLiteral("/stanice.txt"),
-                      readBytes(DataDir + QStringLiteral("/stations/stanice.txt"))) &&
-           writeBytes(dir + QStringLiteral("/STAN.txt"), "stanice[1,1]:='001';\r\n") &&
-           writeBytes(dir + QStringLiteral("/ OBR.bmp"), "BM earlier picture") &&
-           writeBytes(dir + QStringLiteral("/protokol.pdf"), "%PDF-1.4 earlier page\n%%EOF\n");
-}
-
-// Runs faultchild in the directory, under a limit on the size of the files it
-// writes (none when negative), and gives the boxes it showed.
-QStringList
-runChild(const QString &dir, const QString &action, qint64 limit,
-         const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProgram(QStringLiteral(FAULTCHILD));
-    child.setArguments({dir, action});
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    posix::limitFileSize(child, limit);
-    child.start();
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit ||
-        child.exitCode() != 0)
-        return {QStringLiteral("faultchild failed: ") + child.errorString()};
-    return QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-} // namespace
-
-void TestFaults::fileSizeLimitKeepsThePreviousFile_data() {
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<qint64>("shortBy"); // the limit is the new file's size less this
-    QTest::addColumn<QString>("failure");
-    const QString save =
-        QStringLiteral("error: Soubor „%1/202304_042.csv“ nelze zapsat: File too large.");
-    const QString convert =
-        QStringLiteral("error: Soubor „STAN.txt“ nelze zapsat: File too large.");
-    const QString image =
-        QStringLiteral("error: Obrázek stránky nelze uložit do souboru „ OBR.bmp“.");
-    const QString pdf =
-        QStringLiteral("error: Soubor „%1/protokol.pdf“ nelze zapsat: File too large.");
-    // Half-way, and in the last bytes, which a buffered writer holds until
-    // the file is closed.
-    const qint64 half = -1;
-    for (const qint64 shortBy : {half, qint64(100)}) {
-        const char *where = shortBy == half ? "half-way" : "100 bytes before the end";
-        QTest::addRow("save, limit %s", where) << "save"
-                                               << "202304_042.csv" << shortBy << save;
-        QTest::addRow("station list, limit %s", where) << "convert"
-                                                       << "STAN.txt" << shortBy << convert;
-        QTest::addRow("page image, limit %s", where) << "image"
-                                                     << " OBR.bmp" << shortBy << image;
-        QTest::addRow("PDF, limit %s", where) << "pdf"
-                                              << "protokol.pdf" << shortBy << pdf;
-    }
-}
-
-void TestFaults::fileSizeLimitKeepsThePreviousFile() {
-    if (!posix::Available)
-        QSKIP(posix::Missing);
-    QFETCH(QString, action);
-    QFETCH(QString, target);
-    QFETCH(qint64, shortBy);
-    QFETCH(QString, failure);
-
-    // Without a limit the action succeeds; its file's size sets the limit.
-    QTemporaryDir free;
-    QVERIFY(free.isValid() && prepareDirectory(free.path()));
-    const QStringList freeShown = runChild(free.path(), action, -1);
-    QVERIFY2(freeShown.filter(QStringLiteral("error")).isEmpty(),
-             qPrintable(freeShown.join(u'\n')));
-    const qint64 full = QFileInfo(free.filePath(target)).size();
-    QVERIFY(full > 1000);
-    const qint64 limit = shortBy < 0 ? full / 2 : full - shortBy;
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid() && prepareDirectory(dir.path()));
-    const QByteArray before = readBytes(dir.filePath(target));
-    const QStringList entriesBefore = entries(dir.path());
-    const QStringList shown = runChild(dir.path(), action, limit);
-    QVERIFY(!shown.isEmpty());
-    QCOMPARE(shown.last(), QString(failure).replace(QStringLiteral("%1"), dir.path()));
-    QCOMPARE(readBytes(dir.filePath(target)), before);
-    // No half-written file is left beside it either.
-    QCOMPARE(entries(dir.path()), entriesBefore);
-}
-
-void TestFaults::programDirectoryRemoved_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QStringList>("shown"); // a line ending in "…" is a prefix
-    QTest::newRow("Uložit") << "Button1"
-                            << QStringList{SaveQuestion,
-                                           QStringLiteral("error: Soubor „%1/201801_000.csv“ nelze "
-                                                          "zapsat: …")};
-    QTest::newRow("Oprava") << "Oprava"
-                            << QStringList{ReopenQuestion,
-                                           QStringLiteral("open: Soubory CSV|*.csv|%1"),
-                                           QStringLiteral("message: Soubor neexistuje")};
-    QTest::newRow("Tisk") << "Tiskb"
-                          << QStringList{QStringLiteral(
-                                 "error: Tiskovou úlohu do souboru „%1/protokol.pdf“ nelze "
-                                 "zahájit.")};
-    QTest::newRow("page image") << "Button5"
-                                << QStringList{QStringLiteral(
-                                       "error: Obrázek stránky nelze uložit do souboru „ "
-                                       "OBR.bmp“.")};
-    QTest::newRow("station list") << "Button3"
-                                  << QStringList{QStringLiteral(
-                                         "error: Soubor „stanice.txt“ nelze přečíst: …")};
-}
-
-void TestFaults::programDirectoryRemoved() {
-    QFETCH(QString, button);
-    QFETCH(QStringList, shown);
-    FormFixture fx;
-    QVERIFY(fx.start());
-    const QString appDir = fx.form->protocolFolder();
-    QCOMPARE(QFileInfo(appDir).canonicalFilePath(), QFileInfo(fx.dir.path()).canonicalFilePath());
-    fx.form->setPrinter(
-        PrinterService::pdfFile(QDir(appDir).filePath(QStringLiteral("protokol.pdf"))));
-    fx.cells().setText(1, 2, QStringLiteral("8"));
-    control<StringGrid>(fx.form, "StringGrid1")->setCurrentCell(1, GridModel::SumRow);
-    clickGrid(fx.form);
-    QVERIFY(QDir(appDir).removeRecursively());
-    // The current cell is left out: saving moves it to the "Prům." row first.
-    const auto sheet = [&fx] {
-        return sheetState(*fx.form).mid(0, sheetState(*fx.form).size() - 1);
-    };
-    const QStringList before = sheet();
-
-    fx.dialogs->answers = {true, true};
-    // "Oprava" lets the typed cell go.
-    fx.dialogs->choices = {Dialogs::Choice::No};
-    fx.dialogs->files = {QDir(appDir).filePath(QStringLiteral("201801_000.csv"))};
-    fx.form->findChild<QPushButton *>(button)->click();
-    QCOMPARE(fx.dialogs->shown.size(), shown.size());
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        QString expected =
-            shown[i].contains(QStringLiteral("%1")) ? shown[i].arg(appDir) : shown[i];
-        if (expected.endsWith(u'…')) {
-            expected.chop(1);
-            QVERIFY2(fx.dialogs->shown[i].startsWith(expected), qPrintable(fx.dialogs->shown[i]));
-            // The system's reason follows.
-            QVERIFY(fx.dialogs->shown[i].size() > expected.size() + 2);
-        } else {
-            QCOMPARE(fx.dialogs->shown[i], expected);
-        }
-    }
-    QCOMPARE(sheet(), before);
-    QVERIFY(!QFileInfo::exists(appDir));
-
-    // Once the directory is back, the same sheet saves.
-    QVERIFY(QDir().mkpath(appDir));
-    fx.dialogs->shown.clear();
-    fx.dialogs->answers = {true};
-    control<QPushButton>(fx.form, "Button1")->click();
-    QCOMPARE(fx.dialogs->shown.size(), 1);
-    QVERIFY(QFileInfo(QDir(appDir).filePath(QStringLiteral("201801_000.csv"))).isFile());
-}
-
-void TestFaults::programDirectoryReadOnly() {
-    if (posix::isRoot())
-        QSKIP("root writes into a read-only directory all the same; a removed directory and a "
-              "directory in the file's place make the write fail for root");
-    FormFixture fx;
-    QVERIFY(fx.start());
-    const QString appDir = fx.form->protocolFolder();
-    QVERIFY(QFile::setPermissions(appDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    fx.dialogs->answers = {true};
-    control<QPushButton>(fx.form, "Button1")->click();
-    QVERIFY(QFile::setPermissions(appDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner));
-    QCOMPARE(fx.dialogs->shown.size(), 2);
-    QVERIFY2(fx.dialogs->shown[1].startsWith(
-                 QStringLiteral("error: Soubor „%1/201801_000.csv“ nelze zapsat: ").arg(appDir)),
-             qPrintable(fx.dialogs->shown[1]));
-    QCOMPARE(entries(appDir), QStringList{});
-}
-
-// "PDF" makes the page in memory: a full temporary folder does not matter,
-// and a full disk where the PDF goes keeps the PDF that was there, byte for
-// byte, and says why.
-void TestFaults::pdfWithADiskFull_data() {
-    QTest::addColumn<bool>("temporaryFolderFull");
-    QTest::addColumn<bool>("pdfFolderFull");
-    QTest::newRow("the temporary folder full") << true << false;
-    QTest::newRow("the PDF's folder full") << false << true;
-    QTest::newRow("both full") << true << true;
-}
-
-void TestFaults::pdfWithADiskFull() {
-    QFETCH(bool, temporaryFolderFull);
-    QFETCH(bool, pdfFolderFull);
-    FormFixture fx;
-    QVERIFY(fx.start());
-    fillThreeDays(fx.cells(), QStringLiteral("slabý opar"));
-    const QString temporaryFolder = fx.path(QStringLiteral("tmp"));
-    const QString pdfFolder = fx.path(QStringLiteral("pdf"));
-    QVERIFY(QDir().mkdir(temporaryFolder) && QDir().mkdir(pdfFolder));
-    QStringList mounted;
-    const auto unmount = qScopeGuard([&mounted] {
-        for (const QString &folder : std::as_const(mounted))
-            posix::unmountSmallDisk(folder);
-    });
-    for (const auto &[folder, full] :
-         {std::pair(temporaryFolder, temporaryFolderFull), std::pair(pdfFolder, pdfFolderFull)}) {
-        if (!full)
-            continue;
-        if (const std::optional<QString> why = posix::mountSmallDisk(folder, 64 * 1024))
-            QSKIP(qPrintable(*why));
-        mounted << folder;
-    }
-    const QString pdf = QDir(pdfFolder).filePath(QStringLiteral("201801_000.pdf"));
-    const QByteArray earlier("%PDF-1.4 earlier page\n%%EOF\n");
-    QVERIFY(writeBytes(pdf, earlier));
-    for (const QString &folder : std::as_const(mounted))
-        QVERIFY(fillDisk(folder));
-    const QStringList full{QStringLiteral("plno")};
-
-    {
-        const TemporaryFolderAt temporary(temporaryFolder);
-        fx.dialogs->saveChoices = {pdf};
-        control<QPushButton>(fx.form, "PdfButton")->click();
-    }
-    const QString dialog =
-        QStringLiteral("save: Soubory PDF|*.pdf|%1|201801_000.pdf").arg(fx.form->protocolFolder());
-    if (pdfFolderFull) {
-        QCOMPARE(fx.dialogs->shown,
-                 (QStringList{dialog, QStringLiteral("error: Soubor „%1“ nelze zapsat: No space "
-                                                     "left on device.")
-                                          .arg(pdf)}));
-        QCOMPARE(readBytes(pdf), earlier);
-        QCOMPARE(entries(pdfFolder), QStringList{QStringLiteral("201801_000.pdf")} + full);
-    } else {
-        QCOMPARE(fx.dialogs->shown, QStringList{dialog});
-        const QByteArray bytes = readBytes(pdf);
-        QVERIFY(bytes.startsWith("%PDF-"));
-        QVERIFY(bytes.trimmed().endsWith("%%EOF"));
-        QCOMPARE(pdfPageCount(bytes), 1);
-        if (const std::optional<QString> text = pdfText(pdf)) {
-            QVERIFY2(text->contains(QStringLiteral("slabý opar")) &&
-                         text->contains(QStringLiteral("N=3")),
-                     qPrintable(*text));
-        }
-        QCOMPARE(entries(pdfFolder), QStringList{QStringLiteral("201801_000.pdf")});
-    }
-    // Nothing was made in the temporary folder.
-    QCOMPARE(entries(temporaryFolder), temporaryFolderFull ? full : QStringList());
-}
-
-// --- reading ----------------------------------------------------------------
-
-void TestFaults::newestEntryAtStartUp_data() {
+void TestFaultsRead::newestEntryAtStartUp_data() {
     QTest::addColumn<Entry>("entry");
     QTest::addColumn<QString>("restored"); // "older": the older file's header
     QTest::newRow("directory") << Entry::Directory << "older";
@@ -461,7 +191,7 @@ void TestFaults::newestEntryAtStartUp_data() {
     QTest::newRow("a megabyte-long remark") << Entry::MegabyteRemark << "older";
 }
 
-void TestFaults::newestEntryAtStartUp() {
+void TestFaultsRead::newestEntryAtStartUp() {
     QFETCH(Entry, entry);
     QFETCH(QString, restored);
     QTemporaryDir dir;
@@ -499,7 +229,7 @@ void TestFaults::newestEntryAtStartUp() {
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
-void TestFaults::opravaOnAnyFile_data() {
+void TestFaultsRead::opravaOnAnyFile_data() {
     QTest::addColumn<Entry>("entry");
     QTest::addColumn<QString>("refusal"); // empty: loaded
     const QString lead = QStringLiteral("error: Soubor „zz.csv“ nelze načíst: ");
@@ -517,7 +247,7 @@ void TestFaults::opravaOnAnyFile_data() {
         << Entry::MegabyteRemark << lead + "řádek 3 je delší než 32767 znaků, to není protokol.";
 }
 
-void TestFaults::opravaOnAnyFile() {
+void TestFaultsRead::opravaOnAnyFile() {
     QFETCH(Entry, entry);
     QFETCH(QString, refusal);
     FormFixture fx;
@@ -565,7 +295,7 @@ void TestFaults::opravaOnAnyFile() {
     QCOMPARE(fx.cell(16, 34), QStringLiteral("N=26"));
 }
 
-void TestFaults::opravaMonthAsTheConversionReadsIt_data() {
+void TestFaultsRead::opravaMonthAsTheConversionReadsIt_data() {
     QTest::addColumn<QByteArray>("month");
     QTest::addColumn<int>("days"); // 0: refused
     QTest::newRow("0") << QByteArray("0") << 0;
@@ -574,7 +304,7 @@ void TestFaults::opravaMonthAsTheConversionReadsIt_data() {
     QTest::newRow("blank and 2") << QByteArray(" 2") << 28;
 }
 
-void TestFaults::opravaMonthAsTheConversionReadsIt() {
+void TestFaultsRead::opravaMonthAsTheConversionReadsIt() {
     QFETCH(QByteArray, month);
     QFETCH(int, days);
     // February 2019 with its month field written otherwise.
@@ -613,7 +343,7 @@ void TestFaults::opravaMonthAsTheConversionReadsIt() {
     QCOMPARE(fx.cell(5, 29), QStringLiteral("12"));
 }
 
-void TestFaults::opravaFileVanishesAfterItWasChosen() {
+void TestFaultsRead::opravaFileVanishesAfterItWasChosen() {
     FormFixture fx;
     QVERIFY(fx.start());
     const QString path = fx.path(QStringLiteral("202304_042.csv"));
@@ -632,7 +362,7 @@ void TestFaults::opravaFileVanishesAfterItWasChosen() {
     QCOMPARE(sheetState(*fx.form), before);
 }
 
-void TestFaults::longValuesComeBackWhole() {
+void TestFaultsRead::longValuesComeBackWhole() {
     // Longer than the 32767 characters a Qt edit box holds unless told
     // otherwise: the header value and the remark stay whole in the edit box
     // and the cell editor.
@@ -694,7 +424,7 @@ void TestFaults::longValuesComeBackWhole() {
     QCOMPARE(control<QLineEdit>(again.form, "Edit1")->text(), station);
 }
 
-void TestFaults::sameBytesWithoutQtsConverter() {
+void TestFaultsRead::sameBytesWithoutQtsConverter() {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer's runtime must come first in a process; a preloaded library "
           "would stand before it");
@@ -732,5 +462,5 @@ void TestFaults::sameBytesWithoutQtsConverter() {
 #endif
 }
 
-QTEST_MAIN(TestFaults)
-#include "tst_faults.moc"
+QTEST_MAIN(TestFaultsRead)
+#include "tst_faults_read.moc"
