@@ -40,6 +40,8 @@ public:
     // they are a protocol; otherwise why not, in Czech and ended by a full
     // stop. After a refusal the protocol has no lines.
     std::optional<QString> parse(QByteArrayView bytes, int lineCount = LineCount);
+    // Bytes that end with the call would leave the protocol pointing nowhere.
+    std::optional<QString> parse(QByteArray &&bytes, int lineCount = LineCount) = delete;
 
     TextEncoding encoding() const { return m_encoding; }
     // Lines taken, 0 to the lineCount parsed.

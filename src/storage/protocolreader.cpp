@@ -50,7 +50,7 @@ std::optional<ProtocolRefusal> ProtocolReader::parseBytes(int lineCount) {
 
 std::optional<ProtocolRefusal> ProtocolReader::load(const QString &path) {
     if (const std::optional<ReadError> error = readRegularFile(path, MaxInputFileBytes, m_bytes)) {
-        m_parsed.parse({}, 1);
+        m_parsed.parse(QByteArrayView(), 1);
         return fileRefusal(*error);
     }
     return parseBytes(ParsedProtocol::LineCount);
@@ -77,7 +77,7 @@ std::optional<ProtocolRefusal> ProtocolReader::loadStart(const QString &path, in
             error = readRegularFile(path, MaxInputFileBytes, m_bytes);
     }
     if (error) {
-        m_parsed.parse({}, 1);
+        m_parsed.parse(QByteArrayView(), 1);
         return fileRefusal(*error);
     }
     return parseBytes(lineCount);

@@ -102,8 +102,10 @@ void TestReadBytes::lineSplitting() {
     QCOMPARE(splitLines(text), lines);
     // The codec's lines, under a caption row, are the same.
     const QByteArray captions = EarlierFile.left(EarlierFile.indexOf('\n') + 1);
+    // The protocol points into its bytes, which must outlive it.
+    const QByteArray bytes = captions + text.toLatin1();
     ParsedProtocol protocol;
-    QVERIFY(!protocol.parse(captions + text.toLatin1()).has_value());
+    QVERIFY(!protocol.parse(bytes).has_value());
     QCOMPARE(protocol.lineCount(), lines.size() + 1);
     for (qsizetype l = 0; l < lines.size(); ++l)
         QCOMPARE(protocol.line(static_cast<int>(l) + 2), lines[l]);
