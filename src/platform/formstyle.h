@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QIcon>
 
+class QGroupBox;
 class QWidget;
 
 // The designed look of the program's windows: the form, and the windows it
@@ -28,6 +29,10 @@ void setBackground(QWidget *w, const QColor &c);
 // task bars of its windows. Built into the program, so that a window shows it
 // also when the program runs from the build tree, with no icon installed.
 QIcon windowIcon();
+
+// Lets the group box draw its frame as the application's style does, without
+// loading Qt's image format plugins for it (see formstyle.cpp).
+void drawGroupFrameCheaply(QGroupBox *box);
 
 inline const QColor FormColour{230, 230, 230};
 inline const QColor GroupColour{210, 210, 210};

@@ -143,6 +143,7 @@ void TForm1::buildControls() {
             QStringLiteral("Pozorovatelé -  Přijmení jméno     číslo  zapsat do tabulky "), f),
         "GroupBox1");
     GroupBox1->setGeometry(46, 341, 937, 145);
+    formstyle::drawGroupFrameCheaply(GroupBox1);
     static const char *const observerLabels[9] = {"Label22", "Label23", "Label24",
                                                   "Label25", "Label26", "Label11",
                                                   "Label14", "Label15", "Label16"};

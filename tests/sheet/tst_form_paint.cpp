@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void cellTextShowsWhole();
     void textWiderThanItsCell_data();
     void textWiderThanItsCell();
+    void observersFrameAsTheStyleDrawsIt();
 };
 
 void TestCellPaint::paintedColours() {
@@ -222,6 +224,25 @@ void TestCellPaint::textWiderThanItsCell() {
     } else {
         QVERIFY(!QToolTip::isVisible());
     }
+}
+
+// The observers' box draws its frame from the style's own picture, read
+// without Qt's image plugins: pixel for pixel what the style itself draws,
+// title, labels and fields included.
+void TestCellPaint::observersFrameAsTheStyleDrawsIt() {
+    // Fusion is the style whose frame is a picture; the test means nothing
+    // under another.
+    QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+    QGroupBox *box = control<QGroupBox>(form, "GroupBox1");
+    const QImage ours = box->grab().toImage();
+    box->setStyle(QApplication::style());
+    const QImage styles = box->grab().toImage();
+    QCOMPARE(ours.size(), QSize(937, 145));
+    QCOMPARE(ours, styles);
+    // The frame is there at all: its edge, a pixel in, darker than the
+    // box's fill.
+    QVERIFY(qGray(ours.pixel(1, ours.height() / 2)) <
+            qGray(ours.pixel(10, ours.height() / 2)) - 10);
 }
 
 QTEST_MAIN(TestCellPaint)
