@@ -25,10 +25,18 @@ target_compile_definitions(protokol PRIVATE PROTOKOL_VERSION="${PROJECT_VERSION}
 # software centres. Nothing else is installed: the tests and benchmarks stay
 # in the build tree.
 install(TARGETS protokol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS protokol_overview LIBRARY DESTINATION ${PROTOKOL_MODULE_INSTALL_DIR})
 if(WIN32)
-  # Qt's libraries and plugins beside the program (windeployqt underneath).
-  qt_generate_deploy_app_script(TARGET protokol FILENAME_VARIABLE protokol_deploy_script
-                                NO_UNSUPPORTED_PLATFORM_ERROR)
+  # Qt's libraries and plugins beside the program, those the overview's
+  # module needs (Qt Charts, Qt SVG) included.
+  set(protokol_deploy_script ${PROJECT_BINARY_DIR}/deploy_protokol.cmake)
+  file(GENERATE OUTPUT ${protokol_deploy_script} CONTENT "
+include(\"${QT_DEPLOY_SUPPORT}\")
+qt_deploy_runtime_dependencies(
+    EXECUTABLE \"\${QT_DEPLOY_BIN_DIR}/$<TARGET_FILE_NAME:protokol>\"
+    ADDITIONAL_MODULES \"\${QT_DEPLOY_BIN_DIR}/$<TARGET_FILE_NAME:protokol_overview>\"
+    GENERATE_QT_CONF)
+")
   install(SCRIPT ${protokol_deploy_script})
 endif()
 if(UNIX AND NOT APPLE)
@@ -98,7 +106,9 @@ endif()
 # the Debian package as lintian sees it.
 if(PROTOKOL_TESTS AND UNIX AND NOT APPLE)
   add_test(NAME packaging_install
-           COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-install.sh ${PROJECT_BINARY_DIR})
+           COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-install.sh ${PROJECT_BINARY_DIR}
+                   ${PROTOKOL_MODULE_INSTALL_DIR}/$<TARGET_FILE_NAME:protokol_overview>
+                   ${PROTOKOL_MODULE_DIR_FROM_PROGRAM})
   set_tests_properties(packaging_install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
   # The hardening of the ordinary build, the one packaged; the sanitizers
   # lay out the stack their own way.
@@ -106,6 +116,10 @@ if(PROTOKOL_TESTS AND UNIX AND NOT APPLE)
     add_test(NAME packaging_hardening
              COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-hardening.sh $<TARGET_FILE:protokol>)
     set_tests_properties(packaging_hardening PROPERTIES SKIP_RETURN_CODE 77)
+    add_test(NAME packaging_hardening_module
+             COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-hardening.sh
+                     $<TARGET_FILE:protokol_overview>)
+    set_tests_properties(packaging_hardening_module PROPERTIES SKIP_RETURN_CODE 77)
   endif()
   # The Debian package of this build, as lintian sees it; the package is
   # made from the ordinary build, not from one with the sanitizers.
