@@ -22,10 +22,12 @@ const QColor GridLineColour{0, 0, 0};
 } // namespace
 
 StringGrid::StringGrid(QWidget *parent) : QTableView(parent) {
-    setModel(&m_model);
-    setItemDelegate(new StringGridDelegate(this));
+    // Hidden before the model comes: a shown header would measure its
+    // captions in a bold font the grid never draws, loading it at every start.
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    setModel(&m_model);
+    setItemDelegate(new StringGridDelegate(this));
     horizontalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
