@@ -25,12 +25,13 @@ goals=$build/bench_goals.txt
 protokol=$build/src/app/protokol
 startup=$build/bench/bench_startup
 bare=$build/bench/bench_bare_window
+label=$build/bench/bench_label_window
 summation=$build/bench/bench_summation
 files=$build/bench/bench_files
 page=$build/bench/bench_page
 readmemory=$build/bench/bench_readmemory
 overview=$build/bench/bench_overview
-for exe in "$startup" "$bare" "$summation" "$files" "$page" "$readmemory" "$overview" \
+for exe in "$startup" "$bare" "$label" "$summation" "$files" "$page" "$readmemory" "$overview" \
     "$protokol"; do
     if [ ! -x "$exe" ]; then
         echo "$exe is missing: configure with -DPROTOKOL_BENCH=ON and build first" >&2
@@ -65,17 +66,24 @@ ratio_figure() {
 
 echo
 echo "== Start-up in alternating pairs with the bare window, offscreen and on an X server"
+# Beside it, the floor under any window with text: the same bare window with
+# one label in the form's font, which pays for Qt's font database and one font.
 pairs=$(pair_ratio 20 "$startup" "$bare")
 echo "offscreen: form / bare window, median of 20 pairs: $(ratio_figure "$pairs")"
 offscreen_pairs=$pairs
+offscreen_floor=$(pair_ratio 20 "$label" "$bare")
+echo "offscreen: one label / bare window (the floor), median of 20 pairs: $(ratio_figure "$offscreen_floor")"
 # On the xcb platform under Xvfb with a window manager, as on a desktop; the
 # desktop tests' script starts the server and skips where none can start.
 xcb_out=$(sh "$here/../tests/desktop/xserver.sh" 1366x768 \
-    bash -c '. "$1"; pair_ratio 20 "$2" "$3"' pairs "$here/pairs.sh" "$startup" "$bare") || true
-xcb_pairs=$(printf '%s\n' "$xcb_out" | tail -n 1)
-case $xcb_pairs in
-    SKIP:* | "") echo "xcb: skipped (${xcb_pairs:-no X server})"; xcb_pairs= ;;
-    *) echo "xcb: form / bare window, median of 20 pairs: $(ratio_figure "$xcb_pairs")" ;;
+    bash -c '. "$1"; pair_ratio 20 "$2" "$3"; pair_ratio 20 "$4" "$3"' pairs "$here/pairs.sh" \
+    "$startup" "$bare" "$label") || true
+xcb_pairs=$(printf '%s\n' "$xcb_out" | tail -n 2 | head -n 1)
+xcb_floor=$(printf '%s\n' "$xcb_out" | tail -n 1)
+case $xcb_floor in
+    SKIP:* | "") echo "xcb: skipped (${xcb_floor:-no X server})"; xcb_pairs= xcb_floor= ;;
+    *) echo "xcb: form / bare window, median of 20 pairs: $(ratio_figure "$xcb_pairs")"
+       echo "xcb: one label / bare window (the floor), median of 20 pairs: $(ratio_figure "$xcb_floor")" ;;
 esac
 
 echo
@@ -282,6 +290,8 @@ echo
 echo "== Goals (median ratios of alternating whole-process pairs)"
 goal_line "start-up, offscreen" "$offscreen_pairs" "<= 1.5 x" "a bare window of the form's size"
 goal_line "start-up, xcb (Xvfb, openbox)" "$xcb_pairs" "<= 1.2 x" "a bare window of the form's size"
+goal_line "  floor: one label, offscreen" "$offscreen_floor" "-" "the same bare window"
+goal_line "  floor: one label, xcb" "$xcb_floor" "-" "the same bare window"
 goal_line "page into a PDF" "$pdf_pairs" "<= 1.6 x" "starting and filling the month"
 goal_line "LibreOffice's PDF / ours" "$office_pairs" ">= 40 x" "our page into a PDF"
 goal_line "overview of 10,000 files" "$overview_pairs" "<= 2.5 x" "cat of the same files"
