@@ -18,6 +18,10 @@ struct OverviewRow;
 // The observer compares their own relative number r with it: the personal
 // coefficient k, with R_international ~ k * r.
 
+// The largest daily total the reader takes: the highest days on record are
+// some 500; a larger number is a line out of place, not a day.
+inline constexpr int MaxInternationalValue = 1000;
+
 struct InternationalDay {
     std::int16_t value = -1; // the day's total; -1 where it is missing
     bool provisional = false;
