@@ -126,3 +126,24 @@ TimeChartData coefficientChartData(const std::vector<OverviewRow> &rows, QDate t
     planValueAxis(chart, SmallestCoefficientInterval);
     return chart;
 }
+
+QString comparisonSummary(const std::vector<OverviewRow> &rows, const QString &seriesFileName) {
+    InternationalComparison all;
+    for (const OverviewRow &row : rows) {
+        if (row.international)
+            all += *row.international;
+    }
+    // Counts follow a caption, as the rest of the summary has them: no
+    // plural forms to choose.
+    const QString file = QStringLiteral(" (soubor %1).").arg(seriesFileName);
+    if (all.days == 0)
+        return QStringLiteral("Žádný den pozorování nemá mezinárodní číslo") + file;
+    QString text = QStringLiteral("Dnů pozorování s mezinárodním číslem: %1, ").arg(all.days);
+    if (all.provisionalDays == 0)
+        text += QStringLiteral("všechny s definitivní hodnotou");
+    else if (all.provisionalDays == all.days)
+        text += QStringLiteral("všechny s předběžnou hodnotou");
+    else
+        text += QStringLiteral("z toho s předběžnou hodnotou: %1").arg(all.provisionalDays);
+    return text + file;
+}

@@ -5,6 +5,7 @@
 #include "overview/overviewseries.h"
 
 #include <QDate>
+#include <QString>
 
 #include <vector>
 
@@ -31,3 +32,8 @@ TimeChartData comparisonChartData(const std::vector<OverviewRow> &rows,
 // of their own, of the same name.
 TimeChartData coefficientChartData(const std::vector<OverviewRow> &rows,
                                    QDate today = QDate::currentDate());
+
+// The sentence of the overview's summary on the comparison: how many days of
+// the archive had an international value, and how many of those were
+// provisional, the file of the series named.
+QString comparisonSummary(const std::vector<OverviewRow> &rows, const QString &seriesFileName);

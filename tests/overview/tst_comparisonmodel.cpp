@@ -99,6 +99,8 @@ private Q_SLOTS:
     void yearWithoutCoefficientBreaksTheStep();
     void chartsFollowTheMonthlyChartsTime();
     void rowsWithoutASeriesGiveNoLines();
+    void summaryCountsTheDaysCompared_data();
+    void summaryCountsTheDaysCompared();
 };
 
 void TestComparisonModel::tableGainsTwoColumnsWithASeries() {
@@ -322,6 +324,43 @@ void TestComparisonModel::rowsWithoutASeriesGiveNoLines() {
     QVERIFY(!empty.timeLabelled);
     QCOMPARE(empty.time.firstTick(), QDate(2025, 1, 3));
     QCOMPARE(empty.values.decimals, 1);
+}
+
+void TestComparisonModel::summaryCountsTheDaysCompared_data() {
+    QTest::addColumn<int>("rows"); // 0 comparedRows(), 1 without 5's provisional
+                                   // month, 2 none compared, 3 only provisional days
+    QTest::addColumn<QString>("text");
+    // comparedRows(): 2 + 1 + 2 + 3 days, one of them provisional.
+    QTest::newRow("some provisional")
+        << 0
+        << QString::fromUtf8("Dnů pozorování s mezinárodním číslem: 8, z toho s předběžnou "
+                             "hodnotou: 1 (soubor SN_d_tot_V2.0.csv).");
+    QTest::newRow("all definitive")
+        << 1
+        << QString::fromUtf8("Dnů pozorování s mezinárodním číslem: 6, všechny s definitivní "
+                             "hodnotou (soubor SN_d_tot_V2.0.csv).");
+    QTest::newRow("none compared") << 2
+                                   << QString::fromUtf8("Žádný den pozorování nemá mezinárodní "
+                                                        "číslo (soubor SN_d_tot_V2.0.csv).");
+    QTest::newRow("all provisional")
+        << 3
+        << QString::fromUtf8("Dnů pozorování s mezinárodním číslem: 2, všechny s předběžnou "
+                             "hodnotou (soubor SN_d_tot_V2.0.csv).");
+}
+
+void TestComparisonModel::summaryCountsTheDaysCompared() {
+    QFETCH(int, rows);
+    QFETCH(QString, text);
+    std::vector<OverviewRow> compared = comparedRows();
+    if (rows == 1)
+        compared.erase(compared.begin() + 2);
+    if (rows == 2) {
+        for (OverviewRow &r : compared)
+            r.international = InternationalComparison();
+    }
+    if (rows == 3)
+        compared = {row(QStringLiteral("5"), Upice, 2023, 1, 100.0, ::compared(2, 160, 200, 2))};
+    QCOMPARE(comparisonSummary(compared, QStringLiteral("SN_d_tot_V2.0.csv")), text);
 }
 
 QTEST_GUILESS_MAIN(TestComparisonModel)
