@@ -40,6 +40,7 @@ const std::array<QColor, 8> StationColours = {
     QColor{32, 120, 200}, QColor{215, 90, 20}, QColor{40, 150, 60},  QColor{150, 60, 170},
     QColor{190, 40, 60},  QColor{120, 90, 40}, QColor{20, 150, 150}, QColor{90, 90, 90}};
 constexpr qreal StepLineWidth = 2.5;
+constexpr qsizetype MaxSideBySideEntries = 4;
 
 void clearChart(QChart *chart) {
     chart->removeAllSeries();
@@ -162,12 +163,15 @@ void fillComparisonChart(QChart *chart, const TimeChartData &data, ComparisonSty
         QPen pen = drawn->pen();
         if (line.station >= 0)
             pen.setColor(StationColours[std::size_t(line.station) % StationColours.size()]);
-        if (line.reference && style == ComparisonStyle::DashedReference) {
-            pen.setStyle(Qt::DashLine);
-        } else if (line.reference) {
-            // The year's level: a broad line, no markers at its corners.
-            pen.setWidthF(StepLineWidth);
+        // The reference is a line without markers, so that the station's own
+        // points stand out where the two lie close: dashed for the
+        // international number, broad for the year's level.
+        if (line.reference) {
             drawn->setPointsVisible(false);
+            if (style == ComparisonStyle::DashedReference)
+                pen.setStyle(Qt::DashLine);
+            else
+                pen.setWidthF(StepLineWidth);
         }
         drawn->setPen(pen);
         drawn->setColor(pen.color());
@@ -181,6 +185,10 @@ void fillComparisonChart(QChart *chart, const TimeChartData &data, ComparisonSty
             marker->setVisible(!repeated);
     }
     chart->legend()->setVisible(entries > 0 && entries <= MaxLegendEntries);
+    // Each station names two lines: beyond two stations their names no longer
+    // fit side by side below the chart, but do in a column beside it.
+    chart->legend()->setAlignment(entries > MaxSideBySideEntries ? Qt::AlignRight
+                                                                 : Qt::AlignBottom);
 }
 
 void fillDayChart(QChart *chart, const DayChartData &data) {
