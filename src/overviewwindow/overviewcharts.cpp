@@ -40,7 +40,13 @@ const std::array<QColor, 8> StationColours = {
     QColor{32, 120, 200}, QColor{215, 90, 20}, QColor{40, 150, 60},  QColor{150, 60, 170},
     QColor{190, 40, 60},  QColor{120, 90, 40}, QColor{20, 150, 150}, QColor{90, 90, 90}};
 constexpr qreal StepLineWidth = 2.5;
+constexpr qreal ReferenceLineWidth = 2;
 constexpr qsizetype MaxSideBySideEntries = 4;
+
+// Half way to white.
+QColor paler(const QColor &colour) {
+    return QColor((colour.red() + 255) / 2, (colour.green() + 255) / 2, (colour.blue() + 255) / 2);
+}
 
 void clearChart(QChart *chart) {
     chart->removeAllSeries();
@@ -168,10 +174,15 @@ void fillComparisonChart(QChart *chart, const TimeChartData &data, ComparisonSty
         // international number, broad for the year's level.
         if (line.reference) {
             drawn->setPointsVisible(false);
-            if (style == ComparisonStyle::DashedReference)
+            if (style == ComparisonStyle::DashedReference) {
+                // Paler too, so that its square in the legend differs from
+                // the station's own.
                 pen.setStyle(Qt::DashLine);
-            else
+                pen.setWidthF(ReferenceLineWidth);
+                pen.setColor(paler(pen.color()));
+            } else {
                 pen.setWidthF(StepLineWidth);
+            }
         }
         drawn->setPen(pen);
         drawn->setColor(pen.color());

@@ -183,7 +183,13 @@ void TestOverviewComparison::chartsDrawTheComparison() {
     for (qsizetype i = 0; i < series.size(); i += 2) {
         const auto *own = qobject_cast<QLineSeries *>(series[i]);
         const auto *international = qobject_cast<QLineSeries *>(series[i + 1]);
-        QCOMPARE(international->pen().color(), own->pen().color());
+        // The station's colour, paler.
+        const QColor colour = own->pen().color();
+        QCOMPARE(international->pen().color(),
+                 QColor((colour.red() + 255) / 2, (colour.green() + 255) / 2,
+                        (colour.blue() + 255) / 2));
+        QVERIFY(!international->pointsVisible());
+        QVERIFY(own->pointsVisible());
         QCOMPARE(own->pen().style(), Qt::SolidLine);
         QCOMPARE(international->pen().style(), Qt::DashLine);
         colours.insert(own->pen().color().rgb());
