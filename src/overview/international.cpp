@@ -175,13 +175,13 @@ InternationalSeries parseInternationalSeries(QByteArrayView bytes) {
     int previousNumber = 0;
     qsizetype start = 0;
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const bool last = end < 0 || end + 1 == bytes.size();
-        if (end < 0)
-            end = bytes.size();
-        const qsizetype next = end + 1;
-        if (end > start && bytes[end - 1] == '\r')
+        const qsizetype lineFeed = bytes.indexOf('\n', start);
+        const bool last = lineFeed < 0 || lineFeed + 1 == bytes.size();
+        // The last line may have no line end; a CR there is part of the text.
+        qsizetype end = lineFeed < 0 ? bytes.size() : lineFeed;
+        if (lineFeed >= 0 && end > start && bytes[end - 1] == '\r')
             --end;
+        const qsizetype next = lineFeed < 0 ? bytes.size() : lineFeed + 1;
         const QByteArrayView line = bytes.sliced(start, end - start);
         start = next;
         ++number;
