@@ -31,6 +31,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -225,21 +226,20 @@ QString OverviewWindow::rememberedSeriesKey() {
     return QStringLiteral("prehled/mezinarodniCislo");
 }
 
-void OverviewWindow::readRememberedSeries() {
+std::optional<QString> OverviewWindow::readRememberedSeries() {
     std::unique_ptr<QSettings> settings = userSettings();
     const QString path = settings->value(rememberedSeriesKey()).toString();
     if (path.isEmpty())
-        return;
+        return std::nullopt;
     // A file gone or spoilt since is told once, in the reader's words, and
     // forgotten: the next window opens without asking again.
-    const std::optional<QString> failure = failureOf([this, &path] {
+    std::optional<QString> failure = failureOf([this, &path] {
         m_series = std::make_shared<const InternationalSeries>(readInternationalSeries(path));
         m_seriesPath = path;
     });
-    if (failure) {
+    if (failure)
         settings->remove(rememberedSeriesKey());
-        m_dialogs->error(*failure);
-    }
+    return failure;
 }
 
 void OverviewWindow::chooseInternationalNumber() {
@@ -268,7 +268,10 @@ void OverviewWindow::showEvent(QShowEvent *event) {
         m_started = true;
         raise();
         activateWindow();
-        readRememberedSeries();
+        // A remembered file that cannot be read is told once the folder has
+        // been read without it: a box shown while the window is still being
+        // mapped would come up behind the form, which stays on top.
+        m_seriesFailure = readRememberedSeries();
         startReading();
     }
 }
@@ -358,10 +361,12 @@ void OverviewWindow::finishReading() {
     if (failure) {
         m_summary->setText(*failure);
         m_dialogs->error(*failure);
-        return;
+    } else {
+        m_overview = std::move(outcome->overview);
+        showOverview();
     }
-    m_overview = std::move(outcome->overview);
-    showOverview();
+    if (const std::optional<QString> seriesFailure = std::exchange(m_seriesFailure, std::nullopt))
+        m_dialogs->error(*seriesFailure);
 }
 
 void OverviewWindow::showOverview() {

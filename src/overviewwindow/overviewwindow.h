@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Dialogs;
 class GridModel;
@@ -81,7 +82,8 @@ private:
         std::exception_ptr failure;
     };
     void buildControls();
-    void readRememberedSeries();
+    // The remembered file's series, or why it could not be read.
+    std::optional<QString> readRememberedSeries();
     void startReading();
     void showProgress(int done);
     void finishReading();
@@ -98,6 +100,8 @@ private:
     // The international number the folder is compared with, and its file.
     std::shared_ptr<const InternationalSeries> m_series;
     QString m_seriesPath;
+    // Why the remembered file could not be read, until it has been told.
+    std::optional<QString> m_seriesFailure;
 
     QFuture<void> m_future;
     QFutureWatcher<void> *m_watcher = nullptr;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void withoutASeriesTheWindowIsAsBefore();
     void chosenFileComparesTheArchive();
     void chartsDrawTheComparison();
+    void readingAgainCanBeCancelled();
     void rememberedFileReadInANewWindow();
     void rememberedFileThatIsNoLongerASeries_data();
     void rememberedFileThatIsNoLongerASeries();
@@ -228,6 +230,37 @@ void TestOverviewComparison::chartsDrawTheComparison() {
     QCOMPARE(time->tickCount(), monthlyTime->tickCount());
     // The charts of r count whole numbers, as before.
     QVERIFY(!child<QChartView>("GrafR")->chart()->localizeNumbers());
+}
+
+// The folder is read again in the background as at the start: the progress
+// and "Zrušit" come back, and nothing else is chosen or saved meanwhile.
+void TestOverviewComparison::readingAgainCanBeCancelled() {
+    QVERIFY(openArchive());
+    auto held = std::make_shared<HeldReading>();
+    window->setReader(HeldReading::reader(held));
+    dialogs->files << writeSilso();
+    QTest::mouseClick(child<QPushButton>("MezinarodniCislo"), Qt::LeftButton);
+    QVERIFY(window->isReading());
+    QVERIFY(QTest::qWaitFor([&held] { return held->started.load(); }, 30000));
+    QVERIFY(child<QProgressBar>("Prubeh")->isVisible());
+    auto *cancel = child<QPushButton>("Zrusit");
+    QVERIFY(cancel->isVisible());
+    QVERIFY(cancel->isEnabled());
+    for (const char *name : {"MezinarodniCislo", "UlozitTabulku", "UlozitGraf"})
+        QVERIFY2(!child<QPushButton>(name)->isEnabled(), name);
+    QCOMPARE(child<QLabel>("Souhrn")->text(), QStringLiteral("Soubory se čtou…"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([this] { return !window->isReading(); }, 30000));
+    QVERIFY(held->endedCancelled);
+    // What was read, compared, and said to be incomplete.
+    QVERIFY(window->overview().international);
+    QVERIFY(window->overview().cancelled);
+    const QString summary = child<QLabel>("Souhrn")->text();
+    QVERIFY2(summary.startsWith(QStringLiteral("Čtení bylo zrušeno, přehled je neúplný. ")),
+             qPrintable(summary));
+    QVERIFY(summary.contains(QStringLiteral("(soubor SN_d_tot_V2.0.csv).")));
+    QVERIFY(child<QPushButton>("MezinarodniCislo")->isEnabled());
+    QVERIFY(!child<QProgressBar>("Prubeh")->isVisible());
 }
 
 void TestOverviewComparison::rememberedFileReadInANewWindow() {
