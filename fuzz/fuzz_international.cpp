@@ -171,6 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             FUZZ_CHECK(found.has_value());
             FUZZ_CHECK_EQUAL(int(found->value), day.value);
             FUZZ_CHECK_EQUAL(found->provisional, day.provisional);
+            const std::optional<InternationalDay> inMonth =
+                series.monthDays(day.year, day.month)[static_cast<std::size_t>(day.day - 1)];
+            FUZZ_CHECK(inMonth.has_value());
+            FUZZ_CHECK_EQUAL(int(inMonth->value), day.value);
+            FUZZ_CHECK_EQUAL(inMonth->provisional, day.provisional);
             // The day after a line that is not the next line's day has none.
             if (i + 1 < expected.days.size() && day.day < monthLength(day.year, day.month)) {
                 const ReferenceDay &next = expected.days[i + 1];

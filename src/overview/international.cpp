@@ -164,6 +164,22 @@ std::optional<InternationalDay> InternationalSeries::day(int year, int month, in
     return m_days[static_cast<std::size_t>(index)];
 }
 
+std::array<std::optional<InternationalDay>, 31> InternationalSeries::monthDays(int year,
+                                                                               int month) const {
+    std::array<std::optional<InternationalDay>, 31> days;
+    if (!QDate::isValid(year, month, 1))
+        return days;
+    const std::int64_t first = QDate(year, month, 1).toJulianDay() - m_first;
+    const int length = QDate(year, month, 1).daysInMonth();
+    for (int day = 1; day <= length; ++day) {
+        const std::int64_t index = first + day - 1;
+        if (index >= 0 && index < static_cast<std::int64_t>(m_days.size()) &&
+            m_days[static_cast<std::size_t>(index)].value != NoLine)
+            days[static_cast<std::size_t>(day - 1)] = m_days[static_cast<std::size_t>(index)];
+    }
+    return days;
+}
+
 InternationalSeries parseInternationalSeries(QByteArrayView bytes) {
     if (bytes.isEmpty())
         throw ProtokolError(QStringLiteral("soubor je prázdný."));

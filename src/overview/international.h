@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     // The day's entry, or nothing where the file has no line for that date.
     // A line with -1 gives an entry whose value is -1.
     std::optional<InternationalDay> day(int year, int month, int day) const;
+    // Days 1 to 31 of a month as day() gives them (nothing beyond the
+    // month's length), looked up at once: the overview compares whole months.
+    std::array<std::optional<InternationalDay>, 31> monthDays(int year, int month) const;
     bool isEmpty() const { return m_days.empty(); }
 
 private:

@@ -86,18 +86,20 @@ private:
 // have been refused.
 InternationalComparison compareMonth(const ParsedProtocol &protocol, const OverviewRow &row,
                                      const InternationalSeries &series) {
+    static_assert(DayRowCount == 31);
+    // A shaded day the month lacks (the 31st of April) has no date, and so
+    // no day of the series.
+    const std::array<std::optional<InternationalDay>, DayRowCount> days =
+        series.monthDays(row.year, row.month);
     InternationalComparison comparison;
     for (int day = 1; day <= DayRowCount; ++day) {
-        if (protocol.asciiField(cellField(HourColumn), dayLine(day)).isEmpty())
+        const std::optional<InternationalDay> &international = days[day - 1];
+        if (!international || international->value < 0 ||
+            protocol.asciiField(cellField(HourColumn), dayLine(day)).isEmpty())
             continue;
         const QLatin1StringView cell = protocol.asciiField(cellField(RColumn), dayLine(day));
         int r = 0;
         if (cell.isEmpty() || !tryTextToInt(cell, r))
-            continue;
-        // A shaded day the month lacks (the 31st of April) has no date, and
-        // so no day of the series.
-        const std::optional<InternationalDay> international = series.day(row.year, row.month, day);
-        if (!international || international->value < 0)
             continue;
         ++comparison.days;
         if (international->provisional)

@@ -125,6 +125,18 @@ void TestInternational::goodFiles() {
             QVERIFY(date.isValid());
             QCOMPARE(dayText(series, date.year(), date.month(), date.day()),
                      entry.section(u'=', 1));
+            // The month's days at once give the same, and nothing beyond
+            // the month's length.
+            const std::array<std::optional<InternationalDay>, 31> month =
+                series.monthDays(date.year(), date.month());
+            for (int d = 1; d <= 31; ++d) {
+                const std::optional<InternationalDay> &found = month[d - 1];
+                QCOMPARE(found ? QString::number(found->value) +
+                                     (found->provisional ? QStringLiteral(" p") : QString())
+                               : QStringLiteral("none"),
+                         d <= date.daysInMonth() ? dayText(series, date.year(), date.month(), d)
+                                                 : QStringLiteral("none"));
+            }
         }
         // Dates that are none: asked for, they are no day of any series.
         QCOMPARE(dayText(series, 2023, 2, 29), QStringLiteral("none"));
