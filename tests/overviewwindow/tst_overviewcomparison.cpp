@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/protocolfiles.h"
 #include "overview/comparisonseries.h"
 #include "overview/international.h"
 #include "overview/overviewtable.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void chosenFileComparesTheArchive();
     void chartsDrawTheComparison();
     void readingAgainCanBeCancelled();
+    void brokenStepLineNamedOnceInTheLegend();
     void rememberedFileReadInANewWindow();
     void rememberedFileThatIsNoLongerASeries_data();
     void rememberedFileThatIsNoLongerASeries();
@@ -261,6 +263,44 @@ void TestOverviewComparison::readingAgainCanBeCancelled() {
     QVERIFY(summary.contains(QStringLiteral("(soubor SN_d_tot_V2.0.csv).")));
     QVERIFY(child<QPushButton>("MezinarodniCislo")->isEnabled());
     QVERIFY(!child<QProgressBar>("Prubeh")->isVisible());
+}
+
+// 042 observed in 2021 and 2023, and in 2022 on a day without a value: its
+// year's k is two lines of one name, named once in the legend.
+void TestOverviewComparison::brokenStepLineNamedOnceInTheLegend() {
+    overviewarchive::write(dir->path());
+    QVERIFY(writeBytes(dir->filePath(QStringLiteral("202305_042.csv")),
+                       protocolfiles::bytes(overviewarchive::protocol(
+                           overviewarchive::Zdar, "042", 5, 2023,
+                           {{3, overviewarchive::observed(7, 0, "40", "30")}}))));
+    QVERIFY(open(dir->path(), sheet));
+    QVERIFY(choose(writeSilso()));
+    auto *view = child<QChartView>("GrafKoeficient");
+    child<QTabWidget>("Grafy")->setCurrentWidget(view);
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QChart *chart = view->chart();
+    const QString name = QStringLiteral("k za rok 042 Lidová hvězdárna Žďár");
+    QList<QLineSeries *> steps;
+    for (QAbstractSeries *s : chart->series()) {
+        if (s->name() == name)
+            steps << qobject_cast<QLineSeries *>(s);
+    }
+    QCOMPARE(steps.size(), 2);
+    // 2021: 80 against 37; 2023: 120 against 70.
+    QCOMPARE(steps[0]->points().first().y(), 80.0 / 37);
+    QCOMPARE(steps[1]->points().first().y(), 120.0 / 70);
+    QCOMPARE(steps[1]->pen().color(), steps[0]->pen().color());
+    const QList<QLegendMarker *> first = chart->legend()->markers(steps[0]);
+    const QList<QLegendMarker *> second = chart->legend()->markers(steps[1]);
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(second.size(), 1);
+    QVERIFY(first[0]->isVisible());
+    QVERIFY(!second[0]->isVisible());
+    // The station's own k keeps its marker.
+    QVERIFY(chart->legend()
+                ->markers(seriesNamed(chart, QStringLiteral("k 042 Lidová hvězdárna Žďár")))
+                .value(0)
+                ->isVisible());
 }
 
 void TestOverviewComparison::rememberedFileReadInANewWindow() {
