@@ -105,17 +105,15 @@ struct ParsedLine {
 
 // One line of the file, or the throw that names what is wrong with it.
 ParsedLine parseLine(QByteArrayView line, int number) {
+    if (std::count(line.begin(), line.end(), ';') != FieldCount - 1)
+        refuseLine(number, line, QStringLiteral("nemá osm polí oddělených středníkem."));
     std::array<QByteArrayView, FieldCount> fields;
     qsizetype start = 0;
     for (int f = 0; f < FieldCount; ++f) {
         const qsizetype separator = f + 1 < FieldCount ? line.indexOf(';', start) : line.size();
-        if (separator < 0)
-            refuseLine(number, line, QStringLiteral("nemá osm polí oddělených středníkem."));
         fields[f] = trimmed(line.sliced(start, separator - start));
         start = separator + 1;
     }
-    if (fields[FieldCount - 1].contains(';'))
-        refuseLine(number, line, QStringLiteral("nemá osm polí oddělených středníkem."));
 
     const std::optional<int> year = wholeNumber(fields[0]);
     const std::optional<int> month = wholeNumber(fields[1]);
