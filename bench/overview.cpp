@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The archive overview of 10,000 protocol files (a hundred stations' eight
 // years and four months), against reading the same files' bytes alone: what
-// is left of the difference is the reader's and the means' own work.
+// is left of the difference is the reader's and the means' own work. Also the
+// same overview compared with the international number, against it without.
 #include "overview/overview.h"
 #include "fullmonth.h"
+#include "silso.h"
 #include "storage/lastheader.h"
 #include "storage/protocolformat.h"
 
@@ -91,6 +93,38 @@ void BM_OverviewOf10000Files(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * FileCount);
 }
 BENCHMARK(BM_OverviewOf10000Files)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each month also compared with a series of 75,000 days, parsed once
+// beforehand as the window and the command line read it once.
+void BM_OverviewOf10000FilesWithSeries(benchmark::State &state) {
+    const Archive &files = archive();
+    if (!files.error.isEmpty()) {
+        state.SkipWithError(files.error.toUtf8().constData());
+        return;
+    }
+    try {
+        const InternationalSeries series = parseInternationalSeries(silso::file());
+        // Every month of the archive lies within the series: all 31 days of
+        // the first are compared.
+        const Overview check = readOverview(files.dir.path(), {}, nullptr, &series);
+        if (check.rows.size() != FileCount || !check.passedOver.empty() ||
+            !check.rows.front().international || check.rows.front().international->days != 31 ||
+            !check.rows.back().international || check.rows.back().international->days == 0) {
+            state.SkipWithError("the archive did not compare as written");
+            return;
+        }
+        for (auto _ : state) {
+            const Overview overview = readOverview(files.dir.path(), {}, nullptr, &series);
+            benchmark::DoNotOptimize(overview.rows.data());
+            benchmark::ClobberMemory();
+        }
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    state.SetItemsProcessed(state.iterations() * FileCount);
+}
+BENCHMARK(BM_OverviewOf10000FilesWithSeries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the same listing and the same files read whole, nothing parsed.
 void BM_BytesOf10000Files(benchmark::State &state) {

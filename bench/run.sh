@@ -7,7 +7,9 @@
 # (Google Benchmark), one page drawn into a PDF and into the page image as whole
 # processes (hyperfine, /usr/bin/time -v) and, where LibreOffice is installed,
 # its PDF conversion of the same month's protocol file for comparison; the
-# overview of 10,000 and 100,000 protocols as whole processes. Each goal's
+# overview of 10,000 and 100,000 protocols as whole processes; the file of the
+# international sunspot number (75,000 lines), and the overview of 10,000
+# protocols compared with it against the same overview without. Each goal's
 # ratio is measured in alternating whole-process pairs (pairs.sh) and listed
 # at the end beside its goal. Results are also written into the build
 # directory.
@@ -31,8 +33,9 @@ files=$build/bench/bench_files
 page=$build/bench/bench_page
 readmemory=$build/bench/bench_readmemory
 overview=$build/bench/bench_overview
+international=$build/bench/bench_international
 for exe in "$startup" "$bare" "$label" "$summation" "$files" "$page" "$readmemory" "$overview" \
-    "$protokol"; do
+    "$international" "$protokol"; do
     if [ ! -x "$exe" ]; then
         echo "$exe is missing: configure with -DPROTOKOL_BENCH=ON and build first" >&2
         exit 1
@@ -152,6 +155,10 @@ echo "== The archive overview of 10,000 protocol files, against reading their by
 "$overview" --benchmark_out="$build/bench_overview.json" --benchmark_out_format=json
 
 echo
+echo "== The file of the international sunspot number, 75,000 lines"
+"$international" --benchmark_out="$build/bench_international.json" --benchmark_out_format=json
+
+echo
 echo "== Reopening and restoring the largest files of the worst shapes"
 # The largest file any reader takes, made of one byte or one line end over
 # and over: the reader may keep only 40 lines of 22 fields of it. Beside them
@@ -219,6 +226,13 @@ echo "== The overview as a whole process against cat of the same files, in alter
 overview_pairs=$(pair_ratio 10 "$protokol --prehled $scratch/archive --csv $scratch/overview.csv" \
     "cat $scratch/archive/*.csv")
 echo "10,000 files: overview / cat, median of 10 pairs: $(ratio_figure "$overview_pairs")"
+# The same overview compared with the international number (--silso), the
+# file read as well, against the overview alone.
+"$international" --make "$scratch/SN_d_tot_V2.0.csv"
+silso_pairs=$(pair_ratio 10 \
+    "$protokol --prehled $scratch/archive --silso $scratch/SN_d_tot_V2.0.csv --csv $scratch/overview.csv" \
+    "$protokol --prehled $scratch/archive --csv $scratch/overview.csv")
+echo "10,000 files: overview with --silso / without, median of 10 pairs: $(ratio_figure "$silso_pairs")"
 "$page" archive "$scratch/archive" 100000
 overview_rss=$(peak_rss "$protokol" --prehled "$scratch/archive" --csv "$scratch/overview.csv")
 read -r overview_median overview_max <<<"$overview_rss"
@@ -295,6 +309,7 @@ goal_line "  floor: one label, xcb" "$xcb_floor" "-" "the same bare window"
 goal_line "page into a PDF" "$pdf_pairs" "<= 1.6 x" "starting and filling the month"
 goal_line "LibreOffice's PDF / ours" "$office_pairs" ">= 40 x" "our page into a PDF"
 goal_line "overview of 10,000 files" "$overview_pairs" "<= 2.5 x" "cat of the same files"
+goal_line "overview with --silso" "$silso_pairs" "<= 1.1 x" "the overview without it"
 goal "$goals" "overview of 100,000 files" \
     "$(awk -v m="$overview_median" 'BEGIN { printf "%.1f MiB", m / 1024 }')" "<= 64 MiB" \
     "peak memory (maximum resident set size)"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "overview/international.h"
 #include "overview/overview.h"
 #include "platform/czechqt.h"
 #include "platform/error.h"
@@ -33,7 +34,7 @@ namespace {
 
 const char *const HelpText =
     "Použití: protokol [SLOŽKA]\n"
-    "         protokol --prehled SLOŽKA --csv VÝSTUP\n"
+    "         protokol --prehled SLOŽKA [--silso SOUBOR] --csv VÝSTUP\n"
     "Měsíční protokol o zakreslování slunečních skvrn.\n"
     "\n"
     "  SLOŽKA         složka s protokoly; bez ní složka, v níž je program\n"
@@ -48,6 +49,12 @@ const char *const HelpText =
     "                 sloupců g až Q); vynechané soubory (nejsou to protokoly,\n"
     "                 nelze je přečíst) vypíše s důvodem na standardní chybový\n"
     "                 výstup; VÝSTUP, který je protokolem, nepřepíše\n"
+    "  --silso SOUBOR přidá k tabulce sloupce isn a k podle souboru denních\n"
+    "                 mezinárodních čísel slunečních skvrn (SN_d_tot_V2.0.csv\n"
+    "                 od SILSO): isn je průměr mezinárodního čísla a k podíl\n"
+    "                 součtu mezinárodních čísel a součtu r, obojí přes\n"
+    "                 pozorovací dny s vyplněným r, pro něž soubor číslo má;\n"
+    "                 soubor, který nelze přečíst, ukončí běh s chybou\n"
     "  -h, --help     vypíše tuto nápovědu\n"
     "  -v, --version  vypíše verzi programu\n";
 
@@ -119,8 +126,11 @@ std::optional<QString> outputRefusal(const QString &output) {
 // that it also runs where there is no display (a server, a script). Exit code
 // 1 when the folder cannot be read, the output is a protocol or the table
 // cannot be written; files passed over are no failure, each is named on
-// standard error.
-int writeOverview(const QString &folder, const QString &output) {
+// standard error. With a file of the international number, also when that
+// file cannot be read: a table without the columns asked for would be taken
+// for one with them.
+int writeOverview(const QString &folder, const QString &output,
+                  const std::optional<QString> &seriesFile) {
     // Refused before the folder is read: the one line says all.
     if (output != QStringLiteral("-")) {
         if (const std::optional<QString> refusal = outputRefusal(output)) {
@@ -128,9 +138,20 @@ int writeOverview(const QString &folder, const QString &output) {
             return EXIT_FAILURE;
         }
     }
+    // Read before the folder, which may take long: a wrong file is told at
+    // once.
+    std::optional<InternationalSeries> series;
+    if (seriesFile) {
+        try {
+            series = readInternationalSeries(*seriesFile);
+        } catch (const ProtokolError &error) {
+            print(stderr, QStringLiteral("protokol: %1\n").arg(error.message()));
+            return EXIT_FAILURE;
+        }
+    }
     Overview overview;
     try {
-        overview = readOverview(folder);
+        overview = readOverview(folder, {}, nullptr, series ? &*series : nullptr);
     } catch (const ProtokolError &error) {
         print(stderr, QStringLiteral("protokol: %1\n").arg(error.message()));
         return EXIT_FAILURE;
@@ -183,6 +204,7 @@ std::variant<int, QString> runCommandLine(const QStringList &arguments) {
     QString namedFolder;
     std::optional<QString> overviewFolder;
     std::optional<QString> csvOutput;
+    std::optional<QString> seriesFile;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (argument == QStringLiteral("-h") || argument == QStringLiteral("--help"))
@@ -195,8 +217,10 @@ std::variant<int, QString> runCommandLine(const QStringList &arguments) {
         }
         const bool isOverview = argument == QStringLiteral("--prehled");
         const bool isCsv = argument == QStringLiteral("--csv");
-        if (isOverview || isCsv) {
-            std::optional<QString> &value = isOverview ? overviewFolder : csvOutput;
+        const bool isSeries = argument == QStringLiteral("--silso");
+        if (isOverview || isCsv || isSeries) {
+            std::optional<QString> &value =
+                isOverview ? overviewFolder : (isCsv ? csvOutput : seriesFile);
             if (value)
                 return unknownArgument(argument);
             // An option's value never begins with "-" (a folder of such a
@@ -208,7 +232,8 @@ std::variant<int, QString> runCommandLine(const QStringList &arguments) {
                                 (isCsv && arguments[i + 1] == QStringLiteral("-")));
             if (!given) {
                 return usageError(isOverview ? QStringLiteral("za „--prehled“ chybí složka")
-                                             : QStringLiteral("za „--csv“ chybí výstupní soubor"));
+                                  : isCsv ? QStringLiteral("za „--csv“ chybí výstupní soubor")
+                                          : QStringLiteral("za „--silso“ chybí soubor"));
             }
             value = arguments[++i];
             continue;
@@ -217,7 +242,9 @@ std::variant<int, QString> runCommandLine(const QStringList &arguments) {
             return unknownArgument(argument);
         namedFolder = argument;
     }
-    if (overviewFolder || csvOutput) {
+    if (overviewFolder || csvOutput || seriesFile) {
+        if (seriesFile && !overviewFolder)
+            return usageError(QStringLiteral("„--silso“ patří jen k „--prehled SLOŽKA“"));
         if (!csvOutput)
             return usageError(QStringLiteral("k „--prehled“ patří „--csv VÝSTUP“"));
         if (!overviewFolder)
@@ -226,7 +253,7 @@ std::variant<int, QString> runCommandLine(const QStringList &arguments) {
         // place beside it.
         if (!namedFolder.isEmpty())
             return unknownArgument(namedFolder);
-        return writeOverview(*overviewFolder, *csvOutput);
+        return writeOverview(*overviewFolder, *csvOutput, seriesFile);
     }
     if (!hasDisplay()) {
         print(stderr, QStringLiteral("protokol: není k dispozici grafické prostředí (proměnné "

@@ -18,6 +18,11 @@ int floorTo(int value, int step) {
     return q * step;
 }
 
+// The decimals that show an interval of 1, 2 or 5 times a power of ten.
+int decimalsOf(double interval) {
+    return interval >= 1 ? 0 : int(std::lround(-std::floor(std::log10(interval) + 1e-9)));
+}
+
 } // namespace
 
 TimeAxisPlan timeAxisPlan(int firstMonth, int lastMonth) {
@@ -56,10 +61,17 @@ TimeAxisPlan timeAxisPlan(int firstMonth, int lastMonth) {
     return plan;
 }
 
-ValueAxisPlan valueAxisPlan(double largestValue) {
+ValueAxisPlan valueAxisPlan(double largestValue, double smallestInterval) {
     ValueAxisPlan plan;
-    if (!(largestValue > 0) || !std::isfinite(largestValue))
+    if (!(largestValue > 0) || !std::isfinite(largestValue)) {
+        // The empty axis in the steps of the smallest interval.
+        if (smallestInterval < 1) {
+            plan.max = 10 * smallestInterval;
+            plan.interval = 2 * smallestInterval;
+            plan.decimals = decimalsOf(plan.interval);
+        }
         return plan;
+    }
     const double rough = largestValue / 5;
     double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
     double interval = 1;
@@ -69,7 +81,8 @@ ValueAxisPlan valueAxisPlan(double largestValue) {
             break;
         }
     }
-    plan.interval = std::max(interval, 1.0);
+    plan.interval = std::max(interval, smallestInterval);
     plan.max = (std::floor(largestValue / plan.interval) + 1) * plan.interval;
+    plan.decimals = decimalsOf(plan.interval);
     return plan;
 }

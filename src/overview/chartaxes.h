@@ -37,10 +37,13 @@ inline constexpr int TimeTickShiftHours = 60;
 TimeAxisPlan timeAxisPlan(int firstMonth, int lastMonth);
 
 // A value axis from 0: its top and the distance between its ticks, both round
-// numbers (the interval 1, 2 or 5 times a power of ten, at least 1), the top
-// above the largest value and at most six intervals up.
+// numbers (the interval 1, 2 or 5 times a power of ten, at least the smallest
+// interval given: 1 for whole numbers), the top above the largest value and
+// at most six intervals up; the labels with as many decimals as the interval
+// needs.
 struct ValueAxisPlan {
     double max = 10;
     double interval = 2;
+    int decimals = 0;
 };
-ValueAxisPlan valueAxisPlan(double largestValue);
+ValueAxisPlan valueAxisPlan(double largestValue, double smallestInterval = 1);

@@ -20,6 +20,9 @@
 
 namespace {
 
+// The relative number's column of the grid, "r".
+constexpr int RColumn = 5;
+
 // Day d is line d + 2 of the file; the cell of grid column c is field c + 1
 // of its line. The station's name and number are header values 1 and 2.
 constexpr int HeaderValueField = ParsedProtocol::HeaderValueField;
@@ -77,11 +80,41 @@ private:
     std::array<QHash<QByteArray, QString>, 2> m_texts;
 };
 
+// The month against the international number: the days "Suma" counts that
+// have an "r" cell and a day of the series that is not missing. The cells
+// were already taken as whole numbers by monthTotals, or the month would
+// have been refused.
+InternationalComparison compareMonth(const ParsedProtocol &protocol, const OverviewRow &row,
+                                     const InternationalSeries &series) {
+    static_assert(DayRowCount == 31);
+    // A shaded day the month lacks (the 31st of April) has no date, and so
+    // no day of the series.
+    const std::array<std::optional<InternationalDay>, DayRowCount> days =
+        series.monthDays(row.year, row.month);
+    InternationalComparison comparison;
+    for (int day = 1; day <= DayRowCount; ++day) {
+        const std::optional<InternationalDay> &international = days[day - 1];
+        if (!international || international->value < 0 ||
+            protocol.asciiField(cellField(HourColumn), dayLine(day)).isEmpty())
+            continue;
+        const QLatin1StringView cell = protocol.asciiField(cellField(RColumn), dayLine(day));
+        int r = 0;
+        if (cell.isEmpty() || !tryTextToInt(cell, r))
+            continue;
+        ++comparison.days;
+        if (international->provisional)
+            ++comparison.provisionalDays;
+        comparison.sumInternational += international->value;
+        comparison.sumR += r;
+    }
+    return comparison;
+}
+
 // The row of a parsed protocol, or the reason it gives none. Only the fields
 // the row shows are decoded; the days and cells are those "Suma" takes
 // (monthTotals), read as numbers straight from the file's bytes.
 std::optional<QString> fillRow(const ParsedProtocol &protocol, SharedTexts &texts,
-                               OverviewRow &row) {
+                               const InternationalSeries *series, OverviewRow &row) {
     if (std::optional<QString> reason = protocolMonth(protocol, row.month, row.year))
         return reason;
     const MonthTotals totals = monthTotals([&protocol](int column, int day) {
@@ -107,6 +140,8 @@ std::optional<QString> fillRow(const ParsedProtocol &protocol, SharedTexts &text
         if (totals.counts[i] > 0)
             row.means[i] = static_cast<double>(totals.sums[i]) / totals.counts[i];
     }
+    if (series)
+        row.international = compareMonth(protocol, row, *series);
     return std::nullopt;
 }
 
@@ -155,12 +190,13 @@ void appendMean(QByteArray &csv, double mean) {
 } // namespace
 
 Overview readOverview(const QString &folder, const OverviewProgress &progress,
-                      const std::atomic<bool> *cancel) {
+                      const std::atomic<bool> *cancel, const InternationalSeries *series) {
     const std::vector<QString> names = protocolEntries(folder);
     const QDir dir(folder);
     const int total = static_cast<int>(names.size());
 
     Overview overview;
+    overview.international = series != nullptr;
     // Room for every row at once: a vector grown by doubling would hold
     // both its old and its new rows for a moment, in an archive of a hundred
     // thousand files some tens of megabytes.
@@ -181,7 +217,7 @@ Overview readOverview(const QString &folder, const OverviewProgress &progress,
         } else {
             OverviewRow row;
             row.fileName = name;
-            reason = fillRow(reader.parsed(), texts, row);
+            reason = fillRow(reader.parsed(), texts, series, row);
             if (!reason)
                 overview.rows.push_back(std::move(row));
         }
@@ -196,7 +232,9 @@ Overview readOverview(const QString &folder, const OverviewProgress &progress,
 }
 
 void writeOverviewCsv(const Overview &overview, const std::function<void(QByteArrayView)> &put) {
-    put("soubor,stanice,cislo,rok,mesic,dny,g,f,r,gc,fc,rc,F,r_nor,r_sou,Oc,Obr,Q\n");
+    put(overview.international
+            ? "soubor,stanice,cislo,rok,mesic,dny,g,f,r,gc,fc,rc,F,r_nor,r_sou,Oc,Obr,Q,isn,k\n"
+            : "soubor,stanice,cislo,rok,mesic,dny,g,f,r,gc,fc,rc,F,r_nor,r_sou,Oc,Obr,Q\n");
     // One row at a time: the table of an archive of a hundred thousand months
     // would otherwise be held whole beside the rows it is made from.
     QByteArray line;
@@ -217,6 +255,16 @@ void writeOverviewCsv(const Overview &overview, const std::function<void(QByteAr
             line += ',';
             if (mean)
                 appendMean(line, *mean);
+        }
+        if (overview.international) {
+            const std::optional<InternationalComparison> &comparison = row.international;
+            for (const std::optional<double> value :
+                 {comparison ? comparison->isn() : std::nullopt,
+                  comparison ? comparison->k() : std::nullopt}) {
+                line += ',';
+                if (value)
+                    appendMean(line, *value);
+            }
         }
         line += '\n';
         put(line);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "overview/international.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -31,6 +33,8 @@ struct OverviewRow {
     // Mean of grid column OverviewFirstColumn + i over its filled cells on
     // observation days; nothing where there are none.
     std::array<std::optional<double>, OverviewMeanCount> means;
+    std::optional<InternationalComparison>
+        international; // set when the overview was read with a series
 };
 
 // A ".csv" entry of the folder that gave no row, and why (in Czech).
@@ -42,8 +46,9 @@ struct PassedOverFile {
 struct Overview {
     std::vector<OverviewRow> rows; // ordered by year, month, station number
     std::vector<PassedOverFile> passedOver;
-    int filesRead = 0;      // ".csv" entries looked at
-    bool cancelled = false; // reading stopped on request; rows are partial
+    int filesRead = 0;          // ".csv" entries looked at
+    bool cancelled = false;     // reading stopped on request; rows are partial
+    bool international = false; // read with a series: the table has isn and k
 };
 
 // Called after each file with the number done and the number in all.
@@ -52,12 +57,17 @@ using OverviewProgress = std::function<void(int done, int total)>;
 // Reads every ".csv" entry of the folder (extension as the start-up header
 // restore matches it), one after another. Throws ProtokolError when the
 // folder itself cannot be read. Setting *cancel stops between two files.
+// With a series, each row also gets its month's comparison with the
+// international number (OverviewRow::international).
 Overview readOverview(const QString &folder, const OverviewProgress &progress = {},
-                      const std::atomic<bool> *cancel = nullptr);
+                      const std::atomic<bool> *cancel = nullptr,
+                      const InternationalSeries *series = nullptr);
 
 // The table as UTF-8 CSV: a header row
 // "soubor,stanice,cislo,rok,mesic,dny,g,f,r,gc,fc,rc,F,r_nor,r_sou,Oc,Obr,Q",
 // commas, a decimal point, means at full precision, empty where missing.
+// Read with a series, two more columns: "isn", the mean international number
+// over the days compared, and "k", their coefficient.
 QByteArray overviewCsv(const Overview &overview);
 
 // The same table handed over a row at a time (the header row first), for a

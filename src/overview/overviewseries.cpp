@@ -10,14 +10,11 @@
 #include <algorithm>
 #include <map>
 
-namespace {
-
-// The middle of the month, where its mean belongs.
 qreal monthTime(const OverviewRow &row) {
     return qreal(QDateTime(QDate(row.year, row.month, 15), QTime(12, 0)).toMSecsSinceEpoch());
 }
 
-void planTime(TimeChartData &chart, const std::vector<OverviewRow> &rows, QDate today) {
+void planTimeAxis(TimeChartData &chart, const std::vector<OverviewRow> &rows, QDate today) {
     int first = 0;
     int last = 0;
     if (rows.empty()) {
@@ -36,42 +33,35 @@ void planTime(TimeChartData &chart, const std::vector<OverviewRow> &rows, QDate 
     chart.timeLabelled = !rows.empty();
 }
 
-void planValues(ChartData &chart) {
+void planValueAxis(ChartData &chart, double smallestInterval) {
     double largest = 0;
     for (const ChartLine &line : chart.lines) {
         for (const QPointF &point : line.points)
             largest = std::max(largest, point.y());
     }
-    chart.values = valueAxisPlan(largest);
+    chart.values = valueAxisPlan(largest, smallestInterval);
 }
 
-// The rows of each station number, in the station numbers' order.
-struct Station {
-    QString number;
-    QString name;
-    std::vector<const OverviewRow *> rows;
-};
-
-std::vector<Station> stations(const std::vector<OverviewRow> &rows) {
-    std::map<QString, Station> byNumber;
+std::vector<StationRows> stationRows(const std::vector<OverviewRow> &rows) {
+    std::map<QString, StationRows> byNumber;
     for (const OverviewRow &row : rows) {
-        Station &station = byNumber[row.stationNumber.trimmed()];
+        StationRows &station = byNumber[row.stationNumber.trimmed()];
         station.number = row.stationNumber.trimmed();
         // The rows are in time order: the name is the newest one.
         if (!row.stationName.trimmed().isEmpty())
             station.name = row.stationName.trimmed();
         station.rows.push_back(&row);
     }
-    std::vector<Station> list;
+    std::vector<StationRows> list;
     for (auto &entry : byNumber)
         list.push_back(std::move(entry.second));
-    std::stable_sort(list.begin(), list.end(), [](const Station &a, const Station &b) {
+    std::stable_sort(list.begin(), list.end(), [](const StationRows &a, const StationRows &b) {
         return compareStationNumbers(a.number, b.number) < 0;
     });
     return list;
 }
 
-QString stationLabel(const Station &station) {
+QString stationLabel(const StationRows &station) {
     QString label = station.number.isEmpty() ? QStringLiteral("bez čísla") : station.number;
     if (!station.name.isEmpty()) {
         constexpr int MaxName = 28;
@@ -83,8 +73,10 @@ QString stationLabel(const Station &station) {
     return label;
 }
 
+namespace {
+
 // The station's means of one column over time.
-QList<QPointF> meansOverTime(const Station &station, int mean) {
+QList<QPointF> meansOverTime(const StationRows &station, int mean) {
     QList<QPointF> points;
     for (const OverviewRow *row : station.rows) {
         if (const std::optional<double> value = row->means[std::size_t(mean)])
@@ -97,19 +89,19 @@ QList<QPointF> meansOverTime(const Station &station, int mean) {
 
 TimeChartData monthlyChartData(const std::vector<OverviewRow> &rows, QDate today) {
     TimeChartData chart;
-    for (const Station &station : stations(rows)) {
+    for (const StationRows &station : stationRows(rows)) {
         QList<QPointF> points = meansOverTime(station, MeanR);
         if (!points.isEmpty())
             chart.lines.push_back({stationLabel(station), std::move(points)});
     }
-    planTime(chart, rows, today);
-    planValues(chart);
+    planTimeAxis(chart, rows, today);
+    planValueAxis(chart);
     return chart;
 }
 
 TimeChartData hemisphereChartData(const std::vector<OverviewRow> &rows, QDate today) {
     TimeChartData chart;
-    for (const Station &station : stations(rows)) {
+    for (const StationRows &station : stationRows(rows)) {
         const QString label = stationLabel(station);
         QList<QPointF> north = meansOverTime(station, MeanRNorth);
         QList<QPointF> south = meansOverTime(station, MeanRSouth);
@@ -118,8 +110,8 @@ TimeChartData hemisphereChartData(const std::vector<OverviewRow> &rows, QDate to
         chart.lines.push_back({QStringLiteral("r Nor. ") + label, std::move(north)});
         chart.lines.push_back({QStringLiteral("r Sou. ") + label, std::move(south)});
     }
-    planTime(chart, rows, today);
-    planValues(chart);
+    planTimeAxis(chart, rows, today);
+    planValueAxis(chart);
     return chart;
 }
 
@@ -144,6 +136,6 @@ DayChartData sheetDayChartData(const GridModel &sheet) {
         chart.lastDay = 31;
     if (!days.isEmpty())
         chart.lines.push_back({QStringLiteral("r"), std::move(days)});
-    planValues(chart);
+    planValueAxis(chart);
     return chart;
 }

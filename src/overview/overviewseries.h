@@ -26,11 +26,18 @@ inline constexpr int MeanRSouth = 11 - OverviewFirstColumn;
 struct ChartLine {
     QString name;
     QList<QPointF> points;
+    // The lines of one station share a colour: the station's place in the
+    // chart's order (0, 1, ...), or -1 where each line has a colour of its own.
+    int station = -1;
+    // A line the station's values are set against (the international number,
+    // the year's coefficient) rather than the values themselves.
+    bool reference = false;
 };
 
 struct ChartData {
     std::vector<ChartLine> lines;
-    ValueAxisPlan values; // from 0 to above the largest value of every line
+    ValueAxisPlan values;                     // from 0 to above the largest value of every line
+    QString valueTitle = QStringLiteral("r"); // the title of the value axis
 };
 
 // A chart over the months of the archive.
@@ -59,3 +66,21 @@ struct DayChartData : ChartData {
     int lastDay = 31;
 };
 DayChartData sheetDayChartData(const GridModel &sheet);
+
+// What the charts of the archive share, for the charts made elsewhere
+// (comparisonseries): the rows of each station number, in the station
+// numbers' order, its label in the legend, the time axis over the rows'
+// months and the value axis over the lines.
+struct StationRows {
+    QString number;
+    QString name;                          // the newest row's
+    std::vector<const OverviewRow *> rows; // in the rows' order
+};
+std::vector<StationRows> stationRows(const std::vector<OverviewRow> &rows);
+QString stationLabel(const StationRows &station);
+// The middle of the row's month, where its mean belongs.
+qreal monthTime(const OverviewRow &row);
+void planTimeAxis(TimeChartData &chart, const std::vector<OverviewRow> &rows, QDate today);
+// The value axis from 0 to above the largest value; intervals no smaller than
+// the given one.
+void planValueAxis(ChartData &chart, double smallestInterval = 1);

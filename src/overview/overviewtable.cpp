@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overview/overviewtable.h"
 
+#include "platform/numberformat.h"
 #include "protocol/gridmodel.h"
 #include "protocol/stationnumber.h"
 #include "protocol/summation.h"
 
 #include <QLocale>
 
-void OverviewTableModel::setRows(std::vector<OverviewRow> rows) {
+void OverviewTableModel::setRows(std::vector<OverviewRow> rows, bool international) {
     beginResetModel();
     m_rows = std::move(rows);
+    m_international = international;
     endResetModel();
 }
 
@@ -18,11 +20,27 @@ int OverviewTableModel::rowCount(const QModelIndex &parent) const {
 }
 
 int OverviewTableModel::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : ColumnTotal;
+    if (parent.isValid())
+        return 0;
+    return m_international ? ComparisonColumnTotal : ColumnTotal;
+}
+
+QVariant OverviewTableModel::comparisonData(const OverviewRow &row, int column,
+                                            bool display) const {
+    std::optional<double> value;
+    if (row.international)
+        value = column == IsnColumn ? row.international->isn() : row.international->k();
+    if (!value)
+        return display ? QVariant(QString()) : QVariant();
+    if (!display)
+        return *value;
+    // The international mean is a mean as the others; k is a ratio near 1,
+    // which one decimal would hardly tell apart.
+    return column == IsnColumn ? formatColumnMean(*value) : formatTwoDecimals(*value);
 }
 
 QVariant OverviewTableModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnTotal)
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     const OverviewRow &row = m_rows[std::size_t(index.row())];
     const int column = index.column();
@@ -33,6 +51,8 @@ QVariant OverviewTableModel::data(const QModelIndex &index, int role) const {
     if (role != Qt::DisplayRole && role != SortRole)
         return {};
     const bool display = role == Qt::DisplayRole;
+    if (column >= ColumnTotal)
+        return comparisonData(row, column, display);
     switch (column) {
     case FileColumn:
         return row.fileName;
@@ -61,8 +81,18 @@ QVariant OverviewTableModel::data(const QModelIndex &index, int role) const {
 }
 
 QVariant OverviewTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnTotal)
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == IsnColumn && role == Qt::DisplayRole)
+        return QStringLiteral("R mez.");
+    if (section == IsnColumn && role == Qt::ToolTipRole)
+        return QStringLiteral("Mezinárodní číslo slunečních skvrn (SILSO): průměr za dny "
+                              "pozorování, které mají „r“ i mezinárodní hodnotu");
+    if (section == KColumn && role == Qt::DisplayRole)
+        return QStringLiteral("k");
+    if (section == KColumn && role == Qt::ToolTipRole)
+        return QStringLiteral("Koeficient k: součet mezinárodních čísel děleno součtem „r“ za "
+                              "tytéž dny");
     if (role == Qt::DisplayRole) {
         switch (section) {
         case FileColumn:

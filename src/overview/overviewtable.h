@@ -11,19 +11,27 @@
 
 // The overview's rows as a table: file name, station name and number, year,
 // month, observation days and the twelve monthly means, the means with the
-// decimal comma as the protocol's "Prům." row shows them.
+// decimal comma as the protocol's "Prům." row shows them. Rows read with the
+// international number have two columns more: "R mez." (its mean over the
+// days compared, one decimal as the means) and "k" (two decimals).
 class OverviewTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { FileColumn, StationColumn, NumberColumn, YearColumn, MonthColumn, DaysColumn };
     static constexpr int FirstMeanColumn = DaysColumn + 1;
     static constexpr int ColumnTotal = FirstMeanColumn + OverviewMeanCount;
+    static constexpr int IsnColumn = ColumnTotal;
+    static constexpr int KColumn = IsnColumn + 1;
+    static constexpr int ComparisonColumnTotal = KColumn + 1;
     // What a column sorts by: a number, a text, or nothing for an empty cell.
     static constexpr int SortRole = Qt::UserRole;
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(std::vector<OverviewRow> rows);
+    // With international set (Overview::international), the rows were read
+    // with a series and the table has the columns of the comparison.
+    void setRows(std::vector<OverviewRow> rows, bool international = false);
+    bool hasComparison() const { return m_international; }
     const std::vector<OverviewRow> &rows() const { return m_rows; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -32,7 +40,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    QVariant comparisonData(const OverviewRow &row, int column, bool display) const;
+
     std::vector<OverviewRow> m_rows;
+    bool m_international = false;
 };
 
 // Sorts numbers as numbers, station numbers in their own order

@@ -11,8 +11,11 @@
 #include <QDateTimeAxis>
 #include <QImage>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
+#include <QSet>
 #include <QSvgGenerator>
 #include <QValueAxis>
 #include <QWidget>
@@ -29,6 +32,21 @@ constexpr qsizetype MaxLegendEntries = 12;
 
 const QColor NorthColour{32, 120, 200};
 const QColor SouthColour{225, 110, 20};
+
+// The colours of the stations in the charts of the comparison, where a
+// station's lines share one: dark enough for thin lines on white, apart
+// from each other.
+const std::array<QColor, 8> StationColours = {
+    QColor{32, 120, 200}, QColor{215, 90, 20}, QColor{40, 150, 60},  QColor{150, 60, 170},
+    QColor{190, 40, 60},  QColor{120, 90, 40}, QColor{20, 150, 150}, QColor{90, 90, 90}};
+constexpr qreal StepLineWidth = 2.5;
+constexpr qreal ReferenceLineWidth = 2;
+constexpr qsizetype MaxSideBySideEntries = 4;
+
+// Half way to white.
+QColor paler(const QColor &colour) {
+    return QColor((colour.red() + 255) / 2, (colour.green() + 255) / 2, (colour.blue() + 255) / 2);
+}
 
 void clearChart(QChart *chart) {
     chart->removeAllSeries();
@@ -53,7 +71,7 @@ QValueAxis *valueAxis(const ValueAxisPlan &plan, const QString &title) {
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(plan.interval);
-    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(plan.decimals));
     styleAxis(axis, title);
     return axis;
 }
@@ -85,8 +103,11 @@ void fill(QChart *chart, const ChartData &data, QAbstractAxis *xAxis) {
     clearChart(chart);
     const QList<QLineSeries *> series = lineSeries(data.lines);
     chart->addAxis(xAxis, Qt::AlignBottom);
-    QValueAxis *yAxis = valueAxis(data.values, QStringLiteral("r"));
+    QValueAxis *yAxis = valueAxis(data.values, data.valueTitle);
     chart->addAxis(yAxis, Qt::AlignLeft);
+    // Decimals with the comma, in the chart's Czech; whole numbers as they
+    // are, since Czech would part the thousands with a space.
+    chart->setLocalizeNumbers(data.values.decimals > 0);
     for (QLineSeries *s : series) {
         chart->addSeries(s);
         s->attachAxis(xAxis);
@@ -113,6 +134,7 @@ void styleChart(QChart *chart, const QString &title) {
     chart->legend()->setLabelColor(Qt::black);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(6, 6, 12, 6));
+    chart->setLocale(QLocale(QLocale::Czech, QLocale::Czechia));
 }
 
 void fillTimeChart(QChart *chart, const TimeChartData &data) {
@@ -134,6 +156,50 @@ void fillHemisphereChart(QChart *chart, const TimeChartData &data) {
         line->setPen(pen);
         line->setColor(pen.color());
     }
+}
+
+void fillComparisonChart(QChart *chart, const TimeChartData &data, ComparisonStyle style) {
+    fill(chart, data, timeAxis(data));
+    const QList<QAbstractSeries *> series = chart->series();
+    QSet<QString> named;
+    qsizetype entries = 0;
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        const ChartLine &line = data.lines[std::size_t(i)];
+        auto *drawn = static_cast<QLineSeries *>(series[i]);
+        QPen pen = drawn->pen();
+        if (line.station >= 0)
+            pen.setColor(StationColours[std::size_t(line.station) % StationColours.size()]);
+        // The reference is a line without markers, so that the station's own
+        // points stand out where the two lie close: dashed for the
+        // international number, broad for the year's level.
+        if (line.reference) {
+            drawn->setPointsVisible(false);
+            if (style == ComparisonStyle::DashedReference) {
+                // Paler too, so that its square in the legend differs from
+                // the station's own.
+                pen.setStyle(Qt::DashLine);
+                pen.setWidthF(ReferenceLineWidth);
+                pen.setColor(paler(pen.color()));
+            } else {
+                pen.setWidthF(StepLineWidth);
+            }
+        }
+        drawn->setPen(pen);
+        drawn->setColor(pen.color());
+        // A step line broken by a year without k is several lines of one
+        // name: the legend names it once.
+        const bool repeated = named.contains(line.name);
+        named.insert(line.name);
+        entries += repeated ? 0 : 1;
+        const QList<QLegendMarker *> markers = chart->legend()->markers(drawn);
+        for (QLegendMarker *marker : markers)
+            marker->setVisible(!repeated);
+    }
+    chart->legend()->setVisible(entries > 0 && entries <= MaxLegendEntries);
+    // Each station names two lines: beyond two stations their names no longer
+    // fit side by side below the chart, but do in a column beside it.
+    chart->legend()->setAlignment(entries > MaxSideBySideEntries ? Qt::AlignRight
+                                                                 : Qt::AlignBottom);
 }
 
 void fillDayChart(QChart *chart, const DayChartData &data) {

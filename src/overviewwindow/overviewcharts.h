@@ -21,6 +21,12 @@ void fillTimeChart(QChart *chart, const TimeChartData &data);
 // the north, orange for the south) and a kind of line (full, dashed,
 // dotted...) for each station.
 void fillHemisphereChart(QChart *chart, const TimeChartData &data);
+// The lines of the comparison with the international number: a colour for
+// each station (ChartLine::station); its reference line dashed beside its
+// values ("Srovnání"), or a broad step line without markers ("Koeficient
+// k").
+enum class ComparisonStyle { DashedReference, StepReference };
+void fillComparisonChart(QChart *chart, const TimeChartData &data, ComparisonStyle style);
 // The sheet's days along the bottom, without a legend.
 void fillDayChart(QChart *chart, const DayChartData &data);
 

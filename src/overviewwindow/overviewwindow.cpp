@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overviewwindow/overviewwindow.h"
 
+#include "overview/comparisonseries.h"
 #include "overview/overviewtable.h"
 #include "overviewwindow/overviewcharts.h"
 #include "platform/dialogs.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -29,6 +31,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,6 +55,14 @@ QChartView *chartView(const QString &name, const QString &title) {
 // summary line, which stays a few lines high; its tooltip names them all.
 constexpr int NamedPassedOver = 3;
 
+// The user's settings of the program, in a file of its own under the user's
+// configuration (~/.config/Protokol/Protokol.ini), whatever the application
+// object is called.
+std::unique_ptr<QSettings> userSettings() {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("Protokol"), QStringLiteral("Protokol"));
+}
+
 QString passedOverItem(const PassedOverFile &file) {
     return file.fileName + QStringLiteral(" – ") + errorReportText(file.reason);
 }
@@ -67,9 +78,10 @@ OverviewWindow::OverviewWindow(const QString &folder, const GridModel &sheet,
       // The sheet's "r" of each day, copied now: the form may change or close
       // while this window is open.
       m_sheetDays(sheetDayChartData(sheet)),
-      m_reader(
-          [](const QString &dir, const OverviewProgress &progress,
-             const std::atomic<bool> *cancel) { return readOverview(dir, progress, cancel); }) {
+      m_reader([](const QString &dir, const OverviewProgress &progress,
+                  const std::atomic<bool> *cancel, const InternationalSeries *series) {
+          return readOverview(dir, progress, cancel, series);
+      }) {
     setObjectName(QStringLiteral("OverviewWindow"));
     setWindowTitle(QStringLiteral("Přehled pozorování"));
     setWindowIcon(formstyle::windowIcon());
@@ -81,6 +93,10 @@ OverviewWindow::OverviewWindow(const QString &folder, const GridModel &sheet,
     fillDayChart(m_dayView->chart(), m_sheetDays);
     fillTimeChart(m_monthlyView->chart(), monthlyChartData({}));
     fillHemisphereChart(m_hemisphereView->chart(), hemisphereChartData({}));
+    fillComparisonChart(m_comparisonView->chart(), comparisonChartData({}),
+                        ComparisonStyle::DashedReference);
+    fillComparisonChart(m_coefficientView->chart(), coefficientChartData({}),
+                        ComparisonStyle::StepReference);
 
     const QScreen *screen =
         parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
@@ -157,6 +173,17 @@ void OverviewWindow::buildControls() {
     m_charts->addTab(m_monthlyView, QStringLiteral("Relativní číslo r"));
     m_charts->addTab(m_hemisphereView, QStringLiteral("Polokoule"));
     m_charts->addTab(m_dayView, QStringLiteral("Měsíc ve formuláři"));
+    // The comparison's charts stand beside the others once the folder has
+    // been read with the international number.
+    m_comparisonView =
+        chartView(QStringLiteral("GrafSrovnani"),
+                  QStringLiteral("Srovnání s mezinárodním číslem: k·r a R mez. po měsících"));
+    m_coefficientView = chartView(QStringLiteral("GrafKoeficient"),
+                                  QStringLiteral("Koeficient k = R mez. / r po měsících a za rok"));
+    m_charts->addTab(m_comparisonView, QStringLiteral("Srovnání"));
+    m_charts->addTab(m_coefficientView, QStringLiteral("Koeficient k"));
+    m_charts->setTabVisible(m_charts->indexOf(m_comparisonView), false);
+    m_charts->setTabVisible(m_charts->indexOf(m_coefficientView), false);
     splitter->addWidget(m_table);
     splitter->addWidget(m_charts);
     // The charts take the larger part; the table scrolls.
@@ -178,11 +205,61 @@ void OverviewWindow::buildControls() {
     }
     m_saveChart->setToolTip(QStringLiteral("Uloží graf, který je vpředu, jako PNG nebo SVG"));
     buttons->addStretch(1);
+    m_international = named(new QPushButton(QStringLiteral("Mezinárodní číslo…"), this),
+                            QStringLiteral("MezinarodniCislo"));
+    m_international->setAutoDefault(false);
+    m_international->setEnabled(false);
+    m_international->setToolTip(
+        QStringLiteral("Porovná protokoly s mezinárodním číslem slunečních skvrn ze souboru "
+                       "SILSO (SN_d_tot_V2.0.csv)"));
+    buttons->addWidget(m_international);
     layout->addLayout(buttons);
 
     connect(m_cancelButton, &QPushButton::clicked, this, &OverviewWindow::cancelReading);
     connect(m_saveTable, &QPushButton::clicked, this, &OverviewWindow::saveTable);
     connect(m_saveChart, &QPushButton::clicked, this, &OverviewWindow::saveChart);
+    connect(m_international, &QPushButton::clicked, this,
+            &OverviewWindow::chooseInternationalNumber);
+}
+
+QString OverviewWindow::rememberedSeriesKey() {
+    return QStringLiteral("prehled/mezinarodniCislo");
+}
+
+std::optional<QString> OverviewWindow::readRememberedSeries() {
+    std::unique_ptr<QSettings> settings = userSettings();
+    const QString path = settings->value(rememberedSeriesKey()).toString();
+    if (path.isEmpty())
+        return std::nullopt;
+    // A file gone or spoilt since is told once, in the reader's words, and
+    // forgotten: the next window opens without asking again.
+    std::optional<QString> failure = failureOf([this, &path] {
+        m_series = std::make_shared<const InternationalSeries>(readInternationalSeries(path));
+        m_seriesPath = path;
+    });
+    if (failure)
+        settings->remove(rememberedSeriesKey());
+    return failure;
+}
+
+void OverviewWindow::chooseInternationalNumber() {
+    runGuarded(*m_dialogs, [this] {
+        if (m_reading)
+            return;
+        const QString start =
+            m_seriesPath.isEmpty() ? m_folder : QFileInfo(m_seriesPath).absolutePath();
+        const std::optional<QString> chosen = m_dialogs->openFile(
+            QStringLiteral("Mezinárodní číslo SILSO"), QStringLiteral("*.csv *.txt"), start);
+        if (!chosen)
+            return;
+        // Read here, before anything changes: a file that is no series leaves
+        // the window as it was.
+        auto series = std::make_shared<const InternationalSeries>(readInternationalSeries(*chosen));
+        m_series = std::move(series);
+        m_seriesPath = *chosen;
+        userSettings()->setValue(rememberedSeriesKey(), *chosen);
+        startReading();
+    });
 }
 
 void OverviewWindow::showEvent(QShowEvent *event) {
@@ -191,12 +268,29 @@ void OverviewWindow::showEvent(QShowEvent *event) {
         m_started = true;
         raise();
         activateWindow();
+        // A remembered file that cannot be read is told once the folder has
+        // been read without it: a box shown while the window is still being
+        // mapped would come up behind the form, which stays on top.
+        m_seriesFailure = readRememberedSeries();
         startReading();
     }
 }
 
 void OverviewWindow::startReading() {
     m_reading = true;
+    // Read again: the progress and "Zrušit" as at the start, the saves and
+    // the choice of a series closed until the reading ends.
+    m_progress->setRange(0, 0);
+    m_progress->show();
+    m_cancelButton->setEnabled(true);
+    m_cancelButton->show();
+    for (QPushButton *b : {m_saveTable, m_saveChart, m_international})
+        b->setEnabled(false);
+    m_summary->setText(QStringLiteral("Soubory se čtou…"));
+    if (m_watcher) {
+        m_watcher->disconnect();
+        m_watcher->deleteLater();
+    }
     m_outcome = std::make_shared<Outcome>();
     m_watcher = new QFutureWatcher<void>(this);
     // Qt passes on the progress at most a few dozen times a second, and the
@@ -210,24 +304,24 @@ void OverviewWindow::startReading() {
     connect(m_watcher, &QFutureWatcherBase::finished, this, &OverviewWindow::finishReading);
     // The task reaches this window only through the future; the window never
     // goes before the task has ended (stopReader).
-    m_future = QtConcurrent::run(
-        [reader = m_reader, folder = m_folder, outcome = m_outcome](QPromise<void> &promise) {
-            std::atomic<bool> cancel{promise.isCanceled()};
-            int range = -1;
-            const OverviewProgress progress = [&promise, &cancel, &range](int done, int total) {
-                if (total != range) {
-                    range = total;
-                    promise.setProgressRange(0, std::max(total, 1));
-                }
-                promise.setProgressValue(done);
-                cancel = promise.isCanceled();
-            };
-            try {
-                outcome->overview = reader(folder, progress, &cancel);
-            } catch (...) {
-                outcome->failure = std::current_exception();
+    m_future = QtConcurrent::run([reader = m_reader, folder = m_folder, series = m_series,
+                                  outcome = m_outcome](QPromise<void> &promise) {
+        std::atomic<bool> cancel{promise.isCanceled()};
+        int range = -1;
+        const OverviewProgress progress = [&promise, &cancel, &range](int done, int total) {
+            if (total != range) {
+                range = total;
+                promise.setProgressRange(0, std::max(total, 1));
             }
-        });
+            promise.setProgressValue(done);
+            cancel = promise.isCanceled();
+        };
+        try {
+            outcome->overview = reader(folder, progress, &cancel, series.get());
+        } catch (...) {
+            outcome->failure = std::current_exception();
+        }
+    });
     m_watcher->setFuture(m_future);
 }
 
@@ -255,6 +349,7 @@ void OverviewWindow::finishReading() {
     m_progress->hide();
     m_cancelButton->hide();
     m_saveChart->setEnabled(true);
+    m_international->setEnabled(true);
     const std::shared_ptr<Outcome> outcome = std::move(m_outcome);
     // The failure is put as every handler's is; the reader's message names
     // the folder and the cause.
@@ -266,17 +361,25 @@ void OverviewWindow::finishReading() {
     if (failure) {
         m_summary->setText(*failure);
         m_dialogs->error(*failure);
-        return;
+    } else {
+        m_overview = std::move(outcome->overview);
+        showOverview();
     }
-    m_overview = std::move(outcome->overview);
-    showOverview();
+    if (const std::optional<QString> seriesFailure = std::exchange(m_seriesFailure, std::nullopt))
+        m_dialogs->error(*seriesFailure);
 }
 
 void OverviewWindow::showOverview() {
-    m_model->setRows(m_overview.rows);
+    m_model->setRows(m_overview.rows, m_overview.international);
     m_table->resizeColumnsToContents();
     fillTimeChart(m_monthlyView->chart(), monthlyChartData(m_overview.rows));
     fillHemisphereChart(m_hemisphereView->chart(), hemisphereChartData(m_overview.rows));
+    fillComparisonChart(m_comparisonView->chart(), comparisonChartData(m_overview.rows),
+                        ComparisonStyle::DashedReference);
+    fillComparisonChart(m_coefficientView->chart(), coefficientChartData(m_overview.rows),
+                        ComparisonStyle::StepReference);
+    for (QChartView *view : {m_comparisonView, m_coefficientView})
+        m_charts->setTabVisible(m_charts->indexOf(view), m_overview.international);
     m_summary->setText(summaryText());
     QStringList all;
     for (const PassedOverFile &file : m_overview.passedOver)
@@ -289,12 +392,12 @@ QString OverviewWindow::summaryText() const {
     if (m_overview.cancelled)
         text += QStringLiteral("Čtení bylo zrušeno, přehled je neúplný. ");
     if (m_overview.filesRead == 0 && m_overview.passedOver.empty())
-        return text + QStringLiteral("Ve složce není žádný soubor CSV.");
+        return text + QStringLiteral("Ve složce není žádný soubor CSV.") + comparisonText();
     text += QStringLiteral("Přečteno souborů: %1, z toho protokolů: %2.")
                 .arg(m_overview.filesRead)
                 .arg(m_overview.rows.size());
     if (m_overview.passedOver.empty())
-        return text + QStringLiteral(" Žádný soubor nebyl vynechán.");
+        return text + QStringLiteral(" Žádný soubor nebyl vynechán.") + comparisonText();
     QStringList named;
     const int count = int(m_overview.passedOver.size());
     for (int i = 0; i < std::min(count, NamedPassedOver); ++i)
@@ -303,7 +406,13 @@ QString OverviewWindow::summaryText() const {
     if (count > NamedPassedOver)
         text += QStringLiteral(" Dalších vynechaných souborů: %1 (všechny ukáže bublina).")
                     .arg(count - NamedPassedOver);
-    return text;
+    return text + comparisonText();
+}
+
+QString OverviewWindow::comparisonText() const {
+    if (!m_overview.international)
+        return {};
+    return u' ' + comparisonSummary(m_overview.rows, QFileInfo(m_seriesPath).fileName());
 }
 
 void OverviewWindow::closeEvent(QCloseEvent *event) {
@@ -334,6 +443,10 @@ void OverviewWindow::saveChart() {
             name = QStringLiteral("prehled-polokoule");
         else if (view == m_dayView)
             name = QStringLiteral("prehled-dny");
+        else if (view == m_comparisonView)
+            name = QStringLiteral("prehled-srovnani");
+        else if (view == m_coefficientView)
+            name = QStringLiteral("prehled-koeficient");
         // The dialog adds the last pattern's ending to a name without one:
         // PNG unless the user writes ".svg".
         const std::optional<QString> chosen = m_dialogs->saveFile(

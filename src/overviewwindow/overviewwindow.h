@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "overview/international.h"
 #include "overview/overview.h"
 #include "overview/overviewseries.h"
 
@@ -11,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Dialogs;
 class GridModel;
@@ -40,9 +42,11 @@ public:
     // What reads the folder on a thread of the pool; readOverview unless
     // replaced before the window is first shown. The cancel flag is raised by
     // the time a call of progress returns after "Zrušit" or the window's
-    // closing, so the reading stops after the file it is in.
-    using Reader = std::function<Overview(const QString &folder, const OverviewProgress &progress,
-                                          const std::atomic<bool> *cancel)>;
+    // closing, so the reading stops after the file it is in. The series is
+    // the international number the rows are compared with, or null.
+    using Reader =
+        std::function<Overview(const QString &folder, const OverviewProgress &progress,
+                               const std::atomic<bool> *cancel, const InternationalSeries *series)>;
     void setReader(Reader reader) { m_reader = std::move(reader); }
 
     // True while the folder is being read.
@@ -56,6 +60,14 @@ public:
     void saveChart();
     // "Zrušit": stops the reading after the file it is in.
     void cancelReading();
+    // "Mezinárodní číslo…": a file of the international sunspot number, read
+    // and remembered; the folder is read again and compared with it. A file
+    // that cannot be read changes nothing.
+    void chooseInternationalNumber();
+
+    // Where the last file of the international number chosen is remembered
+    // (QSettings, the user's scope), and read again when a window opens.
+    static QString rememberedSeriesKey();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -70,11 +82,14 @@ private:
         std::exception_ptr failure;
     };
     void buildControls();
+    // The remembered file's series, or why it could not be read.
+    std::optional<QString> readRememberedSeries();
     void startReading();
     void showProgress(int done);
     void finishReading();
     void showOverview();
     QString summaryText() const;
+    QString comparisonText() const;
     void stopReader();
 
     QString m_folder;
@@ -82,6 +97,11 @@ private:
     DayChartData m_sheetDays;
     Reader m_reader;
     Overview m_overview;
+    // The international number the folder is compared with, and its file.
+    std::shared_ptr<const InternationalSeries> m_series;
+    QString m_seriesPath;
+    // Why the remembered file could not be read, until it has been told.
+    std::optional<QString> m_seriesFailure;
 
     QFuture<void> m_future;
     QFutureWatcher<void> *m_watcher = nullptr;
@@ -100,6 +120,9 @@ private:
     QChartView *m_monthlyView = nullptr;
     QChartView *m_hemisphereView = nullptr;
     QChartView *m_dayView = nullptr;
+    QChartView *m_comparisonView = nullptr;
+    QChartView *m_coefficientView = nullptr;
     QPushButton *m_saveTable = nullptr;
     QPushButton *m_saveChart = nullptr;
+    QPushButton *m_international = nullptr;
 };

@@ -14,5 +14,8 @@ QString formatTwoDigits(int value);
 // "0.0": one digit after the comma.
 QString formatOneDecimal(double value);
 
+// "0.00": two digits after the comma, rounded by the same rule.
+QString formatTwoDecimals(double value);
+
 // "0.0%": as "0.0" with "%" appended; the value is not multiplied by 100.
 QString formatPercent(double value);

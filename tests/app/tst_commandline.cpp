@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "commandline.h"
 #include "common/files.h"
 #include "common/posix.h"
 #include "common/protocolfiles.h"
@@ -11,76 +12,6 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-// The program as a user runs it on a console: no display, C.UTF-8.
-QProcessEnvironment withoutDisplay() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    return environment;
-}
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-// Standard output goes to the file at `output` when one is named.
-Run runProgram(const QStringList &arguments, const QString &output = {}) {
-    QProcess program;
-    program.setProcessEnvironment(withoutDisplay());
-    if (!output.isEmpty())
-        program.setStandardOutputFile(output);
-    program.start(QStringLiteral(PROTOKOL_EXECUTABLE), arguments);
-    Run run;
-    if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit) {
-        run.err = QStringLiteral("<did not finish normally>");
-        return run;
-    }
-    run.exitCode = program.exitCode();
-    run.out = program.readAllStandardOutput();
-    run.err = QString::fromUtf8(program.readAllStandardError());
-    return run;
-}
-
-// Two protocols, a bank statement and a directory named like a protocol.
-// The means are worked out by hand in overviewTable.
-[[nodiscard]] bool writeArchive(const QString &folder) {
-    protocolfiles::Protocol july;
-    july.station = "\x8e\xef\xe1r, pobo\xe8ka";
-    july.month = "7";
-    july.monthLength = 31;
-    july.days[3] = "8;0;4;12;52;1;3;19;;2;2;;;3;1;Pozn\xe1mka";
-    july.days[4] = "9;30;5;14;64;1;2;14;;3;2;;;4;1";
-    protocolfiles::Protocol june;
-    june.number = "117";
-    june.month = "6";
-    june.days[31] = "10;0;1;1;11;0;0;0;;0;1;;;2;1";
-    return writeBytes(QDir(folder).filePath(QStringLiteral("202307_042.csv")),
-                      protocolfiles::bytes(july)) &&
-           writeBytes(QDir(folder).filePath(QStringLiteral("202306_117.csv")),
-                      protocolfiles::bytes(june)) &&
-           writeBytes(QDir(folder).filePath(QStringLiteral("banka.csv")),
-                      protocolfiles::BankStatement) &&
-           QDir(folder).mkdir(QStringLiteral("x.csv"));
-}
-
-const QByteArray ArchiveTable =
-    "soubor,stanice,cislo,rok,mesic,dny,g,f,r,gc,fc,rc,F,r_nor,r_sou,Oc,Obr,Q\n"
-    "202306_117.csv,Hv\xc4\x9bzd\xc3\xa1rna,117,2023,6,1,1,1,11,0,0,0,,0,1,,,2\n"
-    "202307_042.csv,\"\xc5\xbd\xc4\x8f\xc3\xa1r, pobo\xc4\x8dka\",042,2023,7,2,"
-    "4.5,13,58,1,2.5,16.5,,2.5,2,,,3.5\n";
-
-const QString ArchivePassedOver = QStringLiteral(
-    "protokol: vynechán soubor „banka.csv“: není to protokol: první řádek nezačíná záhlavím "
-    "tabulky „Den;U;T;…“.\n"
-    "protokol: vynechán soubor „x.csv“: je to složka.\n");
-
-} // namespace
 
 // The program's options, answered before any window is made: run as a user
 // runs it, without a display.
@@ -142,6 +73,23 @@ void TestCommandLine::answersWithoutDisplay_data() {
                        QStringLiteral("--prehled"), QStringLiteral("b"),
                        QStringLiteral("--csv"),     QStringLiteral("c")}
         << 2 << QString() << usage("neznámý argument „--prehled“");
+    QTest::newRow("--silso without --prehled")
+        << QStringList{QStringLiteral("--silso"), QStringLiteral("SN_d_tot_V2.0.csv"),
+                       QStringLiteral("--csv"), QStringLiteral("c")}
+        << 2 << QString() << usage("„--silso“ patří jen k „--prehled SLOŽKA“");
+    QTest::newRow("--silso without a file")
+        << QStringList{QStringLiteral("--prehled"), QStringLiteral("a"), QStringLiteral("--csv"),
+                       QStringLiteral("c"), QStringLiteral("--silso")}
+        << 2 << QString() << usage("za „--silso“ chybí soubor");
+    QTest::newRow("--silso followed by an option")
+        << QStringList{QStringLiteral("--prehled"), QStringLiteral("a"), QStringLiteral("--silso"),
+                       QStringLiteral("--csv"), QStringLiteral("c")}
+        << 2 << QString() << usage("za „--silso“ chybí soubor");
+    QTest::newRow("--silso twice") << QStringList{QStringLiteral("--prehled"), QStringLiteral("a"),
+                                                  QStringLiteral("--silso"),   QStringLiteral("s"),
+                                                  QStringLiteral("--silso"),   QStringLiteral("t"),
+                                                  QStringLiteral("--csv"),     QStringLiteral("c")}
+                                   << 2 << QString() << usage("neznámý argument „--silso“");
     QTest::newRow("--prehled beside the form's folder")
         << QStringList{QStringLiteral("a"), QStringLiteral("--prehled"), QStringLiteral("b"),
                        QStringLiteral("--csv"), QStringLiteral("c")}

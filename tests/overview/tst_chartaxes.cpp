@@ -74,23 +74,36 @@ void TestChartAxes::timeAxisTicksOnEveryRange() {
 
 void TestChartAxes::valueAxis_data() {
     QTest::addColumn<double>("largest");
+    QTest::addColumn<double>("smallest");
     QTest::addColumn<double>("max");
     QTest::addColumn<double>("interval");
-    QTest::newRow("nothing") << 0.0 << 10.0 << 2.0;
-    QTest::newRow("small") << 3.0 << 4.0 << 1.0;
-    QTest::newRow("below a round top") << 57.3 << 60.0 << 20.0;
-    QTest::newRow("on a tick") << 100.0 << 120.0 << 20.0;
-    QTest::newRow("hundreds") << 212.5 << 250.0 << 50.0;
-    QTest::newRow("a thousand") << 1234.0 << 1500.0 << 500.0;
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("nothing") << 0.0 << 1.0 << 10.0 << 2.0 << 0;
+    QTest::newRow("small") << 3.0 << 1.0 << 4.0 << 1.0 << 0;
+    QTest::newRow("below a round top") << 57.3 << 1.0 << 60.0 << 20.0 << 0;
+    QTest::newRow("on a tick") << 100.0 << 1.0 << 120.0 << 20.0 << 0;
+    QTest::newRow("hundreds") << 212.5 << 1.0 << 250.0 << 50.0 << 0;
+    QTest::newRow("a thousand") << 1234.0 << 1.0 << 1500.0 << 500.0 << 0;
+    // Coefficients near 1 take steps below 1, labelled with their decimals.
+    QTest::newRow("coefficient") << 1.5 << 0.1 << 2.0 << 0.5 << 1;
+    QTest::newRow("coefficient below 1") << 0.83 << 0.1 << 1.0 << 0.2 << 1;
+    QTest::newRow("no coefficient") << 0.0 << 0.1 << 1.0 << 0.2 << 1;
+    QTest::newRow("large coefficient") << 7.5 << 0.1 << 8.0 << 2.0 << 0;
+    QTest::newRow("hundredths") << 0.23 << 0.01 << 0.25 << 0.05 << 2;
+    QTest::newRow("no more than the smallest") << 0.004 << 0.1 << 0.1 << 0.1 << 1;
 }
 
 void TestChartAxes::valueAxis() {
     QFETCH(double, largest);
+    QFETCH(double, smallest);
     QFETCH(double, max);
     QFETCH(double, interval);
-    const ValueAxisPlan plan = valueAxisPlan(largest);
+    QFETCH(int, decimals);
+    const ValueAxisPlan plan =
+        smallest == 1.0 ? valueAxisPlan(largest) : valueAxisPlan(largest, smallest);
     QCOMPARE(plan.max, max);
     QCOMPARE(plan.interval, interval);
+    QCOMPARE(plan.decimals, decimals);
 }
 
 QTEST_GUILESS_MAIN(TestChartAxes)

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLineSeries>
 #include <QPointer>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,7 +94,7 @@ struct HeldReading {
 
     static OverviewWindow::Reader reader(const std::shared_ptr<HeldReading> &held) {
         return [held](const QString &folder, const OverviewProgress &progress,
-                      const std::atomic<bool> *cancel) {
+                      const std::atomic<bool> *cancel, const InternationalSeries *series) {
             held->started = true;
             // The window raises the flag when a call of progress returns.
             const OverviewProgress holding = [&progress, cancel](int done, int total) {
@@ -106,7 +107,7 @@ struct HeldReading {
                     progress(done, total);
                 }
             };
-            Overview overview = readOverview(folder, holding, cancel);
+            Overview overview = readOverview(folder, holding, cancel, series);
             held->endedCancelled = overview.cancelled;
             held->ended = true;
             return overview;
@@ -121,12 +122,18 @@ protected:
     void setUp() {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
+        // The window remembers the file of the international number in the
+        // user's settings: each test has settings of its own.
+        settingsDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(settingsDir->isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir->path());
         dialogs = std::make_shared<ScriptedDialogs>();
         fillStartTexts(sheet);
     }
     void tearDown() {
         delete window;
         dir.reset();
+        settingsDir.reset();
     }
     // Opens a window over the folder with the sheet and waits until it has
     // read the folder.
@@ -147,6 +154,7 @@ protected:
     }
 
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QTemporaryDir> settingsDir;
     std::shared_ptr<ScriptedDialogs> dialogs;
     GridModel sheet;
     QPointer<OverviewWindow> window;

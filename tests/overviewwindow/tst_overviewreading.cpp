@@ -61,7 +61,7 @@ void TestOverviewReading::failedReadingShownAsTheFormShowsIt() {
     QFETCH(QString, shown);
     window = new OverviewWindow(dir->path(), sheet, dialogs);
     window->setReader([kind](const QString &, const OverviewProgress &progress,
-                             const std::atomic<bool> *) -> Overview {
+                             const std::atomic<bool> *, const InternationalSeries *) -> Overview {
         progress(1, 3);
         switch (kind) {
         case 0:

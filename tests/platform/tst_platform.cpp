@@ -56,6 +56,8 @@ private Q_SLOTS:
     void textToIntRefuses();
     void oneDecimal_data();
     void oneDecimal();
+    void twoDecimals_data();
+    void twoDecimals();
     void percentAndTwoDigits();
     void commaWhateverTheLocale();
     void oneDecimalUnderCzechCLocale_data() { oneDecimal_data(); }
@@ -153,6 +155,25 @@ void TestPlatform::oneDecimal() {
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(formatOneDecimal(value), text);
+}
+
+void TestPlatform::twoDecimals_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 1.0 << "1,00";
+    QTest::newRow("exact half away from zero") << 1.125 << "1,13";
+    QTest::newRow("negative exact half") << -1.125 << "-1,13";
+    QTest::newRow("double 1.005 is just below the half") << 1.005 << "1,00";
+    QTest::newRow("double 0.615 is just below the half") << 0.615 << "0,61";
+    QTest::newRow("a third") << 1.0 / 3 << "0,33";
+    QTest::newRow("tiny negative has no sign") << -0.004 << "0,00";
+    QTest::newRow("negative ten keeps its sign") << -10.0 << "-10,00";
+}
+
+void TestPlatform::twoDecimals() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(formatTwoDecimals(value), text);
 }
 
 void TestPlatform::percentAndTwoDigits() {

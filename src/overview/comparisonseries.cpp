@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "overview/comparisonseries.h"
+
+#include "overview/international.h"
+#include "protocol/stationnumber.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The steps of k's axis: a coefficient is near 1, and whole steps would
+// leave it two ticks.
+constexpr double SmallestCoefficientInterval = 0.1;
+
+// The k of each year of each station, found by the station numbers' own
+// equality ("042" is "42"), as the years are summed.
+struct StationYearBefore {
+    bool operator()(const std::pair<QString, int> &a, const std::pair<QString, int> &b) const {
+        if (const int c = compareStationNumbers(a.first.trimmed(), b.first.trimmed()); c != 0)
+            return c < 0;
+        return a.second < b.second;
+    }
+};
+using YearCoefficients =
+    std::map<std::pair<QString, int>, InternationalComparison, StationYearBefore>;
+
+YearCoefficients yearCoefficients(const std::vector<OverviewRow> &rows) {
+    YearCoefficients years;
+    for (const StationYearComparison &year : stationYearComparisons(rows))
+        years[{year.stationNumber, year.year}] += year.total;
+    return years;
+}
+
+std::optional<double> yearK(const YearCoefficients &years, const QString &number, int year) {
+    const auto found = years.find({number, year});
+    return found == years.end() ? std::nullopt : found->second.k();
+}
+
+qreal yearStart(int year) {
+    return qreal(QDateTime(QDate(year, 1, 1), QTime(0, 0)).toMSecsSinceEpoch());
+}
+
+// The runs of consecutive years with a k, each a step line from the start of
+// its first year to the end of its last, kept within [from, to].
+std::vector<QList<QPointF>> yearSteps(const std::map<int, double> &years, qreal from, qreal to) {
+    std::vector<QList<QPointF>> runs;
+    int previous = 0;
+    for (const auto &[year, k] : years) {
+        if (runs.empty() || year != previous + 1)
+            runs.emplace_back();
+        runs.back().append({std::clamp(yearStart(year), from, to), k});
+        runs.back().append({std::clamp(yearStart(year + 1), from, to), k});
+        previous = year;
+    }
+    return runs;
+}
+
+qreal msecs(const QDateTime &time) {
+    return qreal(time.toMSecsSinceEpoch());
+}
+
+} // namespace
+
+TimeChartData comparisonChartData(const std::vector<OverviewRow> &rows, QDate today) {
+    TimeChartData chart;
+    chart.valueTitle = QStringLiteral("R");
+    const YearCoefficients years = yearCoefficients(rows);
+    int place = 0;
+    for (const StationRows &station : stationRows(rows)) {
+        QList<QPointF> scaled;
+        QList<QPointF> international;
+        for (const OverviewRow *row : station.rows) {
+            if (!row->international)
+                continue;
+            const std::optional<double> r = row->means[std::size_t(MeanR)];
+            if (const std::optional<double> k = yearK(years, station.number, row->year); r && k)
+                scaled.append({monthTime(*row), *r * *k});
+            if (const std::optional<double> isn = row->international->isn())
+                international.append({monthTime(*row), *isn});
+        }
+        if (scaled.isEmpty() && international.isEmpty())
+            continue;
+        const QString label = stationLabel(station);
+        chart.lines.push_back({QStringLiteral("k·r ") + label, std::move(scaled), place, false});
+        chart.lines.push_back(
+            {QStringLiteral("R mez. ") + label, std::move(international), place, true});
+        ++place;
+    }
+    planTimeAxis(chart, rows, today);
+    planValueAxis(chart);
+    return chart;
+}
+
+TimeChartData coefficientChartData(const std::vector<OverviewRow> &rows, QDate today) {
+    TimeChartData chart;
+    chart.valueTitle = QStringLiteral("k");
+    planTimeAxis(chart, rows, today);
+    const YearCoefficients years = yearCoefficients(rows);
+    int place = 0;
+    for (const StationRows &station : stationRows(rows)) {
+        QList<QPointF> months;
+        std::map<int, double> stationYears;
+        for (const OverviewRow *row : station.rows) {
+            if (!row->international)
+                continue;
+            if (const std::optional<double> k = row->international->k())
+                months.append({monthTime(*row), *k});
+            if (const std::optional<double> k = yearK(years, station.number, row->year))
+                stationYears[row->year] = *k;
+        }
+        if (months.isEmpty() && stationYears.empty())
+            continue;
+        const QString label = stationLabel(station);
+        chart.lines.push_back({QStringLiteral("k ") + label, std::move(months), place, false});
+        for (QList<QPointF> &steps :
+             yearSteps(stationYears, msecs(chart.time.min), msecs(chart.time.max)))
+            chart.lines.push_back(
+                {QStringLiteral("k za rok ") + label, std::move(steps), place, true});
+        ++place;
+    }
+    planValueAxis(chart, SmallestCoefficientInterval);
+    return chart;
+}
+
+QString comparisonSummary(const std::vector<OverviewRow> &rows, const QString &seriesFileName) {
+    InternationalComparison all;
+    for (const OverviewRow &row : rows) {
+        if (row.international)
+            all += *row.international;
+    }
+    // Counts follow a caption, as the rest of the summary has them: no
+    // plural forms to choose.
+    const QString file = QStringLiteral(" (soubor %1).").arg(seriesFileName);
+    if (all.days == 0)
+        return QStringLiteral("Žádný den pozorování nemá mezinárodní číslo") + file;
+    QString text = QStringLiteral("Dnů pozorování s mezinárodním číslem: %1, ").arg(all.days);
+    if (all.provisionalDays == 0)
+        text += QStringLiteral("všechny s definitivní hodnotou");
+    else if (all.provisionalDays == all.days)
+        text += QStringLiteral("všechny s předběžnou hodnotou");
+    else
+        text += QStringLiteral("z toho s předběžnou hodnotou: %1").arg(all.provisionalDays);
+    return text + file;
+}
