@@ -37,20 +37,24 @@ void formstyle::setBackground(QWidget *w, const QColor &c) {
 
 namespace {
 
+// A built-in picture read as the PNG it is: asked to find out, Qt's reader
+// would load every image format plugin there is (SVG with Qt SVG, GIF, JPEG,
+// ICO) to ask each of them, at every start, before taking its own PNG.
+QPixmap readPng(const QString &path) {
+    QImageReader reader(path, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 QIcon readWindowIcon() {
     QIcon icon;
     // The sizes the icon is drawn in for the desktop (packaging/icons), up
     // to what a task bar shows; each is used as drawn, none scaled.
     for (const int size : {16, 24, 32, 48, 64, 128}) {
-        // Read as what they are: asked to find out, Qt's reader would load
-        // every image format plugin there is (SVG with Qt SVG, GIF, JPEG, ICO)
-        // to ask each of them, at every start, before taking its own PNG.
-        QImageReader reader(QStringLiteral(":/icons/%1/" PROTOKOL_DESKTOP_ID ".png").arg(size),
-                            QByteArrayLiteral("png"));
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
-        if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
+        const QPixmap pixmap =
+            readPng(QStringLiteral(":/icons/%1/" PROTOKOL_DESKTOP_ID ".png").arg(size));
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
     }
     return icon;
 }
@@ -75,10 +79,9 @@ QIcon formstyle::windowIcon() {
 namespace {
 
 // Fusion draws a group box's frame from a PNG of its own, loaded by name
-// without saying it is a PNG: Qt's reader then loads every image format
-// plugin there is (Qt SVG with its own) to ask each of them before it takes
-// the PNG itself, at every start. This style draws the same frame from the
-// same picture, read as the PNG it is; every other part is the style's own.
+// without saying it is a PNG, which loads every image format plugin to ask
+// it (see readPng). This style draws the same frame from the same picture,
+// read as the PNG it is; every other part is the style's own.
 class GroupFrameStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -87,13 +90,9 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        if (m_frame.isNull()) {
-            QImageReader reader(
-                QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"),
-                QByteArrayLiteral("png"));
-            reader.setAutoDetectImageFormat(false);
-            m_frame = QPixmap::fromImage(reader.read());
-        }
+        if (m_frame.isNull())
+            m_frame = readPng(
+                QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
         // Fusion's own geometry: the frame begins below the title, or a
         // little below the top where there is neither title nor check box.
         constexpr int topGap = 3;
