@@ -152,14 +152,18 @@ ParsedLine parseLine(QByteArrayView line, int number) {
 
 } // namespace
 
-std::optional<InternationalDay> InternationalSeries::day(int year, int month, int day) const {
-    if (!QDate::isValid(year, month, day))
-        return std::nullopt;
-    const std::int64_t index = QDate(year, month, day).toJulianDay() - m_first;
+std::optional<InternationalDay> InternationalSeries::at(std::int64_t julianDay) const {
+    const std::int64_t index = julianDay - m_first;
     if (index < 0 || index >= static_cast<std::int64_t>(m_days.size()) ||
         m_days[static_cast<std::size_t>(index)].value == NoLine)
         return std::nullopt;
     return m_days[static_cast<std::size_t>(index)];
+}
+
+std::optional<InternationalDay> InternationalSeries::day(int year, int month, int day) const {
+    if (!QDate::isValid(year, month, day))
+        return std::nullopt;
+    return at(QDate(year, month, day).toJulianDay());
 }
 
 std::array<std::optional<InternationalDay>, 31> InternationalSeries::monthDays(int year,
@@ -167,14 +171,9 @@ std::array<std::optional<InternationalDay>, 31> InternationalSeries::monthDays(i
     std::array<std::optional<InternationalDay>, 31> days;
     if (!QDate::isValid(year, month, 1))
         return days;
-    const std::int64_t first = QDate(year, month, 1).toJulianDay() - m_first;
-    const int length = QDate(year, month, 1).daysInMonth();
-    for (int day = 1; day <= length; ++day) {
-        const std::int64_t index = first + day - 1;
-        if (index >= 0 && index < static_cast<std::int64_t>(m_days.size()) &&
-            m_days[static_cast<std::size_t>(index)].value != NoLine)
-            days[static_cast<std::size_t>(day - 1)] = m_days[static_cast<std::size_t>(index)];
-    }
+    const QDate first(year, month, 1);
+    for (int day = 1; day <= first.daysInMonth(); ++day)
+        days[static_cast<std::size_t>(day - 1)] = at(first.toJulianDay() + day - 1);
     return days;
 }
 

@@ -40,6 +40,8 @@ public:
 
 private:
     friend InternationalSeries parseInternationalSeries(QByteArrayView bytes);
+    // The entry of that Julian day, or nothing where the file has no line.
+    std::optional<InternationalDay> at(std::int64_t julianDay) const;
     // Days counted from m_first (a Julian day number), one entry each; a day
     // between two lines of the file that has none of its own is missing.
     std::int64_t m_first = 0;
