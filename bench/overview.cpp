@@ -67,22 +67,33 @@ const Archive &archive() {
     return *made;
 }
 
-void BM_OverviewOf10000Files(benchmark::State &state) {
+// The overview of the archive, with the series when one is given. A table
+// that is not the whole archive would time the wrong work: the first read
+// is checked before any is timed.
+void timeOverview(benchmark::State &state, const InternationalSeries *series) {
     const Archive &files = archive();
     if (!files.error.isEmpty()) {
         state.SkipWithError(files.error.toUtf8().constData());
         return;
     }
     try {
-        // A table that is not the whole archive would time the wrong work.
-        const Overview check = readOverview(files.dir.path());
-        if (check.rows.size() != FileCount || !check.passedOver.empty() ||
-            check.rows.front().days != 31) {
-            state.SkipWithError("the archive did not read back as written");
+        const Overview check = readOverview(files.dir.path(), {}, nullptr, series);
+        bool whole = check.rows.size() == FileCount && check.passedOver.empty() &&
+                     check.rows.front().days == 31;
+        // Every month of the archive lies within the series: all 31 days of
+        // the first are compared.
+        if (series) {
+            whole = whole && check.rows.front().international &&
+                    check.rows.front().international->days == 31 &&
+                    check.rows.back().international && check.rows.back().international->days != 0;
+        }
+        if (!whole) {
+            state.SkipWithError(series ? "the archive did not compare as written"
+                                       : "the archive did not read back as written");
             return;
         }
         for (auto _ : state) {
-            const Overview overview = readOverview(files.dir.path());
+            const Overview overview = readOverview(files.dir.path(), {}, nullptr, series);
             benchmark::DoNotOptimize(overview.rows.data());
             benchmark::ClobberMemory();
         }
@@ -92,37 +103,21 @@ void BM_OverviewOf10000Files(benchmark::State &state) {
     }
     state.SetItemsProcessed(state.iterations() * FileCount);
 }
+
+void BM_OverviewOf10000Files(benchmark::State &state) {
+    timeOverview(state, nullptr);
+}
 BENCHMARK(BM_OverviewOf10000Files)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each month also compared with a series of 75,000 days, parsed once
 // beforehand as the window and the command line read it once.
 void BM_OverviewOf10000FilesWithSeries(benchmark::State &state) {
-    const Archive &files = archive();
-    if (!files.error.isEmpty()) {
-        state.SkipWithError(files.error.toUtf8().constData());
-        return;
-    }
     try {
         const InternationalSeries series = parseInternationalSeries(silso::file());
-        // Every month of the archive lies within the series: all 31 days of
-        // the first are compared.
-        const Overview check = readOverview(files.dir.path(), {}, nullptr, &series);
-        if (check.rows.size() != FileCount || !check.passedOver.empty() ||
-            !check.rows.front().international || check.rows.front().international->days != 31 ||
-            !check.rows.back().international || check.rows.back().international->days == 0) {
-            state.SkipWithError("the archive did not compare as written");
-            return;
-        }
-        for (auto _ : state) {
-            const Overview overview = readOverview(files.dir.path(), {}, nullptr, &series);
-            benchmark::DoNotOptimize(overview.rows.data());
-            benchmark::ClobberMemory();
-        }
+        timeOverview(state, &series);
     } catch (const std::exception &error) {
         state.SkipWithError(error.what());
-        return;
     }
-    state.SetItemsProcessed(state.iterations() * FileCount);
 }
 BENCHMARK(BM_OverviewOf10000FilesWithSeries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
