@@ -47,9 +47,12 @@ inline Run runProgram(const QStringList &arguments, const QString &output = {}) 
     return run;
 }
 
-// Two protocols, a bank statement and a directory named like a protocol.
-// The means are worked out by hand in overviewTable.
+// Two protocols, a bank statement and a directory named like a protocol, in
+// the folder, made if it is not there. The means are worked out by hand in
+// overviewTable.
 [[nodiscard]] inline bool writeArchive(const QString &folder) {
+    if (!QDir().mkpath(folder))
+        return false;
     protocolfiles::Protocol july;
     july.station = "\x8e\xef\xe1r, pobo\xe8ka";
     july.month = "7";

@@ -133,7 +133,6 @@ void TestCommandLine::overviewTable() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("archiv"));
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("archiv")));
     QVERIFY(writeArchive(folder));
     const QString output = dir.filePath(QStringLiteral("prehled.csv"));
     // A table written before is replaced.
@@ -173,7 +172,6 @@ void TestCommandLine::overviewFailures() {
     QFETCH(QString, err);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("archiv")));
     QVERIFY(writeArchive(dir.filePath(QStringLiteral("archiv"))));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("prehled.csv")), "old"));
 
@@ -347,7 +345,6 @@ void TestCommandLine::overviewNeverReplacesAProtocol() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("archiv"));
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("archiv")));
     QVERIFY(writeArchive(folder));
     const QString path = dir.filePath(output);
     protocolfiles::Protocol april;

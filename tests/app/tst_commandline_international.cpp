@@ -62,7 +62,6 @@ void TestCommandLineInternational::comparedTable() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("archiv"));
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("archiv")));
     QVERIFY(writeArchive(folder));
     const QString series = dir.filePath(QStringLiteral("SN_d_tot_V2.0.csv"));
     QVERIFY(writeBytes(series, Series));
@@ -119,7 +118,6 @@ void TestCommandLineInternational::unreadableSeries() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("archiv"));
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("archiv")));
     QVERIFY(writeArchive(folder));
     const QString series = dir.filePath(QStringLiteral("SN_d_tot_V2.0.csv"));
     if (bytes.isNull())
