@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overview/international.h"
 #include "overview/overview.h"
+#include "platform/console.h"
 #include "platform/czechqt.h"
 #include "platform/error.h"
 #include "platform/formstyle.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <variant>
@@ -58,42 +58,23 @@ const char *const HelpText =
     "  -h, --help     vypíše tuto nápovědu\n"
     "  -v, --version  vypíše verzi programu\n";
 
-void print(std::FILE *stream, const QString &text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-}
-
-// Writes to standard output, every byte or a failure: the help, the version
-// and the overview's table are the run's result, and one that does not
-// arrive (a full disk, a closed pipe) is a failed run. Written unbuffered,
-// so that the failure is seen here; its reason is Qt's, in Czech where Qt
-// has it.
-std::optional<QString> writeStandardOutput(const QByteArray &bytes) {
-    QFile out;
-    if (!out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-        return out.errorString();
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = out.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            return out.errorString();
-        written += n;
-    }
-    return std::nullopt;
+void print(const QString &text) {
+    console::writeText(console::Stream::Error, text);
 }
 
 // "--help", "--version" and "--prehled ... --csv -": exit code 1 and one line
 // when what was asked for cannot be written.
-int printResult(const QByteArray &bytes, const QString &what) {
-    if (const std::optional<QString> failure = writeStandardOutput(bytes)) {
-        print(stderr, QStringLiteral("protokol: %1 nelze zapsat na standardní výstup: %2.\n")
-                          .arg(what, *failure));
+int printResult(const std::optional<QString> &failure, const QString &what) {
+    if (failure) {
+        print(QStringLiteral("protokol: %1 nelze zapsat na standardní výstup: %2.\n")
+                  .arg(what, *failure));
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
 }
 
 int usageError(const QString &what) {
-    print(stderr, QStringLiteral("protokol: %1; nápovědu vypíše protokol --help\n").arg(what));
+    print(QStringLiteral("protokol: %1; nápovědu vypíše protokol --help\n").arg(what));
     return 2;
 }
 
@@ -134,7 +115,7 @@ int writeOverview(const QString &folder, const QString &output,
     // Refused before the folder is read: the one line says all.
     if (output != QStringLiteral("-")) {
         if (const std::optional<QString> refusal = outputRefusal(output)) {
-            print(stderr, QStringLiteral("protokol: %1\n").arg(*refusal));
+            print(QStringLiteral("protokol: %1\n").arg(*refusal));
             return EXIT_FAILURE;
         }
     }
@@ -145,7 +126,7 @@ int writeOverview(const QString &folder, const QString &output,
         try {
             series = readInternationalSeries(*seriesFile);
         } catch (const ProtokolError &error) {
-            print(stderr, QStringLiteral("protokol: %1\n").arg(error.message()));
+            print(QStringLiteral("protokol: %1\n").arg(error.message()));
             return EXIT_FAILURE;
         }
     }
@@ -153,23 +134,23 @@ int writeOverview(const QString &folder, const QString &output,
     try {
         overview = readOverview(folder, {}, nullptr, series ? &*series : nullptr);
     } catch (const ProtokolError &error) {
-        print(stderr, QStringLiteral("protokol: %1\n").arg(error.message()));
+        print(QStringLiteral("protokol: %1\n").arg(error.message()));
         return EXIT_FAILURE;
     }
     for (const PassedOverFile &file : overview.passedOver) {
         print(
-            stderr,
             QStringLiteral("protokol: vynechán soubor „%1“: %2\n").arg(file.fileName, file.reason));
     }
     if (output == QStringLiteral("-"))
-        return printResult(overviewCsv(overview), QStringLiteral("tabulku"));
+        return printResult(console::writeUtf8(console::Stream::Output, overviewCsv(overview)),
+                           QStringLiteral("tabulku"));
     try {
         // A table that cannot be written whole leaves the file that was there.
         // It is written a row at a time, never held whole beside its rows.
         writeFileSafely(output,
                         [&overview](const PutPiece &put) { writeOverviewCsv(overview, put); });
     } catch (const ProtokolError &error) {
-        print(stderr, QStringLiteral("protokol: %1\n").arg(error.message()));
+        print(QStringLiteral("protokol: %1\n").arg(error.message()));
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
@@ -208,12 +189,14 @@ std::variant<int, QString> runCommandLine(const QStringList &arguments) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (argument == QStringLiteral("-h") || argument == QStringLiteral("--help"))
-            return printResult(QString::fromUtf8(HelpText).toLocal8Bit(),
-                               QStringLiteral("nápovědu"));
+            return printResult(
+                console::writeText(console::Stream::Output, QString::fromUtf8(HelpText)),
+                QStringLiteral("nápovědu"));
         if (argument == QStringLiteral("-v") || argument == QStringLiteral("--version")) {
             const QString version = QStringLiteral("%1 %2\n").arg(
                 QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
-            return printResult(version.toLocal8Bit(), QStringLiteral("verzi"));
+            return printResult(console::writeText(console::Stream::Output, version),
+                               QStringLiteral("verzi"));
         }
         const bool isOverview = argument == QStringLiteral("--prehled");
         const bool isCsv = argument == QStringLiteral("--csv");
@@ -256,8 +239,8 @@ std::variant<int, QString> runCommandLine(const QStringList &arguments) {
         return writeOverview(*overviewFolder, *csvOutput, seriesFile);
     }
     if (!hasDisplay()) {
-        print(stderr, QStringLiteral("protokol: není k dispozici grafické prostředí (proměnné "
-                                     "DISPLAY ani WAYLAND_DISPLAY nejsou nastaveny).\n"));
+        print(QStringLiteral("protokol: není k dispozici grafické prostředí (proměnné "
+                             "DISPLAY ani WAYLAND_DISPLAY nejsou nastaveny).\n"));
         return EXIT_FAILURE;
     }
     return namedFolder;
@@ -300,7 +283,7 @@ int main(int argc, char *argv[]) {
         const QString why = folder.error.isEmpty()
                                 ? QStringLiteral("Do složky „%1“ nelze přejít.").arg(folder.path)
                                 : folder.error;
-        print(stderr, QStringLiteral("protokol: %1\n").arg(why));
+        print(QStringLiteral("protokol: %1\n").arg(why));
         QtDialogs().error(why);
         return 2;
     }

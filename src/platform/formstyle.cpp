@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/formstyle.h"
 
+#include "platform/bundledfonts.h"
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -16,6 +18,7 @@
 #include <initializer_list>
 
 QFont formstyle::font(int pixels) {
+    useBundledFonts();
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixels);
     return font;

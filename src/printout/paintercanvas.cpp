@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printout/paintercanvas.h"
 
+#include "platform/bundledfonts.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
@@ -25,6 +27,7 @@ int PainterCanvas::pointsToPixels(int points, int dotsPerInch) {
 
 PainterCanvas::PainterCanvas(QPainter &painter, int dotsPerInch, Glyphs glyphs)
     : m_painter(painter), m_dotsPerInch(dotsPerInch), m_font(painter.font()) {
+    useBundledFonts();
     m_font.setPixelSize(pointsToPixels(8, m_dotsPerInch));
     if (glyphs == Glyphs::Outlines)
         m_font.setHintingPreference(QFont::PreferNoHinting);
