@@ -110,7 +110,10 @@ Draft parseDraft(const QByteArray &bytes) {
 }
 
 QString draftDirectory() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // A draft belongs to this computer's protocol folder and is no roaming
+    // setting: on Windows the local AppData (%LOCALAPPDATA%\Protokol), on
+    // Linux the user's data folder as for any other data.
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
 namespace {

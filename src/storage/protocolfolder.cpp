@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/protocolfolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -23,7 +24,8 @@ bool folderTakesNewFiles(const QString &folder) {
 }
 
 ProtocolFolder chooseProtocolFolder(const QString &namedFolder, const QString &currentFolder,
-                                    const QString &homeFolder, const QString &documentsFolder) {
+                                    const QString &homeFolder, const QString &programFolder,
+                                    const QString &documentsFolder) {
     if (!namedFolder.isEmpty()) {
         const QFileInfo named(namedFolder);
         if (!named.isDir()) {
@@ -32,7 +34,10 @@ ProtocolFolder chooseProtocolFolder(const QString &namedFolder, const QString &c
         }
         return {named.absoluteFilePath(), QString()};
     }
-    if (!sameFolder(currentFolder, homeFolder) && folderTakesNewFiles(currentFolder))
+    // A per-user install on Windows can be written to: its folder would take
+    // the protocols as readily as the home folder would.
+    if (!sameFolder(currentFolder, homeFolder) && !sameFolder(currentFolder, programFolder) &&
+        folderTakesNewFiles(currentFolder))
         return {QFileInfo(currentFolder).absoluteFilePath(), QString()};
     const QString protocols = QDir(documentsFolder).filePath(QStringLiteral("Protokol"));
     if (QDir().mkpath(protocols))
@@ -45,5 +50,6 @@ ProtocolFolder chooseProtocolFolder(const QString &namedFolder) {
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         documents = QDir::home().filePath(QStringLiteral("Documents"));
-    return chooseProtocolFolder(namedFolder, QDir::currentPath(), QDir::homePath(), documents);
+    return chooseProtocolFolder(namedFolder, QDir::currentPath(), QDir::homePath(),
+                                QCoreApplication::applicationDirPath(), documents);
 }

@@ -2,6 +2,7 @@
 #include "common/ownhome.h"
 #include "storage/protocolfolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -43,6 +44,9 @@ void TestProtocolFolder::folderStartedIn_data() {
     // Nothing can be made in /proc, not even by root.
     QTest::newRow("a folder that cannot be written") << "/proc" << true;
     QTest::newRow("a folder removed after the start") << "~/gone" << true;
+    // As the Start menu and a double click on the program start it on
+    // Windows; a per-user install there can be written to.
+    QTest::newRow("the program's own folder") << "program" << true;
     QTest::newRow("a folder of one's own, from a terminal") << "~/pozorovani" << false;
     QTest::newRow("a folder outside the home") << "outside" << false;
 }
@@ -54,6 +58,8 @@ void TestProtocolFolder::folderStartedIn() {
     QString folder = startedIn;
     if (folder == QStringLiteral("outside"))
         folder = outside.path();
+    else if (folder == QStringLiteral("program"))
+        folder = QCoreApplication::applicationDirPath();
     else if (folder.startsWith(u'~'))
         folder = ownHome->path() + folder.mid(1);
     QVERIFY(QDir().mkpath(folder));
