@@ -3,10 +3,45 @@
 
 #include "platform/error.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace {
+
+#ifdef Q_OS_WIN
+// Whether another program holds the file open and lets no one replace it, as
+// a spreadsheet or a viewer showing it does. Windows then refuses the rename
+// with a reason that names no program ("The process cannot access the
+// file..."), in the system's language.
+bool heldOpenElsewhere(const QString &path) {
+    const HANDLE handle = CreateFileW(
+        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), DELETE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+    }
+    CloseHandle(handle);
+    return false;
+}
+#endif
+
+// Why the finished file could not take the place of the old one.
+QString commitFailure(const QString &path, const QSaveFile &file) {
+#ifdef Q_OS_WIN
+    if (heldOpenElsewhere(path))
+        return QStringLiteral("soubor je otevřen v jiném programu, který ho nedovolí nahradit; "
+                              "zavřete ho tam a zkuste to znovu");
+#else
+    Q_UNUSED(path)
+#endif
+    return file.errorString();
+}
 
 [[noreturn]] void throwWriteError(const QString &path, const QString &systemText) {
     throw ProtokolError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, systemText));
@@ -66,7 +101,7 @@ std::optional<QString> replaceFileContents(const QString &path,
         return failure;
     }
     if (!file.commit())
-        return file.errorString();
+        return commitFailure(path, file);
     return std::nullopt;
 }
 

@@ -18,12 +18,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 class TestWriteFiles : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void writeCreatesAndReplaces();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
+    void fileHeldOpenElsewhereKept();
     void fileExistsTest_data();
     void fileExistsTest();
 };
@@ -88,6 +93,37 @@ void TestWriteFiles::failedWriteKeepsOldFile() {
     // No temporary file is left behind either.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              before);
+}
+
+// A spreadsheet or a viewer that shows a protocol holds it open and lets
+// others read it, but not replace it. The save is refused with a reason the
+// user can act on, the file stays as it was, and once it is closed the same
+// save goes through.
+void TestWriteFiles::fileHeldOpenElsewhereKept() {
+#ifndef Q_OS_WIN
+    QSKIP("only Windows lets a program that has a file open keep others from replacing it");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("201801_Ž42.csv"));
+    const QByteArray old("old;\xe8;\r\n");
+    QVERIFY(writeBytes(path, old));
+    const HANDLE held =
+        CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                    GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    QVERIFY(held != INVALID_HANDLE_VALUE);
+    const QString message = errorOf([&] { writeFileSafely(path, QByteArray("new;\r\n")); });
+    CloseHandle(held);
+    QCOMPARE(message, QStringLiteral("Soubor „%1“ nelze zapsat: soubor je otevřen v jiném "
+                                     "programu, který ho nedovolí nahradit; zavřete ho tam a "
+                                     "zkuste to znovu")
+                          .arg(path));
+    QCOMPARE(readBytes(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("201801_Ž42.csv")});
+    writeFileSafely(path, QByteArray("new;\r\n"));
+    QCOMPARE(readBytes(path), QByteArray("new;\r\n"));
+#endif
 }
 
 void TestWriteFiles::fileExistsTest_data() {
