@@ -7,6 +7,10 @@
 # make fuzz           each fuzz target for FUZZ_SECONDS (30 minutes unless set)
 # make ci             what CI runs: test, test-sanitize and fuzz-smoke
 # make deb            the Debian package, in build-deb/
+# make windows        the Windows installer and zip, in build-win/ (builds Qt
+#                     for Windows once, into WIN_QT, the first time)
+# make test-windows   the tests that run on Windows, cross-built and run under
+#                     Wine, and the installer installed and run there
 
 BUILD       ?= build
 BENCH_BUILD ?= build-bench
@@ -14,6 +18,13 @@ SAN_BUILD   ?= build-sanitize
 FUZZ_BUILD  ?= build-fuzz
 SMOKE_SECONDS ?= 60
 FUZZ_SECONDS  ?= 1800
+WIN_BUILD   ?= build-win
+# Qt for Windows, built from Debian's sources by packaging/windows/build-qt.sh;
+# it survives make clean. WIN_QT_SOURCES: a folder holding Qt's own
+# qtsvg/qtcharts-everywhere-src-6.4.2.tar.xz, for where Debian's archive
+# serves no tarball of those two.
+WIN_QT      ?= $(HOME)/.cache/protokol/qt-6.4.2-mingw64
+WIN_QT_SOURCES ?= $(abspath ../shared/qt-src)
 JOBS        ?= $(shell nproc)
 SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -31,9 +42,14 @@ TEST_PACKAGES  := cups-daemon cups-client cups-filters poppler-utils locales \
                   weston qt6-wayland man-db dpkg-dev file lintian
 BENCH_PACKAGES := libbenchmark-dev hyperfine time
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
+# The cross compiler, Wine to run the result, NSIS for the installer; Qt's
+# host tools (qt6-base-dev) and the fonts and translations built into the
+# program come with PACKAGES.
+WIN_PACKAGES   := g++-mingw-w64-x86-64-posix wine wine64 nsis ninja-build xz-utils dpkg-dev
 
 .PHONY: run test test-sanitize fuzz-smoke fuzz fuzz-build ci bench build deps test-deps \
-        bench-deps fuzz-deps clean deb
+        bench-deps fuzz-deps clean deb windows windows-qt windows-build test-windows \
+        windows-deps
 
 # Builds the program alone (not every test) and starts it in this folder.
 run: deps
@@ -88,6 +104,32 @@ deb: deps
 	cmake --build build-deb -j$(JOBS) --target protokol
 	cd build-deb && cpack
 
+# Qt for Windows, once: about half an hour on two idle cores.
+windows-qt: deps windows-deps
+	@test -e $(WIN_QT)/.protokol-qt-complete || \
+	  packaging/windows/build-qt.sh $(WIN_QT) $(WIN_QT_SOURCES)
+
+windows-build: windows-qt
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPROTOKOL_WERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_QT)/lib/cmake/Qt6/qt.toolchain.cmake \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/packaging/windows/wine-run.sh \
+	  -DPROTOKOL_QT_TRANSLATIONS=/usr/share/qt6/translations
+
+# The installer (NSIS) and the zip of the same files.
+windows: windows-build
+	cmake --build $(WIN_BUILD) -j$(JOBS) --target protokol
+	cd $(WIN_BUILD) && cpack
+
+# The tests that run on Windows, under Wine, then the installer installed
+# into a fresh Wine prefix and the installed program run.
+# The installed program's overview is compared with the Linux program's.
+test-windows: windows
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j$(JOBS) --target protokol
+	cmake $(WIN_BUILD) -DPROTOKOL_LINUX_PROGRAM=$(CURDIR)/$(BUILD)/src/app/protokol
+	cmake --build $(WIN_BUILD) -j$(JOBS)
+	cd $(WIN_BUILD) && ctest --output-on-failure -j$(JOBS) -L windows
+
 # Installs only the Debian packages that are not there yet.
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -105,5 +147,8 @@ bench-deps:
 fuzz-deps:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
 
+windows-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WIN_PACKAGES)"
+
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD) $(FUZZ_BUILD) build-deb
+	rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD) $(FUZZ_BUILD) build-deb $(WIN_BUILD)

@@ -26,18 +26,35 @@ target_compile_definitions(protokol PRIVATE PROTOKOL_VERSION="${PROJECT_VERSION}
 # in the build tree.
 install(TARGETS protokol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS protokol_overview LIBRARY DESTINATION ${PROTOKOL_MODULE_INSTALL_DIR})
+# The Windows installer and zip: build-win/Protokol-<version>-win64.exe/.zip.
+set(PROTOKOL_WINDOWS_PACKAGE Protokol-${PROJECT_VERSION}-win64)
 if(WIN32)
-  # Qt's libraries and plugins beside the program, those the overview's
-  # module needs (Qt Charts, Qt SVG) included.
-  set(protokol_deploy_script ${PROJECT_BINARY_DIR}/deploy_protokol.cmake)
-  file(GENERATE OUTPUT ${protokol_deploy_script} CONTENT "
-include(\"${QT_DEPLOY_SUPPORT}\")
-qt_deploy_runtime_dependencies(
-    EXECUTABLE \"\${QT_DEPLOY_BIN_DIR}/$<TARGET_FILE_NAME:protokol>\"
-    ADDITIONAL_MODULES \"\${QT_DEPLOY_BIN_DIR}/$<TARGET_FILE_NAME:protokol_overview>\"
-    GENERATE_QT_CONF)
-")
-  install(SCRIPT ${protokol_deploy_script})
+  # What the program and its overview module need beside them: Qt's
+  # libraries, the plugins it loads (the window system, the style) and the
+  # MinGW runtime. Named here rather than found by windeployqt, which a
+  # cross-built Qt does not have; the packaging test of the Windows build
+  # checks that the installed program starts with exactly these.
+  set(protokol_qt_dlls Core Gui Widgets PrintSupport Concurrent Svg Charts)
+  foreach(module ${protokol_qt_dlls})
+    install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endforeach()
+  set(protokol_qt_plugins ${PROTOKOL_QT_BIN_DIR}/../plugins)
+  install(FILES ${protokol_qt_plugins}/platforms/qwindows.dll
+          DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
+  # Windows' own look for the controls, as the system's other programs have
+  # it (without it Qt falls back to the plain "Windows" style). Printing is
+  # built into Qt Print Support itself on Windows.
+  install(FILES ${protokol_qt_plugins}/styles/qwindowsvistastyle.dll
+          DESTINATION ${CMAKE_INSTALL_BINDIR}/styles)
+  # The MinGW runtime of the compiler that built the program.
+  foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE protokol_runtime_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${protokol_runtime_dll}" OR NOT EXISTS "${protokol_runtime_dll}")
+      set(protokol_runtime_dll ${PROTOKOL_QT_BIN_DIR}/${dll})
+    endif()
+    install(FILES ${protokol_runtime_dll} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endforeach()
 endif()
 if(UNIX AND NOT APPLE)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/${PROTOKOL_ID}.desktop
@@ -96,9 +113,14 @@ if(UNIX AND NOT APPLE)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${doc_dir})
 elseif(WIN32)
-  # The licence's text travels with the program.
+  # The licences travel with the program: its own, and that of DejaVu Sans,
+  # which is built into it.
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR}
           RENAME LICENSE.txt)
+  if(PROTOKOL_BUNDLE_FONTS)
+    install(FILES ${PROTOKOL_FONT_LICENSE} DESTINATION ${CMAKE_INSTALL_BINDIR}
+            RENAME DejaVu-LICENSE.txt)
+  endif()
 endif()
 
 # The packaging tests: this build installed into a scratch root, exactly the
@@ -109,25 +131,47 @@ if(PROTOKOL_TESTS AND UNIX AND NOT APPLE)
            COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-install.sh ${PROJECT_BINARY_DIR}
                    ${PROTOKOL_MODULE_INSTALL_DIR}/$<TARGET_FILE_NAME:protokol_overview>
                    ${PROTOKOL_MODULE_DIR_FROM_PROGRAM})
-  set_tests_properties(packaging_install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  set_tests_properties(packaging_install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+                       LABELS packaging)
   # The hardening of the ordinary build, the one packaged; the sanitizers
   # lay out the stack their own way.
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT PROTOKOL_SANITIZE AND NOT PROTOKOL_FUZZ)
     add_test(NAME packaging_hardening
              COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-hardening.sh $<TARGET_FILE:protokol>)
-    set_tests_properties(packaging_hardening PROPERTIES SKIP_RETURN_CODE 77)
+    set_tests_properties(packaging_hardening PROPERTIES SKIP_RETURN_CODE 77 LABELS packaging)
     add_test(NAME packaging_hardening_module
              COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-hardening.sh
                      $<TARGET_FILE:protokol_overview>)
-    set_tests_properties(packaging_hardening_module PROPERTIES SKIP_RETURN_CODE 77)
+    set_tests_properties(packaging_hardening_module PROPERTIES SKIP_RETURN_CODE 77
+                         LABELS packaging)
   endif()
   # The Debian package of this build, as lintian sees it; the package is
   # made from the ordinary build, not from one with the sanitizers.
   if(NOT PROTOKOL_SANITIZE AND NOT PROTOKOL_FUZZ)
     add_test(NAME packaging_lintian
              COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-lintian.sh ${PROJECT_BINARY_DIR})
-    set_tests_properties(packaging_lintian PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+    set_tests_properties(packaging_lintian PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900
+                         LABELS packaging)
   endif()
+endif()
+
+# The Windows installer (make windows) under Wine: installed silently for
+# the current user into a fresh prefix, the installed program run, its
+# overview of the test protocols compared byte for byte with the Linux
+# program's (PROTOKOL_LINUX_PROGRAM, where one is built), and uninstalled.
+if(PROTOKOL_TESTS AND WIN32)
+  set(PROTOKOL_LINUX_PROGRAM "" CACHE FILEPATH
+      "The Linux build's protokol, whose overview the installed Windows program's must equal")
+  set(protokol_compare "")
+  if(PROTOKOL_LINUX_PROGRAM)
+    set(protokol_compare ${PROJECT_SOURCE_DIR}/tests/data/protocols ${PROTOKOL_LINUX_PROGRAM})
+  endif()
+  add_test(NAME packaging_windows_installer
+           COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/windows/check-installer.sh
+                   ${PROJECT_BINARY_DIR}/${PROTOKOL_WINDOWS_PACKAGE}.exe ${PROJECT_VERSION}
+                   ${protokol_compare})
+  set_tests_properties(packaging_windows_installer PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS "packaging;windows")
 endif()
 
 # The Debian package (make deb). dpkg-shlibdeps finds the Qt and C++ libraries
@@ -136,9 +180,20 @@ endif()
 # the form and of the printed page, and the Wayland platform plugin, without
 # which a Wayland desktop runs the program through XWayland. Qt's own Czech
 # texts are built into the program.
-# The Debian package on Linux; elsewhere a plain archive of the installed tree.
+# The Debian package on Linux; on Windows an installer (NSIS, with a
+# template of our own in packaging/windows) and a zip of the same files to run
+# unpacked; elsewhere a plain archive of the installed tree.
 if(UNIX AND NOT APPLE)
   set(CPACK_GENERATOR DEB)
+elseif(WIN32)
+  set(CPACK_GENERATOR NSIS ZIP)
+  set(CPACK_PACKAGE_FILE_NAME ${PROTOKOL_WINDOWS_PACKAGE})
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Protokol)
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/packaging/icons/${PROTOKOL_ID}.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${CPACK_NSIS_MUI_ICON})
+  list(APPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
 else()
   set(CPACK_GENERATOR ZIP)
 endif()
