@@ -35,7 +35,9 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: faultchild <directory> save|convert|image|pdf|reopen\n");
         return 2;
     }
-    const QString directory = QString::fromLocal8Bit(argv[1]);
+    // Qt's arguments: on Windows the command line's own characters, where
+    // argv has them in the ANSI code page, which lacks many Czech letters.
+    const QString directory = QCoreApplication::arguments().at(1);
     const QByteArray action = argv[2];
     if (!QDir::setCurrent(directory))
         return 2;

@@ -18,10 +18,12 @@
 
 namespace {
 
-// A form of a child process in the folder, shown and active.
-TForm1 *childForm(const char *folder) {
+// A form of a child process in the folder (its second argument, as Qt reads
+// it: on Windows argv has the ANSI code page's letters, not the folder's),
+// shown and active.
+TForm1 *childForm() {
     QApplication::setApplicationName(QStringLiteral("Protokol"));
-    QDir::setCurrent(QString::fromLocal8Bit(folder));
+    QDir::setCurrent(QCoreApplication::arguments().at(2));
     auto *form = new TForm1(std::make_shared<ScriptedDialogs>());
     form->showAndStart();
     form->activateWindow();
@@ -33,10 +35,10 @@ TForm1 *childForm(const char *folder) {
 // holds both it says "ready" and goes on until it is killed.
 int keepTyping(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    TForm1 *form = childForm(argv[2]);
+    TForm1 *form = childForm();
     if (!form)
         return 1;
-    const QString address = QString::fromUtf8(argv[3]);
+    const QString address = QCoreApplication::arguments().at(3);
     typeIntoField(control<QLineEdit>(form, "Edit3"), address);
     typeIntoCell(*form, 3, 6, QStringLiteral("42"), false);
     auto *poll = new QTimer(form);
@@ -65,7 +67,7 @@ int steadyRow(int n) {
 // says "key N" once key N is typed.
 int typeSteadily(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    TForm1 *form = childForm(argv[2]);
+    TForm1 *form = childForm();
     if (!form)
         return 1;
     auto *keys = new QTimer(form);

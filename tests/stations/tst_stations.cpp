@@ -2,13 +2,13 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/posix.h"
+#include "platform/cp1250.h"
 #include "stations/stationlist.h"
 #include "stations/stationtable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,11 +86,11 @@ void TestStations::builtInLabelsAreSingleLineCp1250Texts() {
         QVERIFY2(!label.contains(u';'), where.constData());
         QVERIFY2(!label.contains(u'\n') && !label.contains(u'\r'), where.constData());
 
-        QStringEncoder cp1250("windows-1250");
-        QVERIFY(cp1250.isValid());
-        const QByteArray encoded = cp1250.encode(label);
-        QVERIFY2(!cp1250.hasError(), where.constData());
-        QCOMPARE(encoded.size(), label.size());
+        // Through the program's own code page table, which tst_write_bytes
+        // holds against Qt's converter where Qt has one (not on Windows).
+        for (const QChar character : label)
+            QVERIFY2(cp1250::canEncode(character), where.constData());
+        QCOMPARE(cp1250::encode(label).size(), label.size());
 
         if (label.endsWith(u' '))
             ++endingWithBlank;

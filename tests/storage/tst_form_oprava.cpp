@@ -30,6 +30,7 @@ class TestFormOprava : public QObject {
 private Q_SLOTS:
     void opravaWithoutAFile_data();
     void opravaWithoutAFile();
+    void roundTrip_data();
     void roundTrip();
     void opravaMonthLength_data();
     void opravaMonthLength();
@@ -66,15 +67,25 @@ void TestFormOprava::opravaWithoutAFile() {
     QCOMPARE(fx.cell(16, 34), QStringLiteral("N=30"));
 }
 
+void TestFormOprava::roundTrip_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("the folder started in") << QString();
+    // As a user's documents are named on a Czech Windows or Linux desktop.
+    QTest::newRow("a folder with Czech letters") << QStringLiteral("Tomáš/Dokumenty/Pozorování");
+}
+
 void TestFormOprava::roundTrip() {
+    QFETCH(QString, folder);
     FormFixture first;
-    QVERIFY(first.start());
+    const QString protocols = first.path(folder);
+    QVERIFY(QDir().mkpath(protocols));
+    QVERIFY(first.startIn(protocols));
     fillCzechMonth(first);
     QCOMPARE(first.form->daysInMonth(), 30);
     first.dialogs->answers = {true};
     control<QPushButton>(first.form, "Button1")->click();
     QCOMPARE(first.dialogs->shown, QStringList{SaveQuestion});
-    const QString saved = first.path(QStringLiteral("202304_Ž42.csv"));
+    const QString saved = QDir(protocols).filePath(QStringLiteral("202304_Ž42.csv"));
     QVERIFY(QFileInfo(saved).isFile());
 
     FormFixture fresh;
