@@ -122,13 +122,15 @@ windows: windows-build
 
 # The tests that run on Windows, under Wine, then the installer installed
 # into a fresh Wine prefix and the installed program run.
-# The installed program's overview is compared with the Linux program's.
+# The installed program's overview is compared with the Linux program's. One
+# test at a time: the user's folders that tests move are, on Windows, the
+# registry's, which the whole Wine prefix shares.
 test-windows: windows
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j$(JOBS) --target protokol
 	cmake $(WIN_BUILD) -DPROTOKOL_LINUX_PROGRAM=$(CURDIR)/$(BUILD)/src/app/protokol
 	cmake --build $(WIN_BUILD) -j$(JOBS)
-	cd $(WIN_BUILD) && ctest --output-on-failure -j$(JOBS) -L windows
+	cd $(WIN_BUILD) && ctest --output-on-failure -L windows
 
 # Installs only the Debian packages that are not there yet.
 deps:

@@ -44,7 +44,9 @@ QString commitFailure(const QString &path, const QSaveFile &file) {
 }
 
 [[noreturn]] void throwWriteError(const QString &path, const QString &systemText) {
-    throw ProtokolError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, systemText));
+    // The path as the system writes it: with "\\" on Windows.
+    throw ProtokolError(QStringLiteral("Soubor „%1“ nelze zapsat: %2")
+                            .arg(QDir::toNativeSeparators(path), systemText));
 }
 
 } // namespace

@@ -106,6 +106,10 @@ void TestCommandLine::answersWithoutDisplay() {
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
+#ifdef Q_OS_WIN
+    if (arguments.isEmpty())
+        QSKIP("a program on Windows always has its desktop");
+#endif
     QProcess program;
     program.setProcessEnvironment(withoutDisplay());
     program.start(QStringLiteral(PROTOKOL_EXECUTABLE), arguments);
@@ -158,9 +162,15 @@ void TestCommandLine::overviewFailures_data() {
     // The system's reason in Qt's Czech words, which the command line has
     // too.
     QTest::newRow("the output in a missing folder")
-        << QStringLiteral("archiv") << QStringLiteral("chybi/prehled.csv")
+        << QStringLiteral("archiv")
+        << QStringLiteral("chybi/prehled.csv")
+#ifdef Q_OS_WIN
+        // Windows words this one itself, in the language it was installed in.
+        << QStringLiteral("protokol: Soubor „%1/chybi/prehled.csv“ nelze zapsat: ");
+#else
         << QStringLiteral("protokol: Soubor „%1/chybi/prehled.csv“ nelze zapsat: Nepodařilo se "
                           "najít žádný takový soubor nebo adresář");
+#endif
     QTest::newRow("the output a folder")
         << QStringLiteral("archiv") << QStringLiteral("archiv")
         << QStringLiteral("protokol: Soubor „%1/archiv“ nelze zapsat: ");
@@ -180,7 +190,8 @@ void TestCommandLine::overviewFailures() {
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     // After the files passed over, the failure and its reason.
-    const QString failure = err.arg(dir.path());
+    // Paths as the system writes them (with "\\" on Windows).
+    const QString failure = QDir::toNativeSeparators(err.arg(dir.path()));
     QString lines = run.err;
     if (folder == QStringLiteral("archiv")) {
         QVERIFY2(lines.startsWith(ArchivePassedOver), qPrintable(lines));
@@ -342,6 +353,12 @@ void TestCommandLine::overviewNeverReplacesAProtocol() {
     QFETCH(QString, refusal);
     if (earlier == Earlier::Unreadable && posix::isRoot())
         QSKIP("root reads a file whatever its permission bits say");
+#ifdef Q_OS_WIN
+    if (earlier == Earlier::Unreadable)
+        QSKIP("Windows has no permission bits that keep its owner from reading a file");
+    if (earlier == Earlier::LinkToProtocol)
+        QSKIP("Qt makes shortcuts, not links, on Windows");
+#endif
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("archiv"));

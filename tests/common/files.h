@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtGlobal>
+#ifdef Q_OS_WIN
+#include <cstdlib>
+#include <string>
+#endif
+
 #include "common/environment.h"
 
 #include <QByteArray>
@@ -52,12 +58,40 @@ inline QByteArray readBytes(const QString &path) {
     return QFile::remove(QDir(directory).filePath(QStringLiteral("plno")));
 }
 
-// Points TMPDIR, where Qt and the system make their temporary files,
-// elsewhere for as long as it lives.
-class TemporaryFolderAt : public ScopedEnvironment {
+// Points the temporary folder, where Qt and the system make their temporary
+// files, elsewhere for as long as it lives: TMPDIR, and on Windows TMP and
+// TEMP, which Windows asks in that order (set in the system's own
+// characters: the C library's would lose letters the ANSI code page lacks).
+class TemporaryFolderAt {
 public:
-    explicit TemporaryFolderAt(const QString &path)
-        : ScopedEnvironment("TMPDIR", QFile::encodeName(path)) {}
+    explicit TemporaryFolderAt(const QString &path) : m_unix("TMPDIR", QFile::encodeName(path)) {
+#ifdef Q_OS_WIN
+        for (int i = 0; i < 2; ++i) {
+            const wchar_t *old = _wgetenv(Names[i]);
+            m_old[i] = old ? std::optional<std::wstring>(old) : std::nullopt;
+            set(Names[i], QDir::toNativeSeparators(path).toStdWString());
+        }
+#endif
+    }
+    ~TemporaryFolderAt() {
+#ifdef Q_OS_WIN
+        for (int i = 0; i < 2; ++i)
+            set(Names[i], m_old[i].value_or(std::wstring()));
+#endif
+    }
+    TemporaryFolderAt(const TemporaryFolderAt &) = delete;
+    TemporaryFolderAt &operator=(const TemporaryFolderAt &) = delete;
+
+private:
+    ScopedEnvironment m_unix;
+#ifdef Q_OS_WIN
+    // "NAME=" with nothing after it removes the variable.
+    static void set(const wchar_t *name, const std::wstring &value) {
+        _wputenv((std::wstring(name) + L"=" + value).c_str());
+    }
+    static constexpr const wchar_t *Names[2] = {L"TMP", L"TEMP"};
+    std::optional<std::wstring> m_old[2];
+#endif
 };
 
 // The entries of a directory, hidden ones included, by name.

@@ -2,12 +2,17 @@
 #pragma once
 
 #include "common/environment.h"
+#include "common/userfolders.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
+
+#ifndef Q_OS_WIN
 
 // A home folder of the test's own: HOME names a fresh folder and no
 // XDG_CONFIG_HOME stands beside it. The environment and the current folder
@@ -39,3 +44,48 @@ private:
     ScopedEnvironment m_homeVariable{"HOME", QFile::encodeName(m_home.path())};
     ScopedEnvironment m_noConfigHome{"XDG_CONFIG_HOME", std::nullopt};
 };
+
+#else
+
+// Windows takes the home folder from the user's profile, which a process
+// cannot name anew: the test's home is the profile itself (under make
+// test-windows the Wine prefix's own), and what the test adds to it is
+// removed again when it goes. Its documents folder is "Documents" in it,
+// named in the registry as Explorer names it, and comes back as it was.
+class OwnHome {
+public:
+    OwnHome() : m_before(entries()) { nameDocumentsFolder(QStringLiteral("Documents")); }
+    ~OwnHome() {
+        QDir::setCurrent(m_oldDir);
+        m_documents.reset();
+        for (const QString &name : entries()) {
+            if (!m_before.contains(name)) {
+                QDir(filePath(name)).removeRecursively();
+                QFile::remove(filePath(name));
+            }
+        }
+    }
+    OwnHome(const OwnHome &) = delete;
+    OwnHome &operator=(const OwnHome &) = delete;
+
+    bool isValid() const { return true; }
+    QString path() const { return QDir::homePath(); }
+    QString filePath(const QString &name) const { return QDir(path()).filePath(name); }
+
+    bool nameDocumentsFolder(const QString &name) {
+        m_documents.reset();
+        m_documents = std::make_unique<UserFolderAt>(QStringLiteral("Personal"), filePath(name));
+        return true;
+    }
+
+private:
+    QStringList entries() const {
+        return QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QString m_oldDir = QDir::currentPath();
+    QStringList m_before;
+    std::unique_ptr<UserFolderAt> m_documents;
+};
+
+#endif

@@ -120,6 +120,11 @@ enum class Entry {
             skip = QString::fromLatin1(posix::Missing);
         return posix::makeNamedPipe(path);
     case Entry::Unreadable:
+        if (!posix::Available) {
+            skip = QStringLiteral("Windows has no permission bits that keep its owner from "
+                                  "reading a file");
+            return false;
+        }
         if (posix::isRoot()) {
             skip = QStringLiteral("root reads a file whatever its permission bits say; the "
                                   "named pipe and the directory stand for unreadable entries");

@@ -60,10 +60,17 @@ private:
 void TestOverviewModule::lookedForBesideTheProgramAndWhereInstalled() {
     const QString program = QCoreApplication::applicationDirPath();
     const QStringList folders = overviewlauncher::moduleFolders();
-    QCOMPARE(folders.size(), 2);
+    const QString installed =
+        QDir::cleanPath(program + QStringLiteral("/" PROTOKOL_MODULE_DIR_FROM_PROGRAM));
     QCOMPARE(folders.at(0), program);
-    QCOMPARE(folders.at(1),
-             QDir::cleanPath(program + QStringLiteral("/" PROTOKOL_MODULE_DIR_FROM_PROGRAM)));
+    // On Windows the module is installed beside the program, which is one
+    // place to look.
+    if (installed == program) {
+        QCOMPARE(folders.size(), 1);
+        return;
+    }
+    QCOMPARE(folders.size(), 2);
+    QCOMPARE(folders.at(1), installed);
     QVERIFY(!QDir(folders.at(1)).isRelative());
 }
 

@@ -39,7 +39,7 @@ void TestOverviewReading::unreadableFolderShown() {
              qPrintable(dialogs->shown[0]));
     const QString reason = dialogs->shown[0].mid(7);
     QVERIFY(reason.endsWith(u'.'));
-    QVERIFY2(reason.contains(missing), qPrintable(reason));
+    QVERIFY2(reason.contains(QDir::toNativeSeparators(missing)), qPrintable(reason));
     QCOMPARE(child<QLabel>("Souhrn")->text(), reason);
     QCOMPARE(child<QTableView>("Tabulka")->model()->rowCount(), 0);
     QVERIFY(!child<QPushButton>("UlozitTabulku")->isEnabled());

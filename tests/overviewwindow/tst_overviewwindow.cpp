@@ -419,7 +419,8 @@ void TestOverviewWindow::failedSaveShownInCzech() {
     dialogs->saveChoices << path;
     QTest::mouseClick(window->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(dialogs->shown.size(), 2);
-    QVERIFY2(dialogs->shown[1].startsWith(QStringLiteral("error: Soubor „") + path +
+    QVERIFY2(dialogs->shown[1].startsWith(QStringLiteral("error: Soubor „") +
+                                          QDir::toNativeSeparators(path) +
                                           QStringLiteral("“ nelze zapsat: ")),
              qPrintable(dialogs->shown[1]));
     QVERIFY(dialogs->shown[1].endsWith(u'.'));

@@ -68,6 +68,9 @@ void TestCzechQt::systemErrorsInCzech() {
     QFETCH(QString, path);
     QFETCH(Failing, failing);
     QFETCH(QString, reason);
+#ifdef Q_OS_WIN
+    QSKIP("Windows words a file's failure itself, in the language it was installed in");
+#endif
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     path.replace(QStringLiteral("<dir>"), dir.path());

@@ -27,7 +27,13 @@ bool makeEntry(Entry entry, const QString &path, const QByteArray &bytes, QStrin
     case Entry::Nothing:
         return true;
     case Entry::DanglingLink:
+#ifdef Q_OS_WIN
+        // QFile::link makes a shortcut (.lnk) there, an ordinary file.
+        skip = QStringLiteral("Qt makes shortcuts, not links, on Windows");
+        return false;
+#else
         return QFile::link(path + QStringLiteral(".gone"), path);
+#endif
     case Entry::Directory:
         return QDir().mkdir(path);
     case Entry::NamedPipe:
@@ -44,6 +50,11 @@ bool makeEntry(Entry entry, const QString &path, const QByteArray &bytes, QStrin
         }
         return true;
     case Entry::Unreadable:
+        if (!posix::Available) {
+            skip = QStringLiteral("Windows has no permission bits that keep its owner from "
+                                  "reading a file");
+            return false;
+        }
         if (posix::isRoot()) {
             skip = QStringLiteral("root reads any file");
             return false;

@@ -190,9 +190,10 @@ void TestFormPrint::failedPdfWriteLeavesNoFile() {
     fx.dialogs->saveChoices = {pdf};
     control<QPushButton>(fx.form, "PdfButton")->click();
     QCOMPARE(fx.dialogs->shown.size(), 2);
-    QVERIFY2(fx.dialogs->shown[1].startsWith(
-                 QStringLiteral("error: Soubor „%1“ nelze zapsat: ").arg(pdf)),
-             qPrintable(fx.dialogs->shown[1]));
+    QVERIFY2(
+        fx.dialogs->shown[1].startsWith(
+            QStringLiteral("error: Soubor „%1“ nelze zapsat: ").arg(QDir::toNativeSeparators(pdf))),
+        qPrintable(fx.dialogs->shown[1]));
     QCOMPARE(entries(fx.dir.path()), QStringList{QStringLiteral("soubor")});
     QCOMPARE(readBytes(fx.path(QStringLiteral("soubor"))), QByteArray("x"));
 }

@@ -235,12 +235,14 @@ void TestDraft::draftsOffAreAnnounced() {
     if (disk == QStringLiteral("file in its place")) {
         const QString file = m_dataHome->filePath(QStringLiteral("soubor"));
         QVERIFY(writeBytes(file, "x"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(file));
+        m_dataHomeVariable.reset();
+        m_dataHomeVariable = std::make_unique<DataFolderAt>(file);
     } else {
         if (const std::optional<QString> why = posix::mountSmallDisk(smallDisk.path(), 256 * 1024))
             QSKIP(qPrintable(*why));
         mounted = true;
-        qputenv("XDG_DATA_HOME", QFile::encodeName(smallDisk.path()));
+        m_dataHomeVariable.reset();
+        m_dataHomeVariable = std::make_unique<DataFolderAt>(smallDisk.path());
         if (disk == QStringLiteral("full"))
             QVERIFY(fillDisk(smallDisk.path()));
     }

@@ -7,6 +7,7 @@
 #include "common/files.h"
 #include "common/formfixture.h"
 #include "common/typing.h"
+#include "common/userfolders.h"
 #include "storage/draft.h"
 
 #include <QApplication>
@@ -75,8 +76,7 @@ private Q_SLOTS:
         // Every test keeps its drafts in a data folder of its own.
         m_dataHome = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dataHome->isValid());
-        m_dataHomeVariable = std::make_unique<ScopedEnvironment>(
-            "XDG_DATA_HOME", QFile::encodeName(m_dataHome->path()));
+        m_dataHomeVariable = std::make_unique<DataFolderAt>(m_dataHome->path());
     }
     void cleanup() {
         m_dataHomeVariable.reset();
@@ -90,7 +90,7 @@ protected:
     bool waitForDraft(const QString &folder, bool present = true);
 
     std::unique_ptr<QTemporaryDir> m_dataHome;
-    std::unique_ptr<ScopedEnvironment> m_dataHomeVariable;
+    std::unique_ptr<DataFolderAt> m_dataHomeVariable;
 };
 
 inline std::unique_ptr<FormFixture> UnsavedTest::startForm(const QList<bool> &answers) {

@@ -297,8 +297,8 @@ void TestDraft::backgroundWrites() {
         QVERIFY(QDir().mkpath(store->path() + QStringLiteral("/zabrano")));
         store->writeInBackground(sample.sheet, &context, report);
         QVERIFY(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 10000));
-        QVERIFY2(failures.first().startsWith(
-                     QStringLiteral("Soubor „%1“ nelze zapsat: ").arg(store->path())),
+        QVERIFY2(failures.first().startsWith(QStringLiteral("Soubor „%1“ nelze zapsat: ")
+                                                 .arg(QDir::toNativeSeparators(store->path()))),
                  qPrintable(failures.first()));
     }
 }

@@ -276,7 +276,8 @@ void TestFormSave::failedWriteKeepsWhatWasThere() {
     if (!directoryAtTarget)
         questions << replaceQuestion(name);
     QCOMPARE(shown.mid(0, shown.size() - 1), questions);
-    const QString lead = QStringLiteral("error: Soubor „%1“ nelze zapsat: ").arg(fx.path(name));
+    const QString lead = QStringLiteral("error: Soubor „%1“ nelze zapsat: ")
+                             .arg(QDir::toNativeSeparators(fx.path(name)));
     QVERIFY2(shown.last().startsWith(lead), qPrintable(shown.last()));
     QVERIFY2(shown.last().size() > lead.size() + 1, "the system's error text is missing");
 

@@ -54,6 +54,12 @@ void TestProtocolFolder::folderStartedIn_data() {
 void TestProtocolFolder::folderStartedIn() {
     QFETCH(QString, startedIn);
     QFETCH(bool, documentsFolder);
+#ifdef Q_OS_WIN
+    if (startedIn == QStringLiteral("/proc"))
+        QSKIP("Windows has no folder that even its administrator cannot write to");
+    if (startedIn == QStringLiteral("~/gone"))
+        QSKIP("Windows does not remove a folder that a program has as its current one");
+#endif
     QTemporaryDir outside;
     QString folder = startedIn;
     if (folder == QStringLiteral("outside"))

@@ -144,6 +144,10 @@ void TestReadStartup::startUpChoice() {
     QFETCH(QList<int>, seconds);
     QFETCH(QString, chosen);
     QFETCH(QStringList, order);
+#ifdef Q_OS_WIN
+    if (entries.contains(QStringLiteral("A.csv")) && entries.contains(QStringLiteral("a.csv")))
+        QSKIP("Windows takes A.csv and a.csv for one file");
+#endif
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QDateTime base = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);

@@ -84,7 +84,8 @@ void TestWriteFiles::failedWriteKeepsOldFile() {
 
     const QString path = dir.filePath(target);
     const QString message = errorOf([&] { writeFileSafely(path, QByteArray("new;\r\n")); });
-    const QString lead = QString::fromUtf8("Soubor „%1“ nelze zapsat: ").arg(path);
+    const QString lead =
+        QString::fromUtf8("Soubor „%1“ nelze zapsat: ").arg(QDir::toNativeSeparators(path));
     QVERIFY2(message.startsWith(lead), qPrintable(message));
     QVERIFY2(message.size() > lead.size(), "the system's error text is missing");
 
@@ -117,7 +118,7 @@ void TestWriteFiles::fileHeldOpenElsewhereKept() {
     QCOMPARE(message, QStringLiteral("Soubor „%1“ nelze zapsat: soubor je otevřen v jiném "
                                      "programu, který ho nedovolí nahradit; zavřete ho tam a "
                                      "zkuste to znovu")
-                          .arg(path));
+                          .arg(QDir::toNativeSeparators(path)));
     QCOMPARE(readBytes(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("201801_Ž42.csv")});
