@@ -104,7 +104,7 @@ deb: deps
 	cmake --build build-deb -j$(JOBS) --target protokol
 	cd build-deb && cpack
 
-# Qt for Windows, once: about half an hour on two idle cores.
+# Qt for Windows, once: 46 minutes here, on two busy cores.
 windows-qt: deps windows-deps
 	@test -e $(WIN_QT)/.protokol-qt-complete || \
 	  packaging/windows/build-qt.sh $(WIN_QT) $(WIN_QT_SOURCES)
@@ -121,10 +121,10 @@ windows: windows-build
 	cd $(WIN_BUILD) && cpack
 
 # The tests that run on Windows, under Wine, then the installer installed
-# into a fresh Wine prefix and the installed program run.
-# The installed program's overview is compared with the Linux program's. One
-# test at a time: the user's folders that tests move are, on Windows, the
-# registry's, which the whole Wine prefix shares.
+# into a fresh Wine prefix and the installed program run, its overview
+# compared with the Linux program's. One test at a time: the user's folders
+# that tests move are, on Windows, the registry's, which the whole Wine prefix
+# shares.
 test-windows: windows
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j$(JOBS) --target protokol
