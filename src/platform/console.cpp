@@ -35,7 +35,10 @@ HANDLE handleOf(console::Stream stream) {
     return parentConsole;
 }
 
-std::optional<QString> write(console::Stream stream, const QString &text, const QByteArray &utf8) {
+// The output given as characters or as UTF-8 bytes, the other null: each is
+// converted only for the kind of handle that takes the other (the table may
+// be many megabytes).
+std::optional<QString> write(console::Stream stream, const QString *text, const QByteArray *utf8) {
     const HANDLE handle = handleOf(stream);
     if (handle == INVALID_HANDLE_VALUE)
         return QStringLiteral("program nebyl spuštěn z příkazového řádku");
@@ -43,8 +46,9 @@ std::optional<QString> write(console::Stream stream, const QString &text, const 
     if (GetConsoleMode(handle, &mode)) {
         // A console takes the characters themselves, so its code page
         // (852 or 1250 on a Czech system, 437 elsewhere) does not matter.
-        const auto *characters = reinterpret_cast<const wchar_t *>(text.utf16());
-        qsizetype left = text.size();
+        const QString shown = text ? *text : QString::fromUtf8(*utf8);
+        const auto *characters = reinterpret_cast<const wchar_t *>(shown.utf16());
+        qsizetype left = shown.size();
         while (left > 0) {
             DWORD written = 0;
             const DWORD chunk = static_cast<DWORD>(std::min<qsizetype>(left, 8192));
@@ -55,8 +59,9 @@ std::optional<QString> write(console::Stream stream, const QString &text, const 
         }
         return std::nullopt;
     }
-    const char *bytes = utf8.constData();
-    qsizetype left = utf8.size();
+    const QByteArray encoded = utf8 ? *utf8 : text->toUtf8();
+    const char *bytes = encoded.constData();
+    qsizetype left = encoded.size();
     while (left > 0) {
         DWORD written = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<qsizetype>(left, 1 << 20));
@@ -93,7 +98,7 @@ std::optional<QString> write(console::Stream stream, const QByteArray &bytes) {
 
 std::optional<QString> console::writeText(Stream stream, const QString &text) {
 #ifdef Q_OS_WIN
-    return write(stream, text, text.toUtf8());
+    return write(stream, &text, nullptr);
 #else
     return write(stream, text.toLocal8Bit());
 #endif
@@ -101,7 +106,7 @@ std::optional<QString> console::writeText(Stream stream, const QString &text) {
 
 std::optional<QString> console::writeUtf8(Stream stream, const QByteArray &bytes) {
 #ifdef Q_OS_WIN
-    return write(stream, QString::fromUtf8(bytes), bytes);
+    return write(stream, nullptr, &bytes);
 #else
     return write(stream, bytes);
 #endif
