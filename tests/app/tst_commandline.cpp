@@ -355,9 +355,9 @@ void TestCommandLine::overviewNeverReplacesAProtocol() {
         QSKIP("root reads a file whatever its permission bits say");
 #ifdef Q_OS_WIN
     if (earlier == Earlier::Unreadable)
-        QSKIP("Windows has no permission bits that keep its owner from reading a file");
+        QSKIP(posix::NoPermissionBits);
     if (earlier == Earlier::LinkToProtocol)
-        QSKIP("Qt makes shortcuts, not links, on Windows");
+        QSKIP(posix::NoLinks);
 #endif
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

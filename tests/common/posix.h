@@ -33,6 +33,12 @@ inline constexpr bool Available = false;
 
 // The reason a test gives where the system lacks what it needs.
 inline const char *const Missing = "named pipes, file-size limits and user ids are POSIX matters";
+// The reasons for what Windows does otherwise.
+inline const char *const NoPermissionBits =
+    "Windows has no permission bits that keep a file's owner out of it";
+inline const char *const NoLinks = "Qt makes shortcuts, not links, on Windows";
+inline const char *const CurrentFolderKept =
+    "Windows does not remove a folder that a program has as its current one";
 
 // Makes a named pipe at the path: an entry that blocks whoever opens it for
 // reading until a writer comes.

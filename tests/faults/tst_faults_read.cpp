@@ -121,8 +121,7 @@ enum class Entry {
         return posix::makeNamedPipe(path);
     case Entry::Unreadable:
         if (!posix::Available) {
-            skip = QStringLiteral("Windows has no permission bits that keep its owner from "
-                                  "reading a file");
+            skip = QString::fromLatin1(posix::NoPermissionBits);
             return false;
         }
         if (posix::isRoot()) {

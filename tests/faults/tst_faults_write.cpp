@@ -146,7 +146,7 @@ void TestFaultsWrite::programDirectoryRemoved() {
     QFETCH(QString, button);
     QFETCH(QStringList, shown);
 #ifdef Q_OS_WIN
-    QSKIP("Windows does not remove a folder that a program has as its current one");
+    QSKIP(posix::CurrentFolderKept);
 #endif
     FormFixture fx;
     QVERIFY(fx.start());
@@ -196,7 +196,7 @@ void TestFaultsWrite::programDirectoryRemoved() {
 
 void TestFaultsWrite::programDirectoryReadOnly() {
     if (!posix::Available)
-        QSKIP("Windows has no permission bits that keep its owner from writing into a folder");
+        QSKIP(posix::NoPermissionBits);
     if (posix::isRoot())
         QSKIP("root writes into a read-only directory all the same; a removed directory and a "
               "directory in the file's place make the write fail for root");

@@ -29,7 +29,7 @@ bool makeEntry(Entry entry, const QString &path, const QByteArray &bytes, QStrin
     case Entry::DanglingLink:
 #ifdef Q_OS_WIN
         // QFile::link makes a shortcut (.lnk) there, an ordinary file.
-        skip = QStringLiteral("Qt makes shortcuts, not links, on Windows");
+        skip = QString::fromLatin1(posix::NoLinks);
         return false;
 #else
         return QFile::link(path + QStringLiteral(".gone"), path);
@@ -51,8 +51,7 @@ bool makeEntry(Entry entry, const QString &path, const QByteArray &bytes, QStrin
         return true;
     case Entry::Unreadable:
         if (!posix::Available) {
-            skip = QStringLiteral("Windows has no permission bits that keep its owner from "
-                                  "reading a file");
+            skip = QString::fromLatin1(posix::NoPermissionBits);
             return false;
         }
         if (posix::isRoot()) {

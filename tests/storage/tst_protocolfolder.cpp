@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ownhome.h"
+#include "common/posix.h"
 #include "storage/protocolfolder.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ void TestProtocolFolder::folderStartedIn() {
     if (startedIn == QStringLiteral("/proc"))
         QSKIP("Windows has no folder that even its administrator cannot write to");
     if (startedIn == QStringLiteral("~/gone"))
-        QSKIP("Windows does not remove a folder that a program has as its current one");
+        QSKIP(posix::CurrentFolderKept);
 #endif
     QTemporaryDir outside;
     QString folder = startedIn;
