@@ -137,9 +137,10 @@ Measured restore(const QString &path) {
     });
 }
 
-// A form started in the current folder and painted.
-std::unique_ptr<TForm1> startForm(const std::shared_ptr<BenchDialogs> &dialogs) {
-    auto form = std::make_unique<TForm1>(dialogs);
+// A form started in the folder and painted.
+std::unique_ptr<TForm1> startForm(const QString &folder,
+                                  const std::shared_ptr<BenchDialogs> &dialogs) {
+    auto form = std::make_unique<TForm1>(folder, dialogs);
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     form->showAndStart();
     paint(*form);
@@ -148,31 +149,30 @@ std::unique_ptr<TForm1> startForm(const std::shared_ptr<BenchDialogs> &dialogs) 
 
 Measured formReopen(const QString &path) {
     QTemporaryDir empty;
-    if (!empty.isValid() || !QDir::setCurrent(empty.path()))
+    if (!empty.isValid())
         return {0, 0, QStringLiteral("no folder to start in")};
     auto dialogs = std::make_shared<BenchDialogs>();
     dialogs->file = QFileInfo(path).absoluteFilePath();
-    const std::unique_ptr<TForm1> form = startForm(dialogs);
+    const std::unique_ptr<TForm1> form = startForm(empty.path(), dialogs);
     return measure([&] {
         form->findChild<QPushButton *>(QStringLiteral("Oprava"))->click();
         paint(*form);
-        return dialogs->lastBox.isEmpty() ? headerOutcome(form->header()) : dialogs->lastBox;
+        return dialogs->lastBox.isEmpty() ? headerOutcome(form->sheet().header())
+                                          : dialogs->lastBox;
     });
 }
 
 Measured formRestore(const QString &path) {
     QTemporaryDir empty;
     QTemporaryDir folder;
-    if (!empty.isValid() || !QDir::setCurrent(empty.path()) || !linkAlone(path, folder))
+    if (!empty.isValid() || !linkAlone(path, folder))
         return {0, 0, QStringLiteral("no folder to start in")};
     auto dialogs = std::make_shared<BenchDialogs>();
-    startForm(dialogs).reset();
+    startForm(empty.path(), dialogs).reset();
     QCoreApplication::processEvents();
-    if (!QDir::setCurrent(folder.path()))
-        return {0, 0, QStringLiteral("no folder to start in")};
     return measure([&] {
-        const std::unique_ptr<TForm1> form = startForm(dialogs);
-        return headerOutcome(form->header());
+        const std::unique_ptr<TForm1> form = startForm(folder.path(), dialogs);
+        return headerOutcome(form->sheet().header());
     });
 }
 

@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,11 +65,12 @@ int main(int argc, char *argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Protokol"));
-    if (argc == 2 && !QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) {
+    const QString folder = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    if (!QFileInfo(folder).isDir()) {
         std::fprintf(stderr, "no folder %s\n", argv[1]);
         return EXIT_FAILURE;
     }
-    auto *form = new TForm1;
+    auto *form = new TForm1(QFileInfo(folder).absoluteFilePath());
     // The grid is the form's largest part; the header controls and the save
     // button are painted in the same pass, which ends before the quit.
     new QuitAfterFirstPaint(

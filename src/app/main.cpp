@@ -275,18 +275,17 @@ int main(int argc, char *argv[]) {
     // rest of the program, also on a desktop set to another language.
     useCzechForQt();
 
-    // The form takes the folder it starts in as the place of the protocols.
+    // The folder the program was started in, read here once, decides where
+    // the protocols are kept; the form and every window it opens are given
+    // that folder.
     const ProtocolFolder folder = chooseProtocolFolder(namedFolder);
-    if (folder.path.isEmpty() || !QDir::setCurrent(folder.path)) {
-        const QString why = folder.error.isEmpty()
-                                ? QStringLiteral("Do složky „%1“ nelze přejít.").arg(folder.path)
-                                : folder.error;
-        print(QStringLiteral("protokol: %1\n").arg(why));
-        QtDialogs().error(why);
+    if (folder.path.isEmpty()) {
+        print(QStringLiteral("protokol: %1\n").arg(folder.error));
+        QtDialogs().error(folder.error);
         return 2;
     }
 
-    auto *form = new TForm1;
+    auto *form = new TForm1(folder.path);
     form->showAndStart();
     return QApplication::exec();
 }

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 const std::array<QString, GridModel::ColumnCount> ColumnCaptions = {
     QStringLiteral("Den"),    QStringLiteral("U"),       QStringLiteral("T"),
     QStringLiteral("g"),      QStringLiteral("f"),       QStringLiteral("r"),
@@ -49,10 +51,39 @@ int GridModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+void GridModel::setDaysInMonth(int days) {
+    const int before = m_daysInMonth;
+    m_daysInMonth = days;
+    for (int day = 1; day <= 31; ++day)
+        setText(0, FirstDayRow + day - 1, day <= days ? QString::number(day) : QString());
+    if (before != days) {
+        // The shading of the rows between the old and the new last day.
+        const int first = FirstDayRow + std::min(before, days);
+        const int last = FirstDayRow + std::max(before, days) - 1;
+        Q_EMIT dataChanged(index(first, 0), index(last, ColumnCount - 1), {Qt::BackgroundRole});
+    }
+}
+
 QVariant GridModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return {};
-    return text(index.column(), index.row());
+    const int column = index.column();
+    const int row = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return text(column, row);
+    case Qt::BackgroundRole:
+        // Days the month lacks are shaded in every column, the day number
+        // included.
+        if (row > m_daysInMonth + 1 && row <= LastDayRow)
+            return CellColours::Marked;
+        return isFixed(column, row) ? CellColours::Fixed : CellColours::Data;
+    case RaisedRole:
+        return isFixed(column, row);
+    default:
+        return {};
+    }
 }
 
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
@@ -91,9 +122,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 void numberDays(GridModel &grid, int days) {
-    for (int day = 1; day <= 31; ++day)
-        grid.setText(0, GridModel::FirstDayRow + day - 1,
-                     day <= days ? QString::number(day) : QString());
+    grid.setDaysInMonth(days);
 }
 
 void fillStartTexts(GridModel &grid) {

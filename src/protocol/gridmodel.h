@@ -2,17 +2,31 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QString>
 #include <array>
+
+// The grid's colours: captions, data cells, and the cells of a day the month
+// does not have (the view marks the current cell of a focused grid alike).
+namespace CellColours {
+inline const QColor Fixed{192, 192, 192};
+inline const QColor Data{255, 255, 255};
+inline const QColor Marked{220, 200, 200};
+} // namespace CellColours
 
 // The protocol grid's texts: 17 columns by 36 rows, addressed (column, row)
 // from 0. Column 0 and rows 0 and 1 are the fixed captions; rows 2 to 32 are
 // days 1 to 31, row 33 the thin separator, row 34 "Suma" and row 35 "Prům.".
 // The model is the only store of the grid: the view, the summation, the file
-// writer and the page drawing all read the same texts.
+// writer and the page drawing all read the same texts. It also keeps the
+// month's length, which numbers the day rows and shades the days the month
+// lacks; the view paints what its roles answer.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // Whether the cell carries the raised edge of a caption (bool).
+    static constexpr int RaisedRole = Qt::UserRole + 1;
+
     static constexpr int ColumnCount = 17;
     static constexpr int RowCount = 36;
     static constexpr int FirstDayRow = 2;
@@ -23,6 +37,13 @@ public:
     static constexpr int RemarkColumn = 16;
 
     explicit GridModel(QObject *parent = nullptr);
+
+    // The length of the month the day rows stand for, 28 to 31; 31 until
+    // told otherwise.
+    int daysInMonth() const { return m_daysInMonth; }
+    // Numbers the day rows "1" to the last day, leaves the rows of the days
+    // the month lacks without a number and shades them.
+    void setDaysInMonth(int days);
 
     const QString &text(int column, int row) const;
     void setText(int column, int row, const QString &text);
@@ -41,6 +62,7 @@ public:
 
 private:
     std::array<std::array<QString, RowCount>, ColumnCount> m_cells;
+    int m_daysInMonth = 31;
 };
 
 // The captions of row 0, columns 0 to 16, and the second captions of row 1.
@@ -51,8 +73,7 @@ struct SubCaption {
 };
 extern const std::array<SubCaption, 4> SubCaptions;
 
-// The day numbers of a month of the given length in column 0: "1" to the
-// last day, and none in the rows of the days 28 to 31 that it lacks.
+// The day numbers of a month of the given length (GridModel::setDaysInMonth).
 void numberDays(GridModel &grid, int days);
 
 // The texts a freshly started form puts into the grid: the captions of rows 0

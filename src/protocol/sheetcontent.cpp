@@ -11,10 +11,3 @@ SheetContent sheetContent(const ProtocolHeader &header, int daysInMonth, const G
     }
     return content;
 }
-
-void loadSheetRows(GridModel &grid, const SheetContent &content) {
-    for (int r = 0; r < SheetContent::RowCount; ++r) {
-        for (int c = 0; c < SheetContent::ColumnCount; ++c)
-            grid.setText(c, SheetContent::FirstRow + r, content.rows[r][c]);
-    }
-}

@@ -26,6 +26,3 @@ struct SheetContent {
 };
 
 SheetContent sheetContent(const ProtocolHeader &header, int daysInMonth, const GridModel &grid);
-
-// Puts the rows back into the grid; captions and the sums rows stay.
-void loadSheetRows(GridModel &grid, const SheetContent &content);

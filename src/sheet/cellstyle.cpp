@@ -3,16 +3,13 @@
 
 #include "protocol/gridmodel.h"
 
-CellStyle cellStyle(int column, int row, bool focused, int daysInMonth) {
+CellStyle cellStyle(const QModelIndex &cell, bool focused) {
     CellStyle style;
-    const bool fixed = GridModel::isFixed(column, row);
-    style.fill = fixed ? CellColours::Fixed : CellColours::Data;
-    style.raised = fixed;
-    if (!fixed && focused)
-        style.fill = CellColours::Marked;
-    // Days the month lacks are shaded in every column, the day number
-    // included, and the current cell there looks like any other.
-    if (row > daysInMonth + 1 && row <= GridModel::LastDayRow)
+    style.fill = cell.data(Qt::BackgroundRole).value<QColor>();
+    style.raised = cell.data(GridModel::RaisedRole).toBool();
+    // Only a cell that can be current is marked; in a day the month lacks it
+    // looks like any other there.
+    if (focused && (cell.flags() & Qt::ItemIsEditable))
         style.fill = CellColours::Marked;
     return style;
 }

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QRect>
 
+class QModelIndex;
+
 // How one grid cell is painted: the fill, and whether it carries the raised
 // edge of a caption cell. Where its text goes is placeCellText's.
 struct CellStyle {
@@ -11,17 +13,10 @@ struct CellStyle {
     bool raised = false;
 };
 
-namespace CellColours {
-inline const QColor Fixed{192, 192, 192};
-inline const QColor Data{255, 255, 255};
-// The current cell while the grid has the focus, and every cell of a day the
-// month does not have.
-inline const QColor Marked{220, 200, 200};
-} // namespace CellColours
-
-// focused: the cell is the current one and the grid has the keyboard focus.
-// A selected block alone does not change the colour.
-CellStyle cellStyle(int column, int row, bool focused, int daysInMonth);
+// The cell's style as its model answers it (GridModel's background and raised
+// roles), with the current cell of a focused grid marked (focused). A
+// selected block alone does not change the colour.
+CellStyle cellStyle(const QModelIndex &cell, bool focused);
 
 // A cell's text is drawn inside the cell shrunk by this much on every side.
 constexpr int CellTextInset = 2;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The form's controls at their designed places, named for screen readers,
-// and the header read and set through them.
+#include "sheet/formcontrols.h"
+
 #include "platform/formstyle.h"
 #include "sheet/cellstyle.h"
 #include "sheet/formlayout.h"
-#include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
 #include "stations/stationlistbox.h"
 
@@ -68,15 +67,15 @@ QComboBox *combo(QWidget *parent, const char *name, QRect geometry) {
 
 } // namespace
 
-void TForm1::buildControls() {
-    m_scroll = named(new QScrollArea(this), "VertScrollBox");
+void FormControls::setupControls(QWidget *form, GridModel &cells) {
+    m_scroll = named(new QScrollArea(form), "VertScrollBox");
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(false);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Created as the form's child, so the controls take the form's font
     // before they size themselves; the scroll area adopts it below.
-    m_content = named(new QWidget(this), "FormContent");
+    m_content = named(new QWidget(form), "FormContent");
     QWidget *f = m_content;
 
     // In the designed creation order: later controls lie above earlier ones.
@@ -112,6 +111,8 @@ void TForm1::buildControls() {
     Edit4 = edit(f, "Edit4", {254, 165, 361, 28});
     Label5 = label(f, "Label5", FormHeaderLabels[ProtocolHeader::Month], 78, 205);
     ComboBox1 = combo(f, "ComboBox1", {254, 205, 145, 28});
+    for (int m = 1; m <= 12; ++m)
+        ComboBox1->addItem(QString::number(m));
     ComboBox1->setMaxVisibleItems(12);
     Edit6 = edit(f, "Edit6", {432, 961, 1, 28});
     Label6 = label(f, "Label6", FormHeaderLabels[ProtocolHeader::Year], 478, 213);
@@ -160,17 +161,17 @@ void TForm1::buildControls() {
         Observers[i] = edit(GroupBox1, name.constData(), {editX[column], 37 + 32 * line, 180, 28});
     }
 
-    StringGrid1 = named(new StringGrid(f), "StringGrid1");
+    StringGrid1 = named(new StringGrid(cells, f), "StringGrid1");
     StringGrid1->setGeometry(DesignedForm::GridLeft, DesignedForm::GridTop, 817, 193);
     // The designed 16-pixel font, or the largest smaller one whose whole line
     // fits the text's room in a 20-pixel row: below it, the tails of g, y and
     // the comma would be cut off.
     StringGrid1->setFont(
         formstyle::fontWithin(16, DesignedForm::DefaultRowHeight - 2 * CellTextInset));
-    StringGrid1->setDrawCell(
-        [this](QPainter &painter, int column, int row, const QRect &rect, bool focused) {
-            StringGrid1DrawCell(painter, column, row, rect, focused);
-        });
+    StringGrid1->setColumnWidthPx(GridModel::RemarkColumn, DesignedForm::RemarkColumnWidth);
+    StringGrid1->setRowHeightPx(GridModel::SeparatorRow, DesignedForm::SeparatorRowHeight);
+    StringGrid1->setRowHeightPx(0, DesignedForm::CaptionRowHeight);
+    StringGrid1->setRowHeightPx(1, DesignedForm::CaptionRowHeight);
 
     ComboBox3 = combo(f, "ComboBox3", {742, 709, 329, 28});
     ComboBox3->addItems({QStringLiteral("Projekcí "), QStringLiteral("Vizuálně")});
@@ -195,18 +196,25 @@ void TForm1::buildControls() {
     StaticText2->raise();
 
     m_scroll->setWidget(m_content);
+    setBackground(m_content, FormColour);
+    // Where the window is larger than the content, the form's colour shows
+    // around it, not Qt's default grey.
+    setBackground(form, FormColour);
+    setBackground(m_scroll->viewport(), FormColour);
+    setBackground(GroupBox1, GroupColour);
     nameForScreenReaders(observerLabelControls);
+    setTabOrder();
 
     // A wheel step belongs to the control with the keyboard focus. Qt hands
     // the focus to a combo box when the wheel turns over it, so no control
     // may take the focus by the wheel.
-    for (QWidget *w : findChildren<QWidget *>()) {
+    for (QWidget *w : form->findChildren<QWidget *>()) {
         if (w->focusPolicy() == Qt::WheelFocus)
             w->setFocusPolicy(Qt::StrongFocus);
     }
 }
 
-void TForm1::nameForScreenReaders(const std::array<QLabel *, 9> &observerLabels) {
+void FormControls::nameForScreenReaders(const std::array<QLabel *, 9> &observerLabels) {
     // Each header field is named after its label, which is also made its
     // buddy, so that a screen reader can tell which label is whose. Qt
     // would otherwise name the observers all after their group's title and
@@ -237,7 +245,7 @@ void TForm1::nameForScreenReaders(const std::array<QLabel *, 9> &observerLabels)
     StringGrid1->setAccessibleName(QStringLiteral("Tabulka pozorování"));
 }
 
-void TForm1::setTabOrder() {
+void FormControls::setTabOrder() {
     // The designed order of the Tab key: the grid first, then the header from
     // the station down, the observers, the save button, the buttons along the
     // top, and last the method. Edit6 follows the month box, so the Tab that
@@ -252,44 +260,14 @@ void TForm1::setTabOrder() {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-std::array<QWidget *, ProtocolHeader::FieldCount> TForm1::headerControls() const {
+std::array<QWidget *, ProtocolHeader::FieldCount> FormControls::headerControls() const {
     return {Edit1,        Edit2,        Edit3,        Edit4,        ComboBox1,
             Edit5,        ComboBox2,    Edit9,        Edit7,        Edit8,
             Edit10,       Observers[0], Observers[1], Observers[2], Observers[3],
             Observers[4], Observers[5], Observers[6], Observers[7], Observers[8]};
 }
 
-ProtocolHeader TForm1::header() const {
-    ProtocolHeader h;
-    const auto controls = headerControls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (const auto *combo = qobject_cast<const QComboBox *>(controls[i]))
-            h.values[i] = combo->currentText();
-        else
-            h.values[i] = static_cast<const QLineEdit *>(controls[i])->text();
-    }
-    return h;
-}
-
-void TForm1::setHeader(const ProtocolHeader &h) {
-    const auto controls = headerControls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (auto *combo = qobject_cast<QComboBox *>(controls[i]))
-            combo->setEditText(h.values[i]);
-        else
-            static_cast<QLineEdit *>(controls[i])->setText(h.values[i]);
-    }
-}
-
-std::array<QLabel *, HeaderLabels::Count> TForm1::headerLabelControls() const {
+std::array<QLabel *, HeaderLabels::Count> FormControls::headerLabelControls() const {
     return {Label1, Label2,  Label3, Label4, Label5, Label6,
             Label7, Label13, Label8, Label9, Label10};
-}
-
-HeaderLabels TForm1::headerLabels() const {
-    HeaderLabels labels;
-    const auto controls = headerLabelControls();
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        labels.captions[i] = controls[i]->text();
-    return labels;
 }

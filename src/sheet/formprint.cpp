@@ -28,17 +28,18 @@ void TForm1::printSheet() {
 
 void TForm1::DrawProtocolSheet(Canvas &canvas, int pageWidth) {
     drawProtocolPage(canvas, PageScale(pageWidth), PageVariant::PrintedSheet,
-                     PageContent{headerLabels(), header(), StringGrid1->cells()});
+                     PageContent{ProtocolSheet::labels(), m_sheet.header(), m_sheet.grid()});
 }
 
 QImage TForm1::DrawProtocolImage(const QSize &pageSize) {
     sumOnRow(GridModel::SumRow);
-    return renderPageImage(pageSize, PageContent{headerLabels(), header(), StringGrid1->cells()});
+    return renderPageImage(pageSize,
+                           PageContent{ProtocolSheet::labels(), m_sheet.header(), m_sheet.grid()});
 }
 
 void TForm1::savePageAsPdf() {
     sumOnRow(GridModel::SumRow);
-    QString name = protocolfile::fileName(header());
+    QString name = protocolfile::fileName(m_sheet.header());
     name.replace(name.size() - 4, 4, QStringLiteral(".pdf"));
     const std::optional<QString> chosen = m_dialogs->saveFile(
         QStringLiteral("Soubory PDF"), QStringLiteral("*.pdf"), m_protocolFolder, name);
@@ -46,7 +47,7 @@ void TForm1::savePageAsPdf() {
         return;
     // The page is made whole in memory first: the chosen file is replaced only
     // by a complete page, like a protocol.
-    writeFileSafely(*chosen,
-                    renderPagePdf(PageContent{headerLabels(), header(), StringGrid1->cells()},
-                                  protocolfile::documentTitle(header())));
+    writeFileSafely(*chosen, renderPagePdf(PageContent{ProtocolSheet::labels(), m_sheet.header(),
+                                                       m_sheet.grid()},
+                                           protocolfile::documentTitle(m_sheet.header())));
 }

@@ -11,7 +11,6 @@
 #include "printout/pageimage.h"
 #include "protocol/calendar.h"
 #include "protocol/summation.h"
-#include "sheet/cellstyle.h"
 #include "sheet/forminput.h"
 #include "sheet/formlayout.h"
 #include "sheet/inputrules.h"
@@ -19,7 +18,6 @@
 #include "sheet/stringgrid.h"
 #include "stations/stationlist.h"
 #include "stations/stationlistbox.h"
-#include "storage/draft.h"
 #include "storage/lastheader.h"
 #include "storage/protocolformat.h"
 
@@ -27,11 +25,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -43,11 +39,11 @@
 
 using namespace formstyle;
 
-TForm1::TForm1(std::shared_ptr<Dialogs> dialogs, QWidget *parent)
+TForm1::TForm1(const QString &protocolFolder, std::shared_ptr<Dialogs> dialogs, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
-      m_dialogs(std::move(dialogs)) {
+      m_protocolFolder(protocolFolder), m_dialogs(std::move(dialogs)) {
     if (!m_dialogs) {
         m_dialogs = std::make_shared<QtDialogs>(this);
         m_ownDialogs = true;
@@ -57,8 +53,8 @@ TForm1::TForm1(std::shared_ptr<Dialogs> dialogs, QWidget *parent)
     setWindowIcon(formstyle::windowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(formstyle::font(16));
-    buildControls();
-    setTabOrder();
+    setupControls(this, m_sheet.grid());
+    bindToSheet();
     FormCreate();
     connectHandlers();
 }
@@ -87,38 +83,29 @@ void TForm1::FormCreate() {
     StringGrid1->resize(layout.grid);
     Panel1->move(layout.panel1);
     Panel3->move(Panel3->x(), layout.panel3Top);
-    StringGrid1->setColumnWidthPx(GridModel::RemarkColumn, DesignedForm::RemarkColumnWidth);
-    StringGrid1->setRowHeightPx(GridModel::SeparatorRow, DesignedForm::SeparatorRowHeight);
-    StringGrid1->setRowHeightPx(0, DesignedForm::CaptionRowHeight);
-    StringGrid1->setRowHeightPx(1, DesignedForm::CaptionRowHeight);
     m_content->resize(clientWidth, layout.contentHeight);
     placeOnScreen();
 
-    fillStartTexts(StringGrid1->cells());
-    for (int m = 1; m <= 12; ++m)
-        ComboBox1->addItem(QString::number(m));
-    // Sets the texts only: no month is chosen in the list.
-    setHeader(startHeader());
-    setBackground(m_content, FormColour);
-    // Where the window is larger than the content, the form's colour shows
-    // around it, not Qt's default grey.
-    setBackground(this, FormColour);
-    setBackground(m_scroll->viewport(), FormColour);
-    setBackground(GroupBox1, GroupColour);
-    m_protocolFolder = QDir::currentPath();
     LoadLastHeader();
-    m_session = new SheetSession(*this, *m_dialogs, draftDirectory(), m_protocolFolder, this);
+    m_session = new SheetSession(m_sheet, *m_dialogs, draftDirectory(), m_protocolFolder, this);
 }
 
 void TForm1::LoadLastHeader() {
     // Any unusable entry is passed over; start-up always goes on.
     if (const std::optional<ProtocolHeader> restored = readLastHeader(m_protocolFolder))
-        setHeader(*restored);
+        m_sheet.setHeader(*restored);
 }
 
 void TForm1::showAndStart() {
     startOnScreen();
-    m_session->offerDrafts();
+    OfferedDrafts taken = m_session->offerDrafts();
+    if (taken.here) {
+        m_sheet.setContent(*taken.here);
+        showLoadedSheet();
+    }
+    int further = 0;
+    for (TakenDraft &draft : taken.further)
+        openDraftWindow(++further, std::move(draft));
 }
 
 void TForm1::startOnScreen() {
@@ -126,8 +113,7 @@ void TForm1::startOnScreen() {
     // The first control in tab order takes the focus, as when the window
     // opens; the title cannot.
     StringGrid1->setFocus(Qt::ActiveWindowFocusReason);
-    m_daysInMonth = 31;
-    StringGrid1->viewport()->update();
+    m_sheet.setDaysInMonth(31);
     m_scroll->verticalScrollBar()->setValue(0);
     StringGrid1->setCurrentCell(1, GridModel::SumRow);
     m_session->shown();
@@ -153,20 +139,6 @@ void TForm1::connectHandlers() {
             [this](int item) { ListBox1Click(item); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    // Every change of the sheet, whoever makes it, is followed by its draft.
-    for (QWidget *control : headerControls()) {
-        if (auto *combo = qobject_cast<QComboBox *>(control))
-            connect(combo, &QComboBox::editTextChanged, this,
-                    [this] { m_session->sheetChanged(); });
-        else
-            connect(static_cast<QLineEdit *>(control), &QLineEdit::textChanged, this,
-                    [this] { m_session->sheetChanged(); });
-    }
-    connect(&StringGrid1->cells(), &GridModel::dataChanged, this,
-            [this] { m_session->sheetChanged(); });
-    connect(StringGrid1, &StringGrid::editorEdited, this, [this] { m_session->sheetChanged(); });
-    connect(StringGrid1, &StringGrid::editingCancelled, this,
-            [this] { m_session->sheetChanged(); });
     // The form sees every key first, whichever control has the focus, and
     // decides where a wheel step goes.
     // The filter is the form's child and goes with it.
@@ -188,9 +160,7 @@ void TForm1::ComboBox1Change(MonthChange how) {
         const int year = textToInt(Edit5->text());
         if (!month)
             throw ProtokolError(invalidMonthMessage(text));
-        m_daysInMonth = ::daysInMonth(*month, year);
-        numberDays(StringGrid1->cells(), m_daysInMonth);
-        StringGrid1->viewport()->update();
+        m_sheet.setDaysInMonth(::daysInMonth(*month, year));
         if (how == MonthChange::Typed) {
             followTypedMonth(*month);
             // "1" may yet become "10" to "12": the focus moves on only once
@@ -229,8 +199,8 @@ void TForm1::StringGrid1Click() {
 }
 
 void TForm1::sumNow() {
-    runSummation(StringGrid1->cells(), StringGrid1->currentRow(), ComboBox1->currentText(),
-                 Edit5->text());
+    runSummation(m_sheet.grid(), StringGrid1->currentRow(), m_sheet.field(ProtocolHeader::Month),
+                 m_sheet.field(ProtocolHeader::Year));
 }
 
 void TForm1::selectGridCell(int column, int row) {
@@ -243,25 +213,6 @@ void TForm1::selectGridCell(int column, int row) {
 void TForm1::sumOnRow(int row) {
     StringGrid1->setCurrentCellQuietly(StringGrid1->currentColumn(), row);
     sumNow();
-}
-
-void TForm1::StringGrid1DrawCell(QPainter &painter, int column, int row, const QRect &rect,
-                                 bool focused) {
-    const CellStyle style = cellStyle(column, row, focused, m_daysInMonth);
-    painter.fillRect(rect, style.fill);
-    const CellText place = StringGrid1->cellText(column, row, rect);
-    painter.setFont(StringGrid1->font());
-    painter.setPen(Qt::black);
-    painter.drawText(place.room, place.alignment | Qt::AlignTop | Qt::TextSingleLine,
-                     StringGrid1->cells().text(column, row));
-    if (style.raised) {
-        painter.setPen(Qt::white);
-        painter.drawLine(rect.topLeft(), rect.topRight());
-        painter.drawLine(rect.topLeft(), rect.bottomLeft());
-        painter.setPen(QColor(128, 128, 128));
-        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-        painter.drawLine(rect.topRight(), rect.bottomRight());
-    }
 }
 
 void TForm1::FillStationTable() {
@@ -352,8 +303,8 @@ void TForm1::ListBox1Click(int item) {
     // takes it, not whatever control follows the hidden list in tab order
     // ("Tisk", which a Space would press).
     Edit3->setFocus(Qt::OtherFocusReason);
-    Edit1->setText(station->label);
-    Edit2->setText(station->code);
+    m_sheet.setField(ProtocolHeader::StationName, station->label);
+    m_sheet.setField(ProtocolHeader::StationNumber, station->code);
     Panel2->hide();
     m_button2Tag = 0;
     Button2->setText(QStringLiteral("?"));
@@ -387,7 +338,7 @@ bool TForm1::saveProtocol() {
     // carries sums of observations edited since the last click.
     sumOnRow(GridModel::AverageRow);
     const protocolfile::Prepared file =
-        protocolfile::prepare(header(), headerLabels(), StringGrid1->cells());
+        protocolfile::prepare(m_sheet.header(), ProtocolSheet::labels(), m_sheet.grid());
     if (!m_dialogs->question(QStringLiteral("Je vše správně zadáno?  Chceš uložit?  ")))
         return false;
     const QString path = protocolfile::filePath(m_protocolFolder, file.fileName);
@@ -436,11 +387,9 @@ void TForm1::OpravaClick() {
             m_dialogs->message(missing.message());
             return;
         }
-        loadDayRows(StringGrid1->cells(), loaded);
-        setHeader(loaded.header);
-        m_daysInMonth = loaded.daysInMonth;
+        loadDayRows(m_sheet.grid(), loaded);
+        m_sheet.setHeader(loaded.header);
         m_session->markSaved();
-        StringGrid1->viewport()->update();
         StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);
         // Said before the sums are made: a cell they refuse ends the
         // handler, and the file is on the sheet all the same.
@@ -464,16 +413,14 @@ void TForm1::PdfButtonClick() {
 void TForm1::PrehledClick() {
     guarded([this] {
         // Several may be open, and each goes with the form.
-        overviewlauncher::open(m_protocolFolder, StringGrid1->cells(), m_dialogs, this)->show();
+        overviewlauncher::open(m_protocolFolder, m_sheet.grid(), m_dialogs, this)->show();
     });
 }
 
 void TForm1::Button5Click() {
     guarded([this] {
         const QImage image = DrawProtocolImage(m_printer.pageSize());
-        // A relative name: the picture lands in the process's current
-        // directory, as it always has.
-        savePageImage(image, QStringLiteral(" OBR.bmp"));
+        savePageImage(image, QDir(m_protocolFolder).filePath(QStringLiteral(" OBR.bmp")));
     });
 }
 

@@ -3,8 +3,8 @@
 
 #include "platform/dialogs.h"
 #include "printout/printerservice.h"
-#include "protocol/header.h"
-#include "protocol/sheetcontent.h"
+#include "protocol/protocolsheet.h"
+#include "sheet/formcontrols.h"
 #include "sheet/formkeys.h"
 #include "sheet/sheetsession.h"
 #include "stations/stationtable.h"
@@ -13,53 +13,37 @@
 #include <QImage>
 #include <QMargins>
 #include <QWidget>
-#include <array>
 #include <memory>
 
-class DraftStore;
-struct Draft;
-class QCloseEvent;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class Canvas;
-class QKeyEvent;
-class QPainter;
-class QPushButton;
-class QScrollArea;
-class StationListBox;
-class StringGrid;
+class QCloseEvent;
 
-// The protocol form: the header fields and the protocol grid of one month.
-// The controls are the only store of the protocol being edited.
-class TForm1 : public QWidget, private SheetHost, private FormKeys {
+// The protocol form: the header fields and the protocol grid of one month,
+// bound to the protocol being edited (ProtocolSheet), which they show and
+// into which they write what the user types.
+class TForm1 : public QWidget, private FormControls, private FormKeys {
     Q_OBJECT
 public:
-    // The form shows its boxes through the given dialogs (the real ones when
-    // none are given); start-up runs in the constructor, up to showing the
-    // form.
-    explicit TForm1(std::shared_ptr<Dialogs> dialogs = {}, QWidget *parent = nullptr);
+    // The form keeps the protocols in the folder (where "Uložit" writes and
+    // "Oprava" and "Přehled" look) and shows its boxes through the given
+    // dialogs (the real ones when none are given); start-up runs in the
+    // constructor, up to showing the form.
+    explicit TForm1(const QString &protocolFolder, std::shared_ptr<Dialogs> dialogs = {},
+                    QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Start-up's last steps, which need the form on the screen.
     void showAndStart();
 
-    // The header as the controls hold it now, and set by the program (which
-    // runs no change handler).
-    ProtocolHeader header() const;
-    void setHeader(const ProtocolHeader &header);
-    HeaderLabels headerLabels() const;
+    // The protocol on the form. Changed by the program, the controls follow
+    // and no change handler runs.
+    const ProtocolSheet &sheet() const { return m_sheet; }
+    ProtocolSheet &sheet() { return m_sheet; }
 
     // Where "Tisk" prints and the page image takes its size from: the
     // system's default printer unless told otherwise.
     void setPrinter(const PrinterService &printer) { m_printer = printer; }
 
-    // The state the sheet's handlers keep beside the controls.
-    int daysInMonth() const { return m_daysInMonth; }
-    // The folder of the protocols: where the form started, where "Uložit"
-    // writes and "Oprava" and "Přehled" look.
     QString protocolFolder() const { return m_protocolFolder; }
     // Until F12 switches it off, a press into the station's name or number
     // opens the picker.
@@ -94,8 +78,6 @@ private:
     void ComboBox1Change(MonthChange how = MonthChange::Chosen);
     void ComboBox2Change();
     void StringGrid1Click();
-    void StringGrid1DrawCell(QPainter &painter, int column, int row, const QRect &rect,
-                             bool focused);
     void ListBox1Click(int item);
     void Button2Click();
     void Button4Click();
@@ -109,7 +91,7 @@ private:
     void PrehledClick();
     void Button5Click();
     void Button3Click();
-    // The page on a printer's canvas, from the form as it is: "Tisk" makes
+    // The page on a printer's canvas, from the sheet as it is: "Tisk" makes
     // the sums before the print job begins.
     void DrawProtocolSheet(Canvas &canvas, int pageWidth);
     // The sums made afresh, then the page as an 8-bit image.
@@ -129,11 +111,10 @@ private:
 
     void FormCreate();
     void FillStationTable();
-    // The controls of the twenty header fields, in the file's order, and the
-    // labels beside the first eleven.
-    std::array<QWidget *, ProtocolHeader::FieldCount> headerControls() const;
-    std::array<QLabel *, HeaderLabels::Count> headerLabelControls() const;
     void LoadLastHeader();
+    // The header controls show the sheet's values and write the user's
+    // changes into it; the open cell editor's text counts as typed.
+    void bindToSheet();
     // Moves the grid's current cell as the program does: when the cell
     // really moves, the summation its click stands for runs, and a failure
     // there ends the caller too.
@@ -143,12 +124,6 @@ private:
     void sumOnRow(int row);
     // The summation as a step of another handler: it throws.
     void sumNow();
-    // Builds the controls at their designed places (formcontrols.cpp).
-    void buildControls();
-    // Gives the fields the names a screen reader announces, the observers'
-    // after the labels beside them (formcontrols.cpp).
-    void nameForScreenReaders(const std::array<QLabel *, 9> &observerLabels);
-    void setTabOrder();
     // Puts the whole window, frame included, inside the screen's available
     // area; again once the window manager has told the frame's size.
     void placeOnScreen();
@@ -173,13 +148,15 @@ private:
     bool unsavedChangesSettled(const QString &question);
     // Start-up's last steps on the screen, without the drafts' offer.
     void startOnScreen();
-    // The sheet as the user has it now, an open cell editor's text included.
-    SheetContent currentContent() const override;
-    void showDraftSheet(const SheetContent &sheet) override;
-    void openFurtherDraft(int further, std::unique_ptr<DraftStore> place,
-                          const Draft &draft) override;
+    // A sheet put on the form as a reopened protocol is: the sums made for
+    // it, with the "Suma" row current.
+    void showLoadedSheet();
+    // A further draft taken at start comes back in a window of its own; the
+    // further-th such window stands that many steps aside.
+    void openDraftWindow(int further, TakenDraft taken);
 
-    int m_daysInMonth = 31;
+    // Built before the controls, which show it.
+    ProtocolSheet m_sheet;
     QString m_protocolFolder;
     int m_keyDownColumn = 0;
     bool m_pickerEnabled = false;
@@ -189,8 +166,6 @@ private:
     // Whether the form made its own real dialogs; a window it opens then
     // makes its own too.
     bool m_ownDialogs = false;
-    QScrollArea *m_scroll = nullptr;
-    QWidget *m_content = nullptr;
     // The frame the window was last placed for; once a real frame is known
     // and the window placed for it, the window is the user's to move.
     QMargins m_placedForFrame;
@@ -203,29 +178,4 @@ private:
     PrinterService m_printer;
     // The saved sheet and the draft of what was typed since.
     SheetSession *m_session = nullptr;
-
-    // The controls, under their designer names.
-    QLabel *StaticText1 = nullptr;
-    QLabel *StaticText2 = nullptr;
-    QPushButton *Oprava = nullptr;
-    QPushButton *Tiskb = nullptr;
-    QPushButton *PdfButton = nullptr;
-    QPushButton *Prehled = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button3 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QPushButton *Button5 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
-           *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr,
-           *Label9 = nullptr, *Label10 = nullptr, *Label13 = nullptr;
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr,
-              *Edit5 = nullptr, *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr,
-              *Edit9 = nullptr, *Edit10 = nullptr;
-    QLineEdit *Observers[9] = {}; // Edit18 ... Edit26
-    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QFrame *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr;
-    StationListBox *ListBox1 = nullptr;
-    StringGrid *StringGrid1 = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "protocol/header.h"
-#include "storage/draft.h"
+#include "protocol/protocolsheet.h"
 
 #include <QDir>
 #include <QTimer>
@@ -12,10 +12,11 @@
 #include <optional>
 #include <utility>
 
-SheetSession::SheetSession(SheetHost &host, Dialogs &dialogs, const QString &draftDirectory,
-                           const QString &protocolFolder, QObject *parent)
-    : QObject(parent), m_host(host), m_dialogs(dialogs), m_draftDirectory(draftDirectory),
-      m_protocolFolder(protocolFolder), m_savedContent(host.currentContent()) {
+SheetSession::SheetSession(const ProtocolSheet &sheet, Dialogs &dialogs,
+                           const QString &draftDirectory, const QString &protocolFolder,
+                           QObject *parent)
+    : QObject(parent), m_sheet(sheet), m_dialogs(dialogs), m_draftDirectory(draftDirectory),
+      m_protocolFolder(protocolFolder), m_savedContent(sheet.content()) {
     try {
         m_draft = claimOwnDraft(m_draftDirectory, m_protocolFolder);
     } catch (const ProtokolError &e) {
@@ -25,6 +26,7 @@ SheetSession::SheetSession(SheetHost &host, Dialogs &dialogs, const QString &dra
     m_draftTimer->setSingleShot(true);
     m_draftTimer->setInterval(DraftDelayMs);
     connect(m_draftTimer, &QTimer::timeout, this, [this] { keepDraft(); });
+    connect(&m_sheet, &ProtocolSheet::changed, this, [this] { sheetChanged(); });
 }
 
 SheetSession::~SheetSession() = default;
@@ -35,11 +37,11 @@ void SheetSession::shown() {
 }
 
 bool SheetSession::hasUnsavedChanges() const {
-    return m_host.currentContent() != m_savedContent;
+    return m_sheet.content() != m_savedContent;
 }
 
 void SheetSession::markSaved() {
-    m_savedContent = m_host.currentContent();
+    m_savedContent = m_sheet.content();
     discardDraft();
 }
 
@@ -57,7 +59,7 @@ void SheetSession::sheetChanged() {
 }
 
 void SheetSession::keepDraft() {
-    const SheetContent content = m_host.currentContent();
+    const SheetContent content = m_sheet.content();
     if (content == m_savedContent) {
         if (m_draft)
             m_draft->remove();
@@ -87,8 +89,8 @@ void SheetSession::draftsOff(const QString &reason) {
         QStringLiteral("Rozpracovaný protokol nelze průběžně zálohovat: %1").arg(reason));
 }
 
-void SheetSession::offerDrafts() {
-    int opened = 0;
+OfferedDrafts SheetSession::offerDrafts() {
+    OfferedDrafts taken;
     for (std::unique_ptr<DraftStore> &place :
          claimLeftBehindDrafts(m_draftDirectory, m_protocolFolder)) {
         std::optional<Draft> draft;
@@ -125,19 +127,20 @@ void SheetSession::offerDrafts() {
             continue;
         }
         if (!m_draftTakenOver) {
-            takeOverDraft(std::move(place), *draft);
+            takeOverDraft(std::move(place));
+            taken.here = draft->sheet;
             continue;
         }
-        m_host.openFurtherDraft(++opened, std::move(place), *draft);
+        taken.further.push_back(TakenDraft{std::move(place), std::move(*draft)});
     }
+    return taken;
 }
 
-void SheetSession::takeOverDraft(std::unique_ptr<DraftStore> place, const Draft &draft) {
+void SheetSession::takeOverDraft(std::unique_ptr<DraftStore> place) {
     // The place claimed at start holds nothing yet; the draft's own place
     // keeps the sheet from now on, so that it is never without a draft.
     m_draft = std::move(place);
     m_draftTakenOver = true;
-    m_host.showDraftSheet(draft.sheet);
 }
 
 QString SheetSession::draftPath() const {

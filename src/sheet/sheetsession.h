@@ -2,42 +2,40 @@
 #pragma once
 
 #include "protocol/sheetcontent.h"
+#include "storage/draft.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class Dialogs;
-class DraftStore;
+class ProtocolSheet;
 class QTimer;
-struct Draft;
 
-// What the session needs of the sheet it looks after: what the sheet holds,
-// a draft's sheet put back on it, and another window for a further draft.
-class SheetHost {
-public:
-    virtual ~SheetHost() = default;
-    // The sheet as the user has it now, an open cell editor's text included.
-    virtual SheetContent currentContent() const = 0;
-    // Puts a draft's sheet on the sheet, as a reopened protocol is put there.
-    virtual void showDraftSheet(const SheetContent &sheet) = 0;
-    // A further draft taken at start comes back in a window of its own; the
-    // further-th such window stands that many steps aside.
-    virtual void openFurtherDraft(int further, std::unique_ptr<DraftStore> place,
-                                  const Draft &draft) = 0;
+// A draft that an earlier window left behind, taken at start to come back in
+// a window of its own, with its place, which that window keeps it in.
+struct TakenDraft {
+    std::unique_ptr<DraftStore> place;
+    Draft draft;
+};
 
-protected:
-    SheetHost() = default;
-    SheetHost(const SheetHost &) = default;
-    SheetHost &operator=(const SheetHost &) = default;
+// What the user took of the drafts offered at start: the sheet to put back on
+// this window's sheet, and the drafts for windows of their own, in the order
+// they were offered.
+struct OfferedDrafts {
+    std::optional<SheetContent> here;
+    std::vector<TakenDraft> further;
 };
 
 // What keeps a sheet from being lost: the sheet as last saved, reopened or
 // found at start, and the draft of what has been typed since, written a
 // little behind the typing into a place of this window's own in the drafts
 // folder. At start it offers the drafts that earlier windows of the folder
-// left behind.
+// left behind. It reads the sheet and follows its changes; the form puts
+// back what it takes.
 class SheetSession : public QObject {
 public:
     // At most this long after a change the draft of an unsaved sheet is
@@ -46,9 +44,9 @@ public:
 
     // Claims this window's place for its draft among the drafts kept in
     // draftDirectory for the protocol folder; why none could be claimed is
-    // told once the window is shown (shown()). The host's sheet as it is now
-    // counts as saved.
-    SheetSession(SheetHost &host, Dialogs &dialogs, const QString &draftDirectory,
+    // told once the window is shown (shown()). The sheet as it is now counts
+    // as saved; every change of it is followed by its draft.
+    SheetSession(const ProtocolSheet &sheet, Dialogs &dialogs, const QString &draftDirectory,
                  const QString &protocolFolder, QObject *parent = nullptr);
     ~SheetSession() override;
 
@@ -68,12 +66,13 @@ public:
     // otherwise.
     void keepDraft();
     // At start: offers, one after another, the drafts that windows of this
-    // folder left behind. The first one taken comes back in this window,
-    // each further one in a window of its own.
-    void offerDrafts();
-    // The sheet of a draft left behind comes back here, and the window keeps
-    // its draft in that draft's place from now on.
-    void takeOverDraft(std::unique_ptr<DraftStore> place, const Draft &draft);
+    // folder left behind. The first one taken is to come back on this sheet,
+    // whose draft is kept in that draft's place from now on; each further
+    // one in a window of its own.
+    OfferedDrafts offerDrafts();
+    // The sheet keeps its draft in the place of a draft left behind from now
+    // on (a window opened for a further draft).
+    void takeOverDraft(std::unique_ptr<DraftStore> place);
     // Where this window's draft is kept, if it has a place.
     QString draftPath() const;
 
@@ -81,7 +80,7 @@ private:
     // Says once that this window keeps no draft, and why.
     void draftsOff(const QString &reason);
 
-    SheetHost &m_host;
+    const ProtocolSheet &m_sheet;
     Dialogs &m_dialogs;
     QString m_draftDirectory;
     QString m_protocolFolder;

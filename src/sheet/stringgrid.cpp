@@ -21,7 +21,7 @@ namespace {
 const QColor GridLineColour{0, 0, 0};
 } // namespace
 
-StringGrid::StringGrid(QWidget *parent) : QTableView(parent) {
+StringGrid::StringGrid(GridModel &cells, QWidget *parent) : QTableView(parent), m_model(cells) {
     // Hidden before the model comes: a shown header would measure its
     // captions in a bold font the grid never draws, loading it at every start.
     horizontalHeader()->hide();
@@ -103,8 +103,21 @@ bool StringGrid::cellFocused(int column, int row) const {
 }
 
 void StringGrid::paintCell(QPainter &painter, int column, int row, const QRect &rect) const {
-    if (m_drawCell)
-        m_drawCell(painter, column, row, rect, cellFocused(column, row));
+    const CellStyle style = cellStyle(m_model.index(row, column), cellFocused(column, row));
+    painter.fillRect(rect, style.fill);
+    const CellText place = cellText(column, row, rect);
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    painter.drawText(place.room, place.alignment | Qt::AlignTop | Qt::TextSingleLine,
+                     m_model.text(column, row));
+    if (style.raised) {
+        painter.setPen(Qt::white);
+        painter.drawLine(rect.topLeft(), rect.topRight());
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+    }
 }
 
 void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
@@ -150,8 +163,9 @@ void StringGrid::focusOutEvent(QFocusEvent *event) {
 QLineEdit *StringGrid::openEditor() const {
     if (!isEditing())
         return nullptr;
-    return viewport()->findChild<QLineEdit *>(QStringLiteral("StringGrid1Editor"),
-                                              Qt::FindDirectChildrenOnly);
+    // The editor of the current cell; one closed a moment ago lives on until
+    // the event loop deletes it, with its last text.
+    return qobject_cast<QLineEdit *>(indexWidget(currentIndex()));
 }
 
 std::optional<QString> StringGrid::openEditorText() const {
@@ -169,8 +183,7 @@ void StringGrid::commitOpenEditor() {
 
 void StringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
     QTableView::closeEditor(editor, hint);
-    if (hint == QAbstractItemDelegate::RevertModelCache)
-        Q_EMIT editingCancelled();
+    Q_EMIT editingEnded();
 }
 
 void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -6,7 +6,6 @@
 
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -18,8 +17,8 @@ void allowTextOfAnyLength(QLineEdit *edit);
 
 // The protocol grid: a table view over the 17 x 36 text model that behaves
 // like the string grid the form was designed with. Column 0 and rows 0 and 1
-// are fixed captions that never become current; every cell is painted by the
-// form's drawing handler; there are no scroll bars (the form scrolls).
+// are fixed captions that never become current; every cell is painted as the
+// model's roles say (cellStyle); there are no scroll bars (the form scrolls).
 //
 // cellClicked() is the grid's click: raised by a left press on a cell that is
 // not fixed and by every move of the current cell, whether the keyboard, the
@@ -28,19 +27,14 @@ void allowTextOfAnyLength(QLineEdit *edit);
 class StringGrid : public QTableView {
     Q_OBJECT
 public:
-    // Paints one cell: column, row, the cell's rectangle (without its grid
-    // lines), and whether it is the current cell of a focused grid.
-    using DrawCell = std::function<void(QPainter &, int column, int row, const QRect &, bool)>;
-
     static constexpr int LineWidth = 2;
     static constexpr int FrameWidth = 2;
 
-    explicit StringGrid(QWidget *parent = nullptr);
+    // The grid shows the cells, which outlive it.
+    explicit StringGrid(GridModel &cells, QWidget *parent = nullptr);
 
     GridModel &cells() { return m_model; }
     const GridModel &cells() const { return m_model; }
-
-    void setDrawCell(DrawCell draw) { m_drawCell = std::move(draw); }
 
     // Sizes without the grid line that follows every cell.
     void setColumnWidthPx(int column, int width);
@@ -73,15 +67,16 @@ public:
     // The whole text of a cell that shows only part of it; empty otherwise.
     QString cutTextAt(int column, int row) const;
     bool cellFocused(int column, int row) const;
+    // Paints one cell into its rectangle (without its grid lines).
     void paintCell(QPainter &painter, int column, int row, const QRect &rect) const;
 
 Q_SIGNALS:
     void cellClicked();
     // The user changed the text of the open editor.
     void editorEdited();
-    // The editor was closed without putting its text into the cell (Escape):
-    // the cell keeps the text it had before the editing.
-    void editingCancelled();
+    // The editor was closed, its text put into the cell or, after Escape,
+    // not: the cell keeps the text it had before the editing then.
+    void editingEnded();
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -93,8 +88,7 @@ protected:
 private:
     QLineEdit *openEditor() const;
 
-    GridModel m_model;
-    DrawCell m_drawCell;
+    GridModel &m_model;
     // Set while the program moves the current cell without a click.
     bool m_quiet = false;
 };

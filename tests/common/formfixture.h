@@ -20,24 +20,21 @@ inline const QString SaveQuestion =
 inline const QString ReopenQuestion =
     QStringLiteral("choice: Protokol není uložen. Uložit před otevřením jiného protokolu?");
 
-// A started protocol form in a fresh temporary directory, which is the
-// directory the program starts in, answering its boxes through a script.
+// A started protocol form whose protocol folder is a fresh temporary
+// directory, answering its boxes through a script.
 class FormFixture {
 public:
-    FormFixture() : m_oldDir(QDir::currentPath()) {
-        QDir::setCurrent(dir.path());
-        dialogs = std::make_shared<ScriptedDialogs>();
-    }
-    ~FormFixture() {
-        delete form;
-        QDir::setCurrent(m_oldDir);
-    }
+    FormFixture() : dialogs(std::make_shared<ScriptedDialogs>()) {}
+    ~FormFixture() { delete form; }
     FormFixture(const FormFixture &) = delete;
     FormFixture &operator=(const FormFixture &) = delete;
 
     // Creates and starts the form; false when the window never became active.
-    [[nodiscard]] bool start() {
-        form = new TForm1(dialogs);
+    [[nodiscard]] bool start() { return startIn(dir.path()); }
+
+    // The same for a form whose protocol folder is another directory.
+    [[nodiscard]] bool startIn(const QString &directory) {
+        form = new TForm1(directory, dialogs);
         form->showAndStart();
         if (!QTest::qWaitForWindowExposed(form))
             return false;
@@ -45,20 +42,11 @@ public:
         return QTest::qWaitForWindowActive(form);
     }
 
-    // The same for a form started in another directory.
-    [[nodiscard]] bool startIn(const QString &directory) {
-        QDir::setCurrent(directory);
-        return start();
-    }
-
-    GridModel &cells() { return control<StringGrid>(form, "StringGrid1")->cells(); }
+    GridModel &cells() { return form->sheet().grid(); }
     const QString &cell(int column, int row) { return cells().text(column, row); }
     QString path(const QString &name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
     std::shared_ptr<ScriptedDialogs> dialogs;
     QPointer<TForm1> form;
-
-private:
-    QString m_oldDir;
 };

@@ -16,14 +16,14 @@
 // the current cell.
 inline QStringList sheetState(const TForm1 &form) {
     QStringList state;
-    for (const QString &value : form.header().values)
+    for (const QString &value : form.sheet().header().values)
         state << value;
     const GridModel &grid = control<StringGrid>(form, "StringGrid1")->cells();
     for (int row = 0; row < GridModel::RowCount; ++row) {
         for (int column = 0; column < GridModel::ColumnCount; ++column)
             state << QStringLiteral("(%1,%2) %3").arg(column).arg(row).arg(grid.text(column, row));
     }
-    state << QStringLiteral("days %1").arg(form.daysInMonth());
+    state << QStringLiteral("days %1").arg(form.sheet().daysInMonth());
     state << QStringLiteral("current (%1,%2)")
                  .arg(control<StringGrid>(form, "StringGrid1")->currentColumn())
                  .arg(control<StringGrid>(form, "StringGrid1")->currentRow());

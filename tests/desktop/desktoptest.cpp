@@ -21,20 +21,17 @@ void DesktopTest::initTestCase() {
     QCOMPARE(qApp->devicePixelRatio(), 1.0);
     // As the program does at start-up.
     useCzechForQt();
-    oldDir = QDir::currentPath();
 }
 
 void DesktopTest::init() {
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
-    QDir::setCurrent(dir->path());
     boxes = std::make_unique<BoxAnswerer>(*input);
 }
 
 void DesktopTest::cleanup() {
     delete form;
     boxes.reset();
-    QDir::setCurrent(oldDir);
     dir.reset();
     // The pointer may be anywhere after a test; nothing of the next one may
     // depend on it.
@@ -49,7 +46,7 @@ void DesktopTest::settle() {
 
 bool DesktopTest::startForm() {
     // The real boxes and dialogs: the form makes its own when given none.
-    form = new TForm1();
+    form = new TForm1(dir->path());
     form->showAndStart();
     if (!QTest::qWaitForWindowActive(form))
         return false;

@@ -134,5 +134,4 @@ protected:
     std::unique_ptr<BoxAnswerer> boxes;
     std::unique_ptr<QTemporaryDir> dir;
     QPointer<TForm1> form;
-    QString oldDir;
 };

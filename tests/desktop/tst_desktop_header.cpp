@@ -82,7 +82,7 @@ void TestDesktopHeader::monthChoiceAfterARestoredHeader() {
     const QString instrument = control<QComboBox>(form, "ComboBox2")->currentText();
     const QString aperture = control<QLineEdit>(form, "Edit9")->text();
     // 31 after a start-up restore (the header only), 30 after reopening April.
-    const int days = form->daysInMonth();
+    const int days = form->sheet().daysInMonth();
 
     // The month's list, opened with its arrow; then "5" chosen in it.
     QComboBox *month = control<QComboBox>(form, "ComboBox1");
@@ -91,14 +91,14 @@ void TestDesktopHeader::monthChoiceAfterARestoredHeader() {
     QAbstractItemView *list = month->view();
     QVERIFY(QTest::qWaitFor([&] { return list->isVisible(); }));
     // Opening the list is no choice: nothing has moved yet.
-    QCOMPARE(form->daysInMonth(), days);
+    QCOMPARE(form->sheet().daysInMonth(), days);
     QCOMPARE(month->currentText(), QStringLiteral("4"));
     const QRect item = list->visualRect(list->model()->index(4, 0));
     input->click(list->viewport()->mapToGlobal(item.center()));
     settle();
     QVERIFY(QTest::qWaitFor([&] { return !list->isVisible() && form->isActiveWindow(); }));
     QCOMPARE(month->currentText(), QStringLiteral("5"));
-    QCOMPARE(form->daysInMonth(), 31);
+    QCOMPARE(form->sheet().daysInMonth(), 31);
     QVERIFY(QTest::qWaitFor(
         [&] { return QApplication::focusWidget() == control<QLineEdit>(form, "Edit6"); }));
 
@@ -136,7 +136,7 @@ void TestDesktopHeader::monthTypedWithTwoDigits() {
     // "2", and then moves on.
     typeMonth(QStringLiteral("12"));
     QCOMPARE(month->currentText(), QStringLiteral("12"));
-    QCOMPARE(form->daysInMonth(), 31);
+    QCOMPARE(form->sheet().daysInMonth(), 31);
     QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit6"));
 
     typeMonth(QStringLiteral("1"));
@@ -148,14 +148,14 @@ void TestDesktopHeader::monthTypedWithTwoDigits() {
     // One wheel step goes on from the month typed, not from the list's old
     // item.
     typeMonth(QStringLiteral("9"));
-    QCOMPARE(form->daysInMonth(), 30);
+    QCOMPARE(form->sheet().daysInMonth(), 30);
     QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit6"));
     clickMonth();
     QVERIFY(QTest::qWaitFor([&] { return month->lineEdit()->hasFocus(); }));
     input->wheel(month->mapToGlobal(QPoint(20, month->height() / 2)), -1);
     settle();
     QVERIFY(QTest::qWaitFor([&] { return month->currentText() == QStringLiteral("10"); }));
-    QCOMPARE(form->daysInMonth(), 31);
+    QCOMPARE(form->sheet().daysInMonth(), 31);
     QVERIFY(boxes->seen.isEmpty());
 }
 
@@ -181,7 +181,7 @@ void TestDesktopHeader::badYearShowsOneBoxPerCharacter() {
     settle();
     QCOMPARE(boxes->seen, QStringList{QStringLiteral("'20x8' is not a valid integer value.")});
     QCOMPARE(month->currentText(), QStringLiteral("5"));
-    QCOMPARE(form->daysInMonth(), 31);
+    QCOMPARE(form->sheet().daysInMonth(), 31);
     QCOMPARE(control<StringGrid>(form, "StringGrid1")->cells().text(0, 32), QStringLiteral("31"));
 }
 

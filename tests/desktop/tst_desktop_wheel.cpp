@@ -85,7 +85,7 @@ void TestDesktopWheel::wheelGoesToTheFocusedControl() {
     settle();
 
     QCOMPARE(control<QComboBox>(form, "ComboBox1")->currentText(), month);
-    QCOMPARE(form->daysInMonth(), month == QStringLiteral("2") ? 28 : 31);
+    QCOMPARE(form->sheet().daysInMonth(), month == QStringLiteral("2") ? 28 : 31);
     QCOMPARE(grid->cells().text(0, 32),
              month == QStringLiteral("2") ? QString() : QStringLiteral("31"));
     QCOMPARE(control<QComboBox>(form, "ComboBox2")->currentText(), instrument);

@@ -35,7 +35,7 @@ void TestWayland::initTestCase() {
 // client area keeps the designed width where the area allows it.
 void TestWayland::windowInsideTheAvailableArea() {
     FormFixture fx;
-    fx.form = new TForm1(fx.dialogs);
+    fx.form = new TForm1(fx.dir.path(), fx.dialogs);
     fx.form->showAndStart();
     QVERIFY(QTest::qWaitForWindowExposed(fx.form));
     TForm1 *form = fx.form;

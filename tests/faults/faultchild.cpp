@@ -39,19 +39,16 @@ int main(int argc, char **argv) {
     // argv has them in the ANSI code page, which lacks many Czech letters.
     const QString directory = QCoreApplication::arguments().at(1);
     const QByteArray action = argv[2];
-    if (!QDir::setCurrent(directory))
-        return 2;
-
     auto dialogs = std::make_shared<ScriptedDialogs>();
     dialogs->answers = {true, true};
-    TForm1 form(dialogs);
+    TForm1 form(directory, dialogs);
     // Only the page's size is asked of the printer.
     form.setPrinter(PrinterService::pdfFile(QDir(directory).filePath(QStringLiteral("x.pdf"))));
     form.showAndStart();
 
     if (action == "save" || action == "reopen") {
         GridModel &grid = control<StringGrid>(form, "StringGrid1")->cells();
-        for (int day = 1; day <= form.daysInMonth(); ++day) {
+        for (int day = 1; day <= form.sheet().daysInMonth(); ++day) {
             for (int column = 1; column < GridModel::RemarkColumn; ++column)
                 grid.setText(column, day + 1, QString::number((day + column) % 10));
             grid.setText(GridModel::RemarkColumn, day + 1,
@@ -63,11 +60,12 @@ int main(int argc, char **argv) {
         if (action == "reopen") {
             std::printf("qt converter: %s\n",
                         QStringDecoder("windows-1250").isValid() ? "yes" : "none");
-            dialogs->files = {QDir(directory).filePath(protocolfile::fileName(form.header()))};
+            dialogs->files = {
+                QDir(directory).filePath(protocolfile::fileName(form.sheet().header()))};
             control<QPushButton>(form, "Oprava")->click();
-            for (const QString &value : form.header().values)
+            for (const QString &value : form.sheet().header().values)
                 std::printf("header: %s\n", value.toUtf8().constData());
-            for (int day = 1; day <= form.daysInMonth(); ++day)
+            for (int day = 1; day <= form.sheet().daysInMonth(); ++day)
                 std::printf("day %d: %s\n", day,
                             grid.text(GridModel::RemarkColumn, day + 1).toUtf8().constData());
         }

@@ -222,9 +222,9 @@ void TestFaultsRead::newestEntryAtStartUp() {
     FormFixture fx;
     QVERIFY(fx.startIn(dir.path()));
     QCOMPARE(fx.dialogs->shown, QStringList{});
-    QCOMPARE(fx.form->header().values, expected.values);
+    QCOMPARE(fx.form->sheet().header().values, expected.values);
     QCOMPARE(control<QLineEdit>(fx.form, "Edit1")->text().size(), expected.values[0].size());
-    QCOMPARE(fx.form->daysInMonth(), 31);
+    QCOMPARE(fx.form->sheet().daysInMonth(), 31);
     QCOMPARE(fx.cell(0, 32), QStringLiteral("31"));
     QCOMPARE(entries(dir.path()), entriesBefore);
     QCOMPARE(readBytes(older), olderBytes);
@@ -292,8 +292,8 @@ void TestFaultsRead::opravaOnAnyFile() {
 
     // Loaded: the protocol's own month, whatever follows its 37 lines.
     QCOMPARE(fx.dialogs->shown.size(), 1);
-    QCOMPARE(fx.form->header().values, april2023Header().values);
-    QCOMPARE(fx.form->daysInMonth(), 30);
+    QCOMPARE(fx.form->sheet().header().values, april2023Header().values);
+    QCOMPARE(fx.form->sheet().daysInMonth(), 30);
     QCOMPARE(fx.cell(16, 2).size(), 20);
     QCOMPARE(fx.cell(16, 5), QString());
     QCOMPARE(fx.cell(16, 34), QStringLiteral("N=26"));
@@ -340,8 +340,8 @@ void TestFaultsRead::opravaMonthAsTheConversionReadsIt() {
     QCOMPARE(fx.dialogs->shown.size(), 1);
     ProtocolHeader expected = february2019Header();
     expected[ProtocolHeader::Month] = QString::fromLatin1(month);
-    QCOMPARE(fx.form->header().values, expected.values);
-    QCOMPARE(fx.form->daysInMonth(), days);
+    QCOMPARE(fx.form->sheet().header().values, expected.values);
+    QCOMPARE(fx.form->sheet().daysInMonth(), days);
     QCOMPARE(fx.cell(0, days + 1), QString::number(days));
     QCOMPARE(fx.cell(0, days + 2), QString());
     QCOMPARE(fx.cell(5, 29), QStringLiteral("12"));
@@ -405,7 +405,7 @@ void TestFaultsRead::longValuesComeBackWhole() {
 
     // As long as their lines allow, both are saved and come back whole.
     const QStringList longLines =
-        protocolfile::lines(fx.form->header(), fx.form->headerLabels(), fx.cells());
+        protocolfile::lines(fx.form->sheet().header(), ProtocolSheet::labels(), fx.cells());
     station.chop(longLines[0].size() - MaxLineBytes);
     remark.chop(longLines[2].size() - MaxLineBytes);
     control<QLineEdit>(fx.form, "Edit1")->setText(station);

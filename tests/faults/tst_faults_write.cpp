@@ -69,7 +69,7 @@ void TestFaultsWrite::fileSizeLimitKeepsThePreviousFile_data() {
     const QString convert =
         QStringLiteral("error: Soubor „STAN.txt“ nelze zapsat: File too large.");
     const QString image =
-        QStringLiteral("error: Obrázek stránky nelze uložit do souboru „ OBR.bmp“.");
+        QStringLiteral("error: Obrázek stránky nelze uložit do souboru „%1/ OBR.bmp“.");
     const QString pdf =
         QStringLiteral("error: Soubor „%1/protokol.pdf“ nelze zapsat: File too large.");
     // Half-way, and in the last bytes, which a buffered writer holds until
@@ -135,8 +135,8 @@ void TestFaultsWrite::programDirectoryRemoved_data() {
                                  "zahájit.")};
     QTest::newRow("page image") << "Button5"
                                 << QStringList{QStringLiteral(
-                                       "error: Obrázek stránky nelze uložit do souboru „ "
-                                       "OBR.bmp“.")};
+                                       "error: Obrázek stránky nelze uložit do souboru "
+                                       "„%1/ OBR.bmp“.")};
     QTest::newRow("station list") << "Button3"
                                   << QStringList{QStringLiteral(
                                          "error: Soubor „stanice.txt“ nelze přečíst: …")};

@@ -351,14 +351,14 @@ void TestCupsPrint::cleanup() {
 
 // Three observation days of January 2023 and a header with Czech letters.
 void TestCupsPrint::fillProtocol() {
-    ProtocolHeader h = fx->form->header();
+    ProtocolHeader h = fx->form->sheet().header();
     h[ProtocolHeader::StationName] = QStringLiteral("Hvězdárna Ondřejov");
     h[ProtocolHeader::StationNumber] = QStringLiteral("042");
     h[ProtocolHeader::StationAddress] = QStringLiteral("Příčná 12, Třebíč");
     h[ProtocolHeader::Month] = QStringLiteral("1");
     h[ProtocolHeader::Year] = QStringLiteral("2023");
     h[ProtocolHeader::Observer1] = QStringLiteral("Jiří Čermák");
-    fx->form->setHeader(h);
+    fx->form->sheet().setHeader(h);
 
     GridModel &cells = fx->cells();
     // Days 1, 2 and 3 lie in rows 2, 3 and 4; column 1 is the hour.

@@ -76,7 +76,7 @@ private Q_SLOTS:
     void failedPdfWriteLeavesNoFile();
     void summationFailurePrintsNothing_data();
     void summationFailurePrintsNothing();
-    void pageImageInCurrentDirectory();
+    void pageImageInProtocolFolder();
     void pageImageWithoutPrinter();
     void stationListConverted();
     void stationListMissing();
@@ -230,7 +230,7 @@ void TestFormPrint::summationFailurePrintsNothing() {
     }
 }
 
-void TestFormPrint::pageImageInCurrentDirectory() {
+void TestFormPrint::pageImageInProtocolFolder() {
     FormFixture fx;
     QVERIFY(fx.start());
     fillThreeDays(fx.cells(), Remark);
@@ -256,18 +256,20 @@ void TestFormPrint::pageImageInCurrentDirectory() {
     QCOMPARE(control<StringGrid>(fx.form, "StringGrid1")->currentRow(), int(GridModel::SumRow));
     QCOMPARE(fx.cell(3, 34), QStringLiteral("6"));
 
-    // Once the current directory has moved (as the open dialog may do), the
-    // picture follows it; the protocol files stay where the program started.
+    // The process's current directory may move (as the open dialog may move
+    // it): the picture stays in the protocol folder, beside the protocols.
     QTemporaryDir other;
     QVERIFY(other.isValid());
     QVERIFY(QFile::remove(fx.path(QStringLiteral(" OBR.bmp"))));
+    const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(other.path()));
     control<QPushButton>(fx.form, "Button5")->click();
+    QVERIFY(QDir::setCurrent(before));
     QVERIFY(fx.dialogs->shown.isEmpty());
-    QCOMPARE(entries(other.path()), QStringList{QStringLiteral(" OBR.bmp")});
-    QCOMPARE(entries(fx.dir.path()), QStringList{});
+    QCOMPARE(entries(other.path()), QStringList{});
+    QCOMPARE(entries(fx.dir.path()), QStringList{QStringLiteral(" OBR.bmp")});
     QCOMPARE(fx.form->protocolFolder(), fx.dir.path());
-    QCOMPARE(QImage(other.filePath(QStringLiteral(" OBR.bmp"))).size(), page);
+    QCOMPARE(QImage(fx.path(QStringLiteral(" OBR.bmp"))).size(), page);
 }
 
 void TestFormPrint::pageImageWithoutPrinter() {

@@ -216,7 +216,7 @@ void TestAccessibility::gridHeaders() {
         control<QComboBox>(form, "ComboBox1")->setFocus();
         control<QComboBox>(form, "ComboBox1")->setCurrentIndex(month - 1);
         Q_EMIT control<QComboBox>(form, "ComboBox1")->activated(month - 1);
-        QCOMPARE(form->daysInMonth(), 30);
+        QCOMPARE(form->sheet().daysInMonth(), 30);
     }
     QAccessibleInterface *grid = accessible(control<StringGrid>(form, "StringGrid1"));
     QVERIFY(grid);

@@ -110,7 +110,7 @@ void TestGridClicks::percentageFollowsHeaderMonth() {
     control<QComboBox>(form, "ComboBox1")->setEditText(QStringLiteral("2"));
     control<QLineEdit>(form, "Edit5")->setText(QStringLiteral("2023"));
     control<StringGrid>(form, "StringGrid1")->setCurrentCell(2, 35);
-    QCOMPARE(form->daysInMonth(), 31);
+    QCOMPARE(form->sheet().daysInMonth(), 31);
     QCOMPARE(cell(16, 34), QStringLiteral("N=31"));
     QCOMPARE(cell(16, 35), QStringLiteral("110,7%"));
 }

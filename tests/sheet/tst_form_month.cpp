@@ -43,7 +43,7 @@ void TestMonth::monthChangeRenumbersDays() {
     QFETCH(int, days);
     control<QLineEdit>(form, "Edit5")->setText(year);
     chooseMonth(month);
-    QCOMPARE(form->daysInMonth(), days);
+    QCOMPARE(form->sheet().daysInMonth(), days);
     for (int day = 1; day <= 31; ++day)
         QCOMPARE(cell(0, day + 1), day <= days ? QString::number(day) : QString());
     QVERIFY(dialogs->shown.isEmpty());
@@ -53,13 +53,13 @@ void TestMonth::monthChangeKeepsDataAndMovesFocus() {
     fill(3, 32, QStringLiteral("5"));
     fill(16, 31, QStringLiteral("poznámka"));
     chooseMonth(4);
-    QCOMPARE(form->daysInMonth(), 30);
+    QCOMPARE(form->sheet().daysInMonth(), 30);
     QCOMPARE(cell(0, 32), QString());
     QCOMPARE(cell(3, 32), QStringLiteral("5"));
     QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit6"));
     chooseMonth(2);
     chooseMonth(1);
-    QCOMPARE(form->daysInMonth(), 31);
+    QCOMPARE(form->sheet().daysInMonth(), 31);
     for (int day = 29; day <= 31; ++day)
         QCOMPARE(cell(0, day + 1), QString::number(day));
     QCOMPARE(cell(16, 31), QStringLiteral("poznámka"));
@@ -104,7 +104,7 @@ void TestMonth::typedMonthCharacterIsAChange() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     // Each character is a change: the days follow the text at once.
     QCOMPARE(month->currentText(), typed);
-    QCOMPARE(form->daysInMonth(), days);
+    QCOMPARE(form->sheet().daysInMonth(), days);
     QCOMPARE(cell(0, days + 1), QString::number(days));
     QCOMPARE(cell(0, days + 2), QString());
     // The change pressed Tab once the text could be no other month, and the
@@ -126,7 +126,7 @@ void TestMonth::monthChangeWithBadYearChangesNothing() {
     chooseMonth(2);
     QCOMPARE(dialogs->shown,
              QStringList{QStringLiteral("error: '20x3' is not a valid integer value.")});
-    QCOMPARE(form->daysInMonth(), 31);
+    QCOMPARE(form->sheet().daysInMonth(), 31);
     for (int day = 1; day <= 31; ++day)
         QCOMPARE(cell(0, day + 1), QString::number(day));
     QCOMPARE(QApplication::focusWidget(), control<QComboBox>(form, "ComboBox1"));
@@ -154,14 +154,14 @@ void TestMonth::monthTextOutsideTheList() {
     chooseMonthAsIs(form);
     if (days > 0) {
         QVERIFY(dialogs->shown.isEmpty());
-        QCOMPARE(form->daysInMonth(), days);
+        QCOMPARE(form->sheet().daysInMonth(), days);
         QCOMPARE(cell(0, days + 1), QString::number(days));
     } else {
         QCOMPARE(
             dialogs->shown,
             QStringList{
                 QStringLiteral("error: Měsíc „%1“ není platný: zadejte číslo 1 až 12.").arg(text)});
-        QCOMPARE(form->daysInMonth(), 30);
+        QCOMPARE(form->sheet().daysInMonth(), 30);
         QCOMPARE(cell(0, 31), QStringLiteral("30"));
         QCOMPARE(cell(0, 32), QString());
     }
@@ -173,7 +173,7 @@ void TestMonth::programSetTextRunsNoHandler() {
     control<QComboBox>(form, "ComboBox1")->setCurrentIndex(1);
     control<QComboBox>(form, "ComboBox2")->setEditText(QStringLiteral("Reflektor - zrcadlový"));
     control<QComboBox>(form, "ComboBox2")->setCurrentIndex(0);
-    QCOMPARE(form->daysInMonth(), 31);
+    QCOMPARE(form->sheet().daysInMonth(), 31);
     QCOMPARE(cell(0, 32), QStringLiteral("31"));
     QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit1"));
 }
@@ -181,11 +181,11 @@ void TestMonth::programSetTextRunsNoHandler() {
 void TestMonth::yearAloneDoesNotRenumber() {
     control<QLineEdit>(form, "Edit5")->setText(QStringLiteral("2024"));
     chooseMonth(2);
-    QCOMPARE(form->daysInMonth(), 29);
+    QCOMPARE(form->sheet().daysInMonth(), 29);
     control<QLineEdit>(form, "Edit5")->setFocus();
     control<QLineEdit>(form, "Edit5")->selectAll();
     QTest::keyClicks(control<QLineEdit>(form, "Edit5"), QStringLiteral("2023"));
-    QCOMPARE(form->daysInMonth(), 29);
+    QCOMPARE(form->sheet().daysInMonth(), 29);
     QCOMPARE(cell(0, 30), QStringLiteral("29"));
 }
 

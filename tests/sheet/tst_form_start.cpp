@@ -94,7 +94,7 @@ void TestFormStart::controlsAtTheirPlaces() {
 void TestFormStart::startHeaderAndGrid() {
     QCOMPARE(form->windowTitle(), QStringLiteral("Protokol"));
     QCOMPARE(form->width(), 1115);
-    const ProtocolHeader h = form->header();
+    const ProtocolHeader h = form->sheet().header();
     QCOMPARE(h.values, startHeader().values);
     QCOMPARE(control<QComboBox>(form, "ComboBox1")->count(), 12);
     for (int i = 0; i < 12; ++i)
@@ -102,7 +102,7 @@ void TestFormStart::startHeaderAndGrid() {
     QCOMPARE(control<QComboBox>(form, "ComboBox2")->itemText(1),
              QStringLiteral("Reflektor - zrcadlový"));
     QCOMPARE(form->protocolFolder(), fx->dir.path());
-    QCOMPARE(form->daysInMonth(), 31);
+    QCOMPARE(form->sheet().daysInMonth(), 31);
 
     QCOMPARE(cell(0, 0), QStringLiteral("Den"));
     QCOMPARE(cell(15, 0), QStringLiteral("Č.Poz."));

@@ -316,7 +316,7 @@ void TestInput::wheelOverComboBoxDoesNotChangeIt() {
     wheel(control<QComboBox>(fx->form, "ComboBox2"), -120);
     QCOMPARE(control<QComboBox>(fx->form, "ComboBox1")->currentText(), QStringLiteral("1"));
     QCOMPARE(control<QComboBox>(fx->form, "ComboBox2")->currentText(), QStringLiteral("Refraktor"));
-    QCOMPARE(fx->form->daysInMonth(), 31);
+    QCOMPARE(fx->form->sheet().daysInMonth(), 31);
     QCOMPARE(formBar()->value(), 200);
 }
 

@@ -3,6 +3,7 @@
 // controls go for a screen, and how each grid cell is painted. These tables
 // need no form, so none is started for them.
 
+#include "protocol/gridmodel.h"
 #include "sheet/cellstyle.h"
 #include "sheet/formlayout.h"
 
@@ -123,7 +124,9 @@ void TestLayout::cellStyleRules() {
     QFETCH(int, days);
     QFETCH(QColor, fill);
     QFETCH(bool, raised);
-    const CellStyle s = cellStyle(column, row, focused, days);
+    GridModel grid;
+    grid.setDaysInMonth(days);
+    const CellStyle s = cellStyle(grid.index(row, column), focused);
     QCOMPARE(s.fill, fill);
     QCOMPARE(s.raised, raised);
 }

@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "common/scripteddialogs.h"
 #include "platform/error.h"
+#include "protocol/protocolsheet.h"
 #include "sheet/sheetsession.h"
 #include "storage/draft.h"
 
@@ -13,7 +14,6 @@
 #include <QTest>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -28,30 +28,6 @@ SheetContent sheetOf(const QString &station, const QString &remark) {
     sheet.rows[4][SheetContent::ColumnCount - 1] = remark;
     return sheet;
 }
-
-// The sheet a session looks after, as plain data: what it holds, the drafts'
-// sheets put back on it, and the further windows asked for.
-class FakeSheet : public SheetHost {
-public:
-    SheetContent sheet = sheetOf(QStringLiteral("000"), QString());
-    QList<SheetContent> shownDrafts;
-    struct Further {
-        int further;
-        std::unique_ptr<DraftStore> place;
-        Draft draft;
-    };
-    std::vector<Further> furtherWindows;
-
-    SheetContent currentContent() const override { return sheet; }
-    void showDraftSheet(const SheetContent &shown) override {
-        shownDrafts << shown;
-        sheet = shown;
-    }
-    void openFurtherDraft(int further, std::unique_ptr<DraftStore> place,
-                          const Draft &draft) override {
-        furtherWindows.push_back({further, std::move(place), draft});
-    }
-};
 
 // Waits until the file is there or gone; the draft is written on a thread of
 // its own, a little behind the change.
@@ -94,10 +70,10 @@ private:
     std::unique_ptr<QTemporaryDir> m_drafts;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<ScriptedDialogs> m_dialogsOwned;
-    std::unique_ptr<FakeSheet> m_sheetOwned;
+    std::unique_ptr<ProtocolSheet> m_sheet;
 
     std::unique_ptr<SheetSession> startSession() {
-        return std::make_unique<SheetSession>(*m_sheetOwned, *m_dialogsOwned, m_drafts->path(),
+        return std::make_unique<SheetSession>(*m_sheet, *m_dialogsOwned, m_drafts->path(),
                                               m_folder->path());
     }
 };
@@ -107,11 +83,12 @@ void TestSession::init() {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_drafts->isValid() && m_folder->isValid());
     m_dialogsOwned = std::make_unique<ScriptedDialogs>();
-    m_sheetOwned = std::make_unique<FakeSheet>();
+    m_sheet = std::make_unique<ProtocolSheet>();
+    m_sheet->setContent(sheetOf(QStringLiteral("000"), QString()));
 }
 
 void TestSession::cleanup() {
-    m_sheetOwned.reset();
+    m_sheet.reset();
     m_dialogsOwned.reset();
     m_drafts.reset();
     m_folder.reset();
@@ -133,15 +110,14 @@ void TestSession::untouchedSheetKeepsNoDraft() {
 void TestSession::changeIsFollowedByItsDraft() {
     auto session = startSession();
     const QString path = session->draftPath();
-    m_sheetOwned->sheet.rows[2][3] = QStringLiteral("42");
+    m_sheet->grid().setText(3, SheetContent::FirstRow + 2, QStringLiteral("42"));
     QVERIFY(session->hasUnsavedChanges());
-    // The timer, not the caller, writes it.
-    session->sheetChanged();
+    // The timer, not the caller, writes it: the sheet's change starts it.
     QVERIFY(waitForFile(path, true));
     QVERIFY(QTest::qWaitFor(
         [&] {
             try {
-                return parseDraft(readBytes(path)).sheet == m_sheetOwned->sheet;
+                return parseDraft(readBytes(path)).sheet == m_sheet->content();
             } catch (const ProtokolError &) {
                 return false;
             }
@@ -165,16 +141,13 @@ void TestSession::savedSheetRemovesTheDraft() {
     QFETCH(bool, saved);
     auto session = startSession();
     const QString path = session->draftPath();
-    const SheetContent original = m_sheetOwned->sheet;
-    m_sheetOwned->sheet.header.values[ProtocolHeader::StationAddress] = QStringLiteral("Ondřejov");
-    session->sheetChanged();
+    const SheetContent original = m_sheet->content();
+    m_sheet->setField(ProtocolHeader::StationAddress, QStringLiteral("Ondřejov"));
     QVERIFY(waitForFile(path, true));
-    if (saved) {
+    if (saved)
         session->markSaved();
-    } else {
-        m_sheetOwned->sheet = original;
-        session->sheetChanged();
-    }
+    else
+        m_sheet->setContent(original);
     QVERIFY(waitForFile(path, false));
     QVERIFY(!session->hasUnsavedChanges());
     QVERIFY(m_dialogsOwned->shown.isEmpty());
@@ -195,14 +168,14 @@ void TestSession::offeredDraft() {
                                       sheetOf(QStringLiteral("222"), QStringLiteral("druhý"))};
     for (int i = 0; i < answers.size(); ++i)
         leaveDraftBehind(m_drafts->path(), m_folder->path(), i + 1, left[i]);
-    const SheetContent untouched = m_sheetOwned->sheet;
+    const SheetContent untouched = m_sheet->content();
     m_dialogsOwned->answers = answers;
     auto session = startSession();
     // The window's own place is none of those the drafts fill.
     for (int i = 0; i < answers.size(); ++i)
         QVERIFY(session->draftPath() !=
                 DraftStore(m_drafts->path(), m_folder->path(), i + 1).path());
-    session->offerDrafts();
+    const OfferedDrafts taken = session->offerDrafts();
 
     QCOMPARE(m_dialogsOwned->shown.size(), answers.size());
     QCOMPARE(m_dialogsOwned->unscriptedQuestions, 0);
@@ -225,18 +198,19 @@ void TestSession::offeredDraft() {
             QCOMPARE(session->draftPath(), place);
         }
     }
-    QCOMPARE(m_sheetOwned->shownDrafts.size(), takenHere ? 1 : 0);
+    QCOMPARE(taken.here.has_value(), takenHere);
+    // The session only reads the sheet; the form puts the draft on it.
+    QVERIFY(m_sheet->content() == untouched);
     if (takenHere) {
-        QVERIFY(m_sheetOwned->shownDrafts.first() == left[answers.indexOf(true)]);
+        QVERIFY(*taken.here == left[answers.indexOf(true)]);
+        m_sheet->setContent(*taken.here);
         QVERIFY(session->hasUnsavedChanges());
     } else {
-        QVERIFY(m_sheetOwned->sheet == untouched);
         QVERIFY(!session->hasUnsavedChanges());
     }
-    QCOMPARE(int(m_sheetOwned->furtherWindows.size()), toWindows.size());
+    QCOMPARE(int(taken.further.size()), toWindows.size());
     for (int i = 0; i < toWindows.size(); ++i) {
-        const FakeSheet::Further &window = m_sheetOwned->furtherWindows[std::size_t(i)];
-        QCOMPARE(window.further, i + 1);
+        const TakenDraft &window = taken.further[std::size_t(i)];
         QVERIFY(window.draft.sheet == toWindows[i]);
         QVERIFY(window.place);
         QVERIFY(QFile::exists(window.place->path()));
@@ -249,13 +223,14 @@ void TestSession::takenDraftKeepsItsPlace() {
     m_dialogsOwned->answers = {true};
     auto session = startSession();
     const QString own = session->draftPath();
-    session->offerDrafts();
+    const OfferedDrafts taken = session->offerDrafts();
+    QVERIFY(taken.here);
+    m_sheet->setContent(*taken.here);
     const QString place = DraftStore(m_drafts->path(), m_folder->path(), 1).path();
     QCOMPARE(session->draftPath(), place);
     // Typing on goes into the draft's place, not into the one claimed at
     // start, so that the sheet is never without a draft.
-    m_sheetOwned->sheet.rows[7][5] = QStringLiteral("9");
-    session->sheetChanged();
+    m_sheet->grid().setText(5, SheetContent::FirstRow + 7, QStringLiteral("9"));
     QVERIFY(QTest::qWaitFor([&] { return readBytes(place).contains(QByteArrayLiteral("\"9\"")); },
                             10000));
     QVERIFY(!QFile::exists(own));
@@ -270,7 +245,7 @@ void TestSession::damagedDraftIsSetAside() {
     const QString place = DraftStore(m_drafts->path(), m_folder->path(), 1).path();
     QVERIFY(writeBytes(place, "{\"format\": "));
     auto session = startSession();
-    session->offerDrafts();
+    const OfferedDrafts taken = session->offerDrafts();
     QCOMPARE(m_dialogsOwned->shown.size(), 1);
     const QString shown = m_dialogsOwned->shown.first();
     QVERIFY2(shown.startsWith(QStringLiteral("message: Neuložený protokol z minula nelze obnovit, "
@@ -278,14 +253,15 @@ void TestSession::damagedDraftIsSetAside() {
              qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral(". Byla odložena jako „")), qPrintable(shown));
     QVERIFY(!QFile::exists(place));
-    QVERIFY(m_sheetOwned->shownDrafts.isEmpty());
+    QVERIFY(!taken.here);
+    QVERIFY(taken.further.empty());
     QCOMPARE(m_dialogsOwned->unscriptedQuestions, 0);
 }
 
 void TestSession::failureIsToldOnce() {
     QVERIFY(writeBytes(m_drafts->filePath(QStringLiteral("soubor")), "x"));
     const QString blocked = m_drafts->filePath(QStringLiteral("soubor/koncepty"));
-    SheetSession session(*m_sheetOwned, *m_dialogsOwned, blocked, m_folder->path());
+    SheetSession session(*m_sheet, *m_dialogsOwned, blocked, m_folder->path());
     QVERIFY(session.draftPath().isEmpty());
     // Nothing is said before the window is shown.
     QVERIFY(m_dialogsOwned->shown.isEmpty());
@@ -297,8 +273,7 @@ void TestSession::failureIsToldOnce() {
     QVERIFY(m_dialogsOwned->shown.first().contains(QStringLiteral("nelze vytvořit")));
     // Each later attempt fails alike, and says nothing more.
     for (int change = 0; change < 3; ++change) {
-        m_sheetOwned->sheet.rows[change][4] = QString::number(change);
-        session.sheetChanged();
+        m_sheet->grid().setText(4, SheetContent::FirstRow + change, QString::number(change));
         session.keepDraft();
     }
     QCOMPARE(m_dialogsOwned->shown.size(), 1);

@@ -60,7 +60,7 @@ void TestUnsaved::untouchedSheetClosesAtOnce() {
         fx->dialogs->choices = {Dialogs::Choice::No};
         fx->dialogs->files = {fx->path(QStringLiteral("jiny.csv"))};
         control<QPushButton>(form, "Oprava")->click();
-        QCOMPARE(form.header()[ProtocolHeader::StationNumber], QStringLiteral("005"));
+        QCOMPARE(form.sheet().header()[ProtocolHeader::StationNumber], QStringLiteral("005"));
     } else if (before == QStringLiteral("undo")) {
         typeIntoField(control<QLineEdit>(form, "Edit3"), QStringLiteral("x"));
         QTest::keyClick(control<QLineEdit>(form, "Edit3"), Qt::Key_Backspace);
@@ -249,14 +249,14 @@ void TestUnsaved::opravaOverUnsavedChanges() {
     if (saved)
         QVERIFY(readBytes(fx->path(SavedName)).contains("obla\xe8no")); // Windows-1250
     if (reopened) {
-        QCOMPARE(form.header()[ProtocolHeader::StationNumber], QStringLiteral("005"));
+        QCOMPARE(form.sheet().header()[ProtocolHeader::StationNumber], QStringLiteral("005"));
         QVERIFY(!form.hasUnsavedChanges());
         // The draft goes once the other protocol is on the sheet.
         QVERIFY(!QFile::exists(draftFileOf(folder)));
         return;
     }
     // The unsaved sheet and its draft stay as they were.
-    QCOMPARE(form.header()[ProtocolHeader::StationNumber], QStringLiteral("000"));
+    QCOMPARE(form.sheet().header()[ProtocolHeader::StationNumber], QStringLiteral("000"));
     QCOMPARE(fx->cell(1, 3), QStringLiteral("8"));
     QCOMPARE(fx->cell(16, 4), QStringLiteral("oblačno"));
     QVERIFY(form.hasUnsavedChanges());

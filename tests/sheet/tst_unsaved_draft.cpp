@@ -34,7 +34,7 @@ void TestDraft::draftFollowsTheChanges() {
     // The draft holds the sheet as typed.
     const Draft draft = parseDraft(readBytes(draftFileOf(folder)));
     QCOMPARE(draft.sheet.rows[5 - SheetContent::FirstRow][16], QStringLiteral("oblačno; vítr"));
-    QCOMPARE(draft.sheet.header, form.header());
+    QCOMPARE(draft.sheet.header, form.sheet().header());
     QCOMPARE(QFileInfo(draft.folder).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
 
     // Taking the change back takes the draft away too.

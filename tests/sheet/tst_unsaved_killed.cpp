@@ -23,8 +23,8 @@ namespace {
 // shown and active.
 TForm1 *childForm() {
     QApplication::setApplicationName(QStringLiteral("Protokol"));
-    QDir::setCurrent(QCoreApplication::arguments().at(2));
-    auto *form = new TForm1(std::make_shared<ScriptedDialogs>());
+    auto *form =
+        new TForm1(QCoreApplication::arguments().at(2), std::make_shared<ScriptedDialogs>());
     form->showAndStart();
     form->activateWindow();
     return QTest::qWaitForWindowActive(form) ? form : nullptr;

@@ -271,8 +271,8 @@ void TestPicker::choiceFillsAndCloses() {
     clickItem(item);
     QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), label);
     QCOMPARE(control<QLineEdit>(form, "Edit2")->text(), code);
-    QCOMPARE(form->header()[ProtocolHeader::StationName], label);
-    QCOMPARE(form->header()[ProtocolHeader::StationNumber], code);
+    QCOMPARE(form->sheet().header()[ProtocolHeader::StationName], label);
+    QCOMPARE(form->sheet().header()[ProtocolHeader::StationNumber], code);
     QCOMPARE(control<StationListBox>(form, "ListBox1")->item(item)->text(),
              code + QStringLiteral("  ") + label);
     verifyClosed();

@@ -124,7 +124,7 @@ inline QString observation(int column, int day) {
 }
 
 inline void fillCzechMonth(FormFixture &fx) {
-    fx.form->setHeader(czechHeader());
+    fx.form->sheet().setHeader(czechHeader());
     // The month is set the way the user changes it, so the day rows follow.
     control<QComboBox>(fx.form, "ComboBox1")->setFocus();
     chooseMonthAsIs(fx.form);

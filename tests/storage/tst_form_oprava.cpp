@@ -81,7 +81,7 @@ void TestFormOprava::roundTrip() {
     QVERIFY(QDir().mkpath(protocols));
     QVERIFY(first.startIn(protocols));
     fillCzechMonth(first);
-    QCOMPARE(first.form->daysInMonth(), 30);
+    QCOMPARE(first.form->sheet().daysInMonth(), 30);
     first.dialogs->answers = {true};
     control<QPushButton>(first.form, "Button1")->click();
     QCOMPARE(first.dialogs->shown, QStringList{SaveQuestion});
@@ -90,12 +90,12 @@ void TestFormOprava::roundTrip() {
 
     FormFixture fresh;
     QVERIFY(fresh.start());
-    QCOMPARE(fresh.form->header().values, startHeader().values);
+    QCOMPARE(fresh.form->sheet().header().values, startHeader().values);
     fresh.dialogs->files = {saved};
     control<QPushButton>(fresh.form, "Oprava")->click();
     QCOMPARE(fresh.dialogs->shown, QStringList{openDialog(*fresh.form)});
-    QCOMPARE(fresh.form->header().values, czechHeader().values);
-    QCOMPARE(fresh.form->daysInMonth(), 30);
+    QCOMPARE(fresh.form->sheet().header().values, czechHeader().values);
+    QCOMPARE(fresh.form->sheet().daysInMonth(), 30);
     for (int row = 0; row < GridModel::RowCount; ++row) {
         for (int column = 0; column < GridModel::ColumnCount; ++column)
             QCOMPARE(fresh.cell(column, row), first.cell(column, row));
@@ -160,7 +160,7 @@ void TestFormOprava::opravaMonthLength() {
     fx.dialogs->choices = {Dialogs::Choice::No};
     control<QPushButton>(fx.form, "Oprava")->click();
     QCOMPARE(fx.dialogs->shown, (QStringList{ReopenQuestion, openDialog(*fx.form)}));
-    QCOMPARE(fx.form->daysInMonth(), days);
+    QCOMPARE(fx.form->sheet().daysInMonth(), days);
     QCOMPARE(control<QComboBox>(fx.form, "ComboBox1")->currentText(), QStringLiteral("2"));
     for (int day = 1; day <= 31; ++day) {
         const bool inMonth = day <= days;
@@ -194,13 +194,13 @@ void TestFormOprava::semicolonInOldStationName() {
     ProtocolHeader expected = startHeader();
     expected[ProtocolHeader::Month] = QStringLiteral("3");
     expected[ProtocolHeader::StationName] = QStringLiteral("AB;");
-    QCOMPARE(fx.form->header().values, expected.values);
+    QCOMPARE(fx.form->sheet().header().values, expected.values);
 
     fx.dialogs->files = {fx.path(QStringLiteral("201803_000.csv"))};
     control<QPushButton>(fx.form, "Oprava")->click();
     QCOMPARE(fx.dialogs->shown, QStringList{openDialog(*fx.form)});
     expected[ProtocolHeader::StationName] = QStringLiteral("A");
-    QCOMPARE(fx.form->header().values, expected.values);
+    QCOMPARE(fx.form->sheet().header().values, expected.values);
 }
 
 void TestFormOprava::utf8ProtocolReadAndSavedInWindows1250_data() {
@@ -244,7 +244,7 @@ void TestFormOprava::utf8ProtocolReadAndSavedInWindows1250() {
     FormFixture fx;
     QVERIFY(writeBytes(fx.path(name), utf8));
     QVERIFY(fx.start());
-    QCOMPARE(fx.form->header().values, header.values);
+    QCOMPARE(fx.form->sheet().header().values, header.values);
     QCOMPARE(fx.dialogs->shown, QStringList());
 
     fx.dialogs->files = {fx.path(name)};
@@ -254,7 +254,7 @@ void TestFormOprava::utf8ProtocolReadAndSavedInWindows1250() {
                           QStringLiteral("information: Soubor byl uložen v kódování UTF-8, písmena "
                                          "jsou načtena správně; Uložit jej zapíše ve "
                                          "Windows-1250.")}));
-    QCOMPARE(fx.form->header().values, header.values);
+    QCOMPARE(fx.form->sheet().header().values, header.values);
     QCOMPARE(fx.cell(16, 4), remark);
     QCOMPARE(fx.cell(3, 34), QStringLiteral("6"));
     QCOMPARE(fx.cell(16, 34), QStringLiteral("N=3"));

@@ -116,7 +116,7 @@ void TestFormOpravaRefused::opravaLineBound() {
     }
     // Taken whole: the header's box holds the value as the file has it.
     QCOMPARE(fx.dialogs->shown, QStringList{openDialog(*fx.form)});
-    QCOMPARE(fx.form->daysInMonth(), 31);
+    QCOMPARE(fx.form->sheet().daysInMonth(), 31);
     QCOMPARE(control<QLineEdit>(fx.form, "Edit1")->text(),
              line == 1 ? QString::fromLatin1(text) : QString());
     QCOMPARE(fx.cell(16, 4), line == 5 ? QString::fromLatin1(text) : QString());

@@ -115,9 +115,9 @@ void TestFormSave::otherMonthOrStationIsAnotherFile() {
     fx.dialogs->answers = {true};
     control<QPushButton>(fx.form, "Button1")->click();
 
-    ProtocolHeader header = fx.form->header();
+    ProtocolHeader header = fx.form->sheet().header();
     header.values[field] = value;
-    fx.form->setHeader(header);
+    fx.form->sheet().setHeader(header);
     fx.dialogs->shown.clear();
     fx.dialogs->answers = {true};
     control<QPushButton>(fx.form, "Button1")->click();
@@ -377,9 +377,9 @@ void TestFormSave::valueTheFileCannotHoldRefused() {
     QVERIFY(fx.start());
     fillThreeDays(fx.cells());
     if (field >= 0) {
-        ProtocolHeader header = fx.form->header();
+        ProtocolHeader header = fx.form->sheet().header();
         header.values[field] = value;
-        fx.form->setHeader(header);
+        fx.form->sheet().setHeader(header);
     } else {
         fx.cells().setText(column, row, value);
     }

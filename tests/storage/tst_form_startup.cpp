@@ -172,10 +172,10 @@ void TestFormStartup::startUpRestoresNewestHeader() {
     QVERIFY(fx.start());
 
     const ProtocolHeader expected = chosen.isEmpty() ? startHeader() : startUpHeader(chosen, month);
-    QCOMPARE(fx.form->header().values, expected.values);
+    QCOMPARE(fx.form->sheet().header().values, expected.values);
     QVERIFY(fx.dialogs->shown.isEmpty());
     // Only the header comes back: the days stay those of a 31-day month.
-    QCOMPARE(fx.form->daysInMonth(), 31);
+    QCOMPARE(fx.form->sheet().daysInMonth(), 31);
     for (int day = 1; day <= 31; ++day)
         QCOMPARE(fx.cell(0, day + 1), QString::number(day));
     QCOMPARE(cellColour(*fx.form, 5, 30), QColor(Qt::white));
@@ -191,7 +191,7 @@ void TestFormStartup::startUpShortFile() {
     ProtocolHeader expected = startUpHeader(QStringLiteral("kratky.csv"), 6);
     for (int field = ProtocolHeader::Method; field < ProtocolHeader::FieldCount; ++field)
         expected.values[field].clear();
-    QCOMPARE(fx.form->header().values, expected.values);
+    QCOMPARE(fx.form->sheet().header().values, expected.values);
     QCOMPARE(control<QLineEdit>(fx.form, "Edit8")->text(), QStringLiteral("25"));
     QVERIFY(fx.dialogs->shown.isEmpty());
 }
@@ -207,12 +207,11 @@ void TestFormStartup::startedInHomeKeepsProtocolsInDocuments() {
     const ProtocolFolder folder = chooseProtocolFolder(QString());
     const QString protocols = home.filePath(QStringLiteral("Documents/Protokol"));
     QCOMPARE(folder.path, protocols);
-    QVERIFY(QDir::setCurrent(folder.path));
     auto dialogs = std::make_shared<ScriptedDialogs>();
-    const std::unique_ptr<TForm1> form = std::make_unique<TForm1>(dialogs);
+    const std::unique_ptr<TForm1> form = std::make_unique<TForm1>(folder.path, dialogs);
     form->showAndStart();
     QCOMPARE(form->protocolFolder(), protocols);
-    QCOMPARE(form->header().values, startHeader().values);
+    QCOMPARE(form->sheet().header().values, startHeader().values);
     // Saving, and the start folder of "Oprava", are the protocol folder.
     dialogs->answers = {true};
     control<QPushButton>(form, "Button1")->click();
