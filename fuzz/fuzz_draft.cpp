@@ -6,7 +6,7 @@
 #include "fuzzcheck.h"
 
 #include "platform/error.h"
-#include "storage/draft.h"
+#include "storage/draftformat.h"
 
 #include <cstdint>
 

@@ -13,6 +13,8 @@
 #include "storage/protocoltext.h"
 
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
@@ -29,6 +31,9 @@
 #endif
 
 namespace {
+
+// "--csv -" writes the table to standard output.
+const QString StandardOutput = QStringLiteral("-");
 
 const char *const HelpText =
     "Použití: protokol [SLOŽKA]\n"
@@ -111,7 +116,7 @@ std::optional<QString> outputRefusal(const QString &output) {
 int writeOverview(const QString &folder, const QString &output,
                   const std::optional<QString> &seriesFile) {
     // Refused before the folder is read: the one line says all.
-    if (output != QStringLiteral("-")) {
+    if (output != StandardOutput) {
         if (const std::optional<QString> refusal = outputRefusal(output)) {
             print(QStringLiteral("protokol: %1\n").arg(*refusal));
             return EXIT_FAILURE;
@@ -139,7 +144,7 @@ int writeOverview(const QString &folder, const QString &output,
         print(
             QStringLiteral("protokol: vynechán soubor „%1“: %2\n").arg(file.fileName, file.reason));
     }
-    if (output == QStringLiteral("-"))
+    if (output == StandardOutput)
         return printResult(console::writeUtf8(console::Stream::Output, overviewCsv(overview)),
                            QStringLiteral("tabulku"));
     try {
@@ -175,73 +180,137 @@ void nameTheApplication() {
     QCoreApplication::setApplicationVersion(QStringLiteral(PROTOKOL_VERSION));
 }
 
+// An option that takes a value, and the words that say it was not given
+// one. The options have no descriptions: the help is HelpText, not Qt's.
+struct ValueOption {
+    QCommandLineOption option;
+    QString missing;
+    // "-", standard output, is a value of this option.
+    bool takesStandardOutput = false;
+};
+
+// What a command line without a fault asks for.
+struct CommandLine {
+    QString namedFolder;
+    std::optional<QString> overviewFolder;
+    std::optional<QString> csvOutput;
+    std::optional<QString> seriesFile;
+};
+
+// An option's value never begins with "-" (a folder of such a name is
+// "./-x"), whether it follows the option or comes after "=": "--prehled
+// --csv x" is a folder forgotten, not a folder named "--csv". Only "-"
+// itself, standard output, is one where the option takes it.
+bool isValue(const QString &value, const ValueOption &option) {
+    return !value.isEmpty() &&
+           (!value.startsWith(u'-') || (option.takesStandardOutput && value == StandardOutput));
+}
+
+std::optional<QString> valueOf(const QCommandLineParser &parser, const ValueOption &option) {
+    if (!parser.isSet(option.option))
+        return std::nullopt;
+    return parser.value(option.option);
+}
+
+// Reads the arguments through QCommandLineParser and answers --help and
+// --version. Returns the exit code when the run ends there (an answer, or
+// the line that says what is wrong), or else what the arguments ask for.
+std::variant<int, CommandLine> readCommandLine(const QStringList &arguments) {
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const ValueOption overview{{QStringLiteral("prehled"), QString(), QStringLiteral("SLOŽKA")},
+                               QStringLiteral("za „--prehled“ chybí složka")};
+    const ValueOption csv{{QStringLiteral("csv"), QString(), QStringLiteral("VÝSTUP")},
+                          QStringLiteral("za „--csv“ chybí výstupní soubor"),
+                          true};
+    const ValueOption series{{QStringLiteral("silso"), QString(), QStringLiteral("SOUBOR")},
+                             QStringLiteral("za „--silso“ chybí soubor")};
+    QCommandLineParser parser;
+    parser.addOptions({help, version, overview.option, csv.option, series.option});
+
+    // Qt reads a whole line at once and tells neither which argument is
+    // wrong nor what came first. So the line is read up to each argument in
+    // turn, as the user wrote it: nothing was wrong before the argument just
+    // added, so whatever is wrong now is that argument, named as it was
+    // written; and --help or --version is answered only when no fault comes
+    // before it. "--" ends the options, as Qt has it.
+    QStringList readSoFar{QString()}; // the program's name, which the parser passes over
+    parser.parse(readSoFar);
+    const ValueOption *awaited = nullptr; // its value is the next argument
+    qsizetype foldersRead = 0;
+    QString namedFolder;
+    for (const QString &argument : arguments) {
+        readSoFar << argument;
+        const bool parsed = parser.parse(readSoFar);
+        awaited = nullptr;
+        for (const ValueOption *option : {&overview, &csv, &series}) {
+            const qsizetype given = parser.optionNames().count(option->option.names().constFirst());
+            const QStringList values = parser.values(option->option);
+            if (given > 1)
+                return unknownArgument(argument);
+            if (given > values.size())
+                awaited = option;
+            else if (!values.isEmpty() && !isValue(values.constFirst(), *option))
+                return usageError(option->missing);
+        }
+        // An unknown option, or a value given to --help or --version.
+        if (!parsed && !awaited)
+            return unknownArgument(argument);
+        if (parser.positionalArguments().size() > foldersRead) {
+            ++foldersRead;
+            // A second folder has no place, and "-", which stands for
+            // standard output, is no folder ("./-" is one).
+            if (!namedFolder.isEmpty() || argument == StandardOutput)
+                return unknownArgument(argument);
+            namedFolder = argument;
+        }
+        for (const QString &name : parser.optionNames()) {
+            if (help.names().contains(name))
+                return printResult(
+                    console::writeText(console::Stream::Output, QString::fromUtf8(HelpText)),
+                    QStringLiteral("nápovědu"));
+            if (version.names().contains(name)) {
+                const QString text = QStringLiteral("%1 %2\n").arg(
+                    QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
+                return printResult(console::writeText(console::Stream::Output, text),
+                                   QStringLiteral("verzi"));
+            }
+        }
+    }
+    if (awaited)
+        return usageError(awaited->missing);
+    return CommandLine{namedFolder, valueOf(parser, overview), valueOf(parser, csv),
+                       valueOf(parser, series)};
+}
+
 // Reads the command line and carries out what needs no window: the help, the
 // version, the overview's table, or the line that says what is wrong with
 // the command line. Returns the exit code then, or else the folder the form
 // is to start in (empty when none is named).
 std::variant<int, QString> runCommandLine(const QStringList &arguments) {
-    QString namedFolder;
-    std::optional<QString> overviewFolder;
-    std::optional<QString> csvOutput;
-    std::optional<QString> seriesFile;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (argument == QStringLiteral("-h") || argument == QStringLiteral("--help"))
-            return printResult(
-                console::writeText(console::Stream::Output, QString::fromUtf8(HelpText)),
-                QStringLiteral("nápovědu"));
-        if (argument == QStringLiteral("-v") || argument == QStringLiteral("--version")) {
-            const QString version = QStringLiteral("%1 %2\n").arg(
-                QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
-            return printResult(console::writeText(console::Stream::Output, version),
-                               QStringLiteral("verzi"));
-        }
-        const bool isOverview = argument == QStringLiteral("--prehled");
-        const bool isCsv = argument == QStringLiteral("--csv");
-        const bool isSeries = argument == QStringLiteral("--silso");
-        if (isOverview || isCsv || isSeries) {
-            std::optional<QString> &value =
-                isOverview ? overviewFolder : (isCsv ? csvOutput : seriesFile);
-            if (value)
-                return unknownArgument(argument);
-            // An option's value never begins with "-" (a folder of such a
-            // name is "./-x"): "--prehled --csv x" is a folder forgotten, not
-            // a folder named "--csv". Only "-" itself, standard output, is
-            // one.
-            const bool given = i + 1 < arguments.size() && !arguments[i + 1].isEmpty() &&
-                               (!arguments[i + 1].startsWith(u'-') ||
-                                (isCsv && arguments[i + 1] == QStringLiteral("-")));
-            if (!given) {
-                return usageError(isOverview ? QStringLiteral("za „--prehled“ chybí složka")
-                                  : isCsv ? QStringLiteral("za „--csv“ chybí výstupní soubor")
-                                          : QStringLiteral("za „--silso“ chybí soubor"));
-            }
-            value = arguments[++i];
-            continue;
-        }
-        if (argument.startsWith(u'-') || !namedFolder.isEmpty())
-            return unknownArgument(argument);
-        namedFolder = argument;
-    }
-    if (overviewFolder || csvOutput || seriesFile) {
-        if (seriesFile && !overviewFolder)
+    const std::variant<int, CommandLine> read = readCommandLine(arguments);
+    if (const int *exitCode = std::get_if<int>(&read))
+        return *exitCode;
+    const CommandLine &line = std::get<CommandLine>(read);
+    if (line.overviewFolder || line.csvOutput || line.seriesFile) {
+        if (line.seriesFile && !line.overviewFolder)
             return usageError(QStringLiteral("„--silso“ patří jen k „--prehled SLOŽKA“"));
-        if (!csvOutput)
+        if (!line.csvOutput)
             return usageError(QStringLiteral("k „--prehled“ patří „--csv VÝSTUP“"));
-        if (!overviewFolder)
+        if (!line.overviewFolder)
             return usageError(QStringLiteral("„--csv“ patří jen k „--prehled SLOŽKA“"));
         // The overview names its folder itself; the form's folder has no
         // place beside it.
-        if (!namedFolder.isEmpty())
-            return unknownArgument(namedFolder);
-        return writeOverview(*overviewFolder, *csvOutput, seriesFile);
+        if (!line.namedFolder.isEmpty())
+            return unknownArgument(line.namedFolder);
+        return writeOverview(*line.overviewFolder, *line.csvOutput, line.seriesFile);
     }
     if (!hasDisplay()) {
         print(QStringLiteral("protokol: není k dispozici grafické prostředí (proměnné "
                              "DISPLAY ani WAYLAND_DISPLAY nejsou nastaveny).\n"));
         return EXIT_FAILURE;
     }
-    return namedFolder;
+    return line.namedFolder;
 }
 
 } // namespace

@@ -13,6 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// Where Qt would abort for want of a display, on Linux.
+const QString NoDisplay = QStringLiteral("protokol: není k dispozici grafické prostředí (proměnné "
+                                         "DISPLAY ani WAYLAND_DISPLAY nejsou nastaveny).\n");
+
+} // namespace
+
 // The program's options, answered before any window is made: run as a user
 // runs it, without a display.
 class TestCommandLine : public QObject {
@@ -95,10 +103,88 @@ void TestCommandLine::answersWithoutDisplay_data() {
                        QStringLiteral("--csv"), QStringLiteral("c")}
         << 2 << QString() << usage("neznámý argument „a“");
     // Where Qt would abort, one line says why.
-    QTest::newRow("no display") << QStringList() << 1 << QString()
-                                << QStringLiteral("protokol: není k dispozici grafické prostředí "
-                                                  "(proměnné DISPLAY ani WAYLAND_DISPLAY nejsou "
-                                                  "nastaveny).\n");
+    QTest::newRow("no display") << QStringList() << 1 << QString() << NoDisplay;
+
+    // The arguments are taken in the order they were written: --help and
+    // --version answer only when no fault comes before them, and of two
+    // faults the first is told, naming its argument as it was written.
+    const QString prehled = QStringLiteral("--prehled");
+    const QString csv = QStringLiteral("--csv");
+    QTest::newRow("--help before a fault")
+        << QStringList{QStringLiteral("--help"), QStringLiteral("--tisk")} << 0 << help
+        << QString();
+    QTest::newRow("a fault before --help")
+        << QStringList{QStringLiteral("--tisk"), QStringLiteral("--help")} << 2 << QString()
+        << usage("neznámý argument „--tisk“");
+    QTest::newRow("--version before --help")
+        << QStringList{QStringLiteral("-v"), QStringLiteral("-h")} << 0
+        << QStringLiteral("Protokol " PROTOKOL_VERSION) << QString();
+    QTest::newRow("--help before a folder missing at the end")
+        << QStringList{QStringLiteral("--help"), prehled} << 0 << help << QString();
+    QTest::newRow("--help where the folder was forgotten")
+        << QStringList{prehled, QStringLiteral("--help")} << 2 << QString()
+        << usage("za „--prehled“ chybí složka");
+    QTest::newRow("--help after a folder forgotten")
+        << QStringList{prehled, csv, QStringLiteral("x"), QStringLiteral("-h")} << 2 << QString()
+        << usage("za „--prehled“ chybí složka");
+    QTest::newRow("a second folder before an unknown option")
+        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("--tisk")} << 2
+        << QString() << usage("neznámý argument „b“");
+    QTest::newRow("an unknown option before a second folder")
+        << QStringList{QStringLiteral("--tisk"), QStringLiteral("a"), QStringLiteral("b")} << 2
+        << QString() << usage("neznámý argument „--tisk“");
+    QTest::newRow("an unknown option with a value")
+        << QStringList{QStringLiteral("--tisk=3")} << 2 << QString()
+        << usage("neznámý argument „--tisk=3“");
+    QTest::newRow("--help with a value") << QStringList{QStringLiteral("--help=ano")} << 2
+                                         << QString() << usage("neznámý argument „--help=ano“");
+    QTest::newRow("a word after one dash")
+        << QStringList{QStringLiteral("-prehled"), QStringLiteral("a"), csv, QStringLiteral("c")}
+        << 2 << QString() << usage("neznámý argument „-prehled“");
+    QTest::newRow("-h among unknown letters")
+        << QStringList{QStringLiteral("-hx")} << 2 << QString() << usage("neznámý argument „-hx“");
+    QTest::newRow("\"-\" for the folder")
+        << QStringList{QStringLiteral("-")} << 2 << QString() << usage("neznámý argument „-“");
+    QTest::newRow("an empty folder after --prehled")
+        << QStringList{prehled, QString(), csv, QStringLiteral("c")} << 2 << QString()
+        << usage("za „--prehled“ chybí složka");
+    // What Qt's parser adds, decided here: short options written together
+    // answer as when written apart; a value may follow its option after "=",
+    // under the same rules; "--" ends the options, so that a folder may
+    // begin with "-" (but not be "-").
+    QTest::newRow("-hv") << QStringList{QStringLiteral("-hv")} << 0 << help << QString();
+    QTest::newRow("-vh") << QStringList{QStringLiteral("-vh")} << 0
+                         << QStringLiteral("Protokol " PROTOKOL_VERSION) << QString();
+    QTest::newRow("--prehled= without a folder")
+        << QStringList{QStringLiteral("--prehled="), csv, QStringLiteral("c")} << 2 << QString()
+        << usage("za „--prehled“ chybí složka");
+    QTest::newRow("--csv= followed by an option")
+        << QStringList{QStringLiteral("--prehled=a"), QStringLiteral("--csv=-x")} << 2 << QString()
+        << usage("za „--csv“ chybí výstupní soubor");
+    QTest::newRow("--prehled= twice")
+        << QStringList{QStringLiteral("--prehled=a"), QStringLiteral("--prehled=b"), csv,
+                       QStringLiteral("c")}
+        << 2 << QString() << usage("neznámý argument „--prehled=b“");
+    QTest::newRow("--silso= without --prehled")
+        << QStringList{QStringLiteral("--silso=s"), QStringLiteral("--csv=c")} << 2 << QString()
+        << usage("„--silso“ patří jen k „--prehled SLOŽKA“");
+    QTest::newRow("a folder after --")
+        << QStringList{QStringLiteral("--"), QStringLiteral("--help")} << 1 << QString()
+        << NoDisplay;
+    QTest::newRow("\"-\" for the folder after --")
+        << QStringList{QStringLiteral("--"), QStringLiteral("-")} << 2 << QString()
+        << usage("neznámý argument „-“");
+    QTest::newRow("two folders after --")
+        << QStringList{QStringLiteral("--"), QStringLiteral("a"), QStringLiteral("-b")} << 2
+        << QString() << usage("neznámý argument „-b“");
+    QTest::newRow("a folder after -- beside --prehled")
+        << QStringList{prehled,
+                       QStringLiteral("a"),
+                       csv,
+                       QStringLiteral("c"),
+                       QStringLiteral("--"),
+                       QStringLiteral("d")}
+        << 2 << QString() << usage("neznámý argument „d“");
 }
 
 void TestCommandLine::answersWithoutDisplay() {
@@ -107,7 +193,7 @@ void TestCommandLine::answersWithoutDisplay() {
     QFETCH(QString, out);
     QFETCH(QString, err);
 #ifdef Q_OS_WIN
-    if (arguments.isEmpty())
+    if (err == NoDisplay)
         QSKIP("a program on Windows always has its desktop");
 #endif
     QProcess program;

@@ -54,6 +54,12 @@ void TestCommandLineInternational::comparedTable_data() {
         << QStringList{silso, series, csv, output, prehled, archive} << false;
     QTest::newRow("onto standard output")
         << QStringList{prehled, archive, csv, QStringLiteral("-"), silso, series} << true;
+    // A value may also follow its option after "=".
+    QTest::newRow("values after =")
+        << QStringList{prehled + u'=' + archive, silso + u'=' + series, csv + u'=' + output}
+        << false;
+    QTest::newRow("standard output after =")
+        << QStringList{silso + u'=' + series, csv + QStringLiteral("=-"), prehled, archive} << true;
 }
 
 void TestCommandLineInternational::comparedTable() {
