@@ -25,13 +25,12 @@ target_compile_definitions(protokol PRIVATE PROTOKOL_VERSION="${PROJECT_VERSION}
 # software centres. Nothing else is installed: the tests and benchmarks stay
 # in the build tree.
 install(TARGETS protokol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS protokol_overview LIBRARY DESTINATION ${PROTOKOL_MODULE_INSTALL_DIR})
 # The Windows installer and zip: build-win/Protokol-<version>-win64.exe/.zip.
 set(PROTOKOL_WINDOWS_PACKAGE Protokol-${PROJECT_VERSION}-win64)
 if(WIN32)
-  # What the program and its overview module need beside them: Qt's
-  # libraries, the plugins it loads (the window system, the style) and the
-  # MinGW runtime. Named here rather than found by windeployqt, which a
+  # What the program needs beside it: Qt's libraries (Charts, SVG and
+  # Concurrent for the overview window), the plugins it loads (the window
+  # system, the style) and the MinGW runtime. Named here rather than found by windeployqt, which a
   # cross-built Qt does not have; the packaging test of the Windows build
   # checks that the installed program starts with exactly these.
   set(protokol_qt_dlls Core Gui Widgets PrintSupport Concurrent Svg Charts)
@@ -128,9 +127,7 @@ endif()
 # the Debian package as lintian sees it.
 if(PROTOKOL_TESTS AND UNIX AND NOT APPLE)
   add_test(NAME packaging_install
-           COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-install.sh ${PROJECT_BINARY_DIR}
-                   ${PROTOKOL_MODULE_INSTALL_DIR}/$<TARGET_FILE_NAME:protokol_overview>
-                   ${PROTOKOL_MODULE_DIR_FROM_PROGRAM})
+           COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-install.sh ${PROJECT_BINARY_DIR})
   set_tests_properties(packaging_install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
                        LABELS packaging)
   # The hardening of the ordinary build, the one packaged; the sanitizers
@@ -139,11 +136,6 @@ if(PROTOKOL_TESTS AND UNIX AND NOT APPLE)
     add_test(NAME packaging_hardening
              COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-hardening.sh $<TARGET_FILE:protokol>)
     set_tests_properties(packaging_hardening PROPERTIES SKIP_RETURN_CODE 77 LABELS packaging)
-    add_test(NAME packaging_hardening_module
-             COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/check-hardening.sh
-                     $<TARGET_FILE:protokol_overview>)
-    set_tests_properties(packaging_hardening_module PROPERTIES SKIP_RETURN_CODE 77
-                         LABELS packaging)
   endif()
   # The Debian package of this build, as lintian sees it; the package is
   # made from the ordinary build, not from one with the sanitizers.

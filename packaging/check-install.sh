@@ -1,21 +1,16 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a fresh scratch root, fails unless exactly the program,
-# the overview's module where the program looks for it, its desktop entry, its icons, its metainfo, its manual pages, its licence and
+# its desktop entry, its icons, its metainfo, its manual pages, its licence and
 # its changelog arrive there (nothing of the tests or benchmarks), then checks
 # them: the desktop entry and the metainfo are valid, the desktop entry names
 # the windows' class, the manual pages format without a warning and describe
 # every option of --help, the licence is the GPL and the changelog's newest
 # entry is the program's version.
 # Exits 77 (a skip for CTest) when a validator is not installed.
-#   packaging/check-install.sh BUILD_DIR MODULE MODULE_DIR_FROM_PROGRAM
-# MODULE is the module's path under the prefix, MODULE_DIR_FROM_PROGRAM the
-# folder the program looks for it in, relative to the program's own.
+#   packaging/check-install.sh BUILD_DIR
 set -eu
-usage="usage: check-install.sh BUILD_DIR MODULE MODULE_DIR_FROM_PROGRAM"
-build=${1:?$usage}
-module=${2:?$usage}
-module_from_program=${3:?$usage}
+build=${1:?usage: check-install.sh BUILD_DIR}
 id=cz.protokol.Protokol
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/protokol-install.XXXXXX")
@@ -26,7 +21,6 @@ cmake --install "$build" --prefix "$root" >/dev/null
 
 {
     echo bin/protokol
-    echo "$module"
     echo share/applications/$id.desktop
     echo share/icons/hicolor/scalable/apps/$id.svg
     for size in 16 24 32 48 64 128 256; do
@@ -54,15 +48,6 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
-
-# The program finds its overview module where it was installed, and it is the
-# module: its entry is there.
-[ "$(cd "$root/bin/$module_from_program" 2>/dev/null && pwd)" = "$(cd "$(dirname "$root/$module")" && pwd)" ] ||
-    fail "the program looks for its module in bin/$module_from_program, it is installed as $module"
-if command -v readelf >/dev/null 2>&1; then
-    readelf --dyn-syms -W "$root/$module" | grep -q ' protokol_overview_module$' ||
-        fail "$module exports no protokol_overview_module"
-fi
 
 for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream man:man-db; do
     if ! command -v "${tool%%:*}" >/dev/null 2>&1; then

@@ -2,6 +2,7 @@
 #include "sheet/prazd.h"
 
 #include "legend/Unit2.h"
+#include "overviewwindow/overviewwindow.h"
 #include "platform/formstyle.h"
 #include "platform/guard.h"
 #include "platform/qtdialogs.h"
@@ -14,7 +15,6 @@
 #include "sheet/forminput.h"
 #include "sheet/formlayout.h"
 #include "sheet/inputrules.h"
-#include "sheet/overviewlauncher.h"
 #include "sheet/stringgrid.h"
 #include "stations/stationlist.h"
 #include "stations/stationlistbox.h"
@@ -413,7 +413,7 @@ void TForm1::PdfButtonClick() {
 void TForm1::PrehledClick() {
     guarded([this] {
         // Several may be open, and each goes with the form.
-        overviewlauncher::open(m_protocolFolder, m_sheet.grid(), m_dialogs, this)->show();
+        (new OverviewWindow(m_protocolFolder, m_sheet.grid(), m_dialogs, this))->show();
     });
 }
 

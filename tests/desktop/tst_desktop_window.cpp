@@ -5,7 +5,6 @@
 #include "desktop/desktoptest.h"
 #include "desktop/xwindows.h"
 #include "legend/Unit2.h"
-#include "sheet/overviewlauncher.h"
 
 #include <QDir>
 #include <QFile>
@@ -272,11 +271,8 @@ void TestDesktopWindow::windowsShowOurIcon() {
     QWidget *shown = form;
     if (window == QStringLiteral("Form2"))
         control<QPushButton>(form, "Button4")->click();
-    else if (window == QStringLiteral("OverviewWindow")) {
-        // The window from the module the build made, as the program opens it.
-        overviewlauncher::setModuleFolders({QStringLiteral(MODULE_DIR)});
+    else if (window == QStringLiteral("OverviewWindow"))
         control<QPushButton>(form, "Prehled")->click();
-    }
     if (shown->objectName() != window) {
         shown = form->findChild<QWidget *>(window, Qt::FindDirectChildrenOnly);
         QVERIFY(shown);

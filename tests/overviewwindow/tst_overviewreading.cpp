@@ -2,7 +2,6 @@
 #include "common/formfixture.h"
 #include "overviewwindow/overviewwindowtest.h"
 #include "platform/error.h"
-#include "sheet/overviewlauncher.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
 
@@ -175,8 +174,6 @@ void TestOverviewReading::windowGoesBeforeReading() {
 }
 
 void TestOverviewReading::openedThroughTheForm() {
-    // The window's class in this test is the one the form opens.
-    overviewlauncher::linkIn(&openOverviewWindow);
     FormFixture fx;
     overviewarchive::write(fx.dir.path());
     QVERIFY(fx.start());
