@@ -181,22 +181,13 @@ InternationalSeries parseInternationalSeries(QByteArrayView bytes) {
     if (bytes.isEmpty())
         throw ProtokolError(QStringLiteral("soubor je prázdný."));
     InternationalSeries series;
-    // Lines as every reader of the program takes them: LF ends a line, a CR
-    // before it belongs to the line end, and a file ending in LF has no line
-    // after it.
+    // Lines as every reader of the program takes them.
     int number = 0;
     int previousNumber = 0;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype lineFeed = bytes.indexOf('\n', start);
-        const bool last = lineFeed < 0 || lineFeed + 1 == bytes.size();
-        // The last line may have no line end; a CR there is part of the text.
-        qsizetype end = lineFeed < 0 ? bytes.size() : lineFeed;
-        if (lineFeed >= 0 && end > start && bytes[end - 1] == '\r')
-            --end;
-        const qsizetype next = lineFeed < 0 ? bytes.size() : lineFeed + 1;
-        const QByteArrayView line = bytes.sliced(start, end - start);
-        start = next;
+    LineCursor lines(bytes);
+    while (!lines.atEnd()) {
+        const QByteArrayView line = lines.next();
+        const bool last = lines.atEnd();
         ++number;
         // An editor may leave an empty line at the end; one inside the file
         // is a line that lost its day.

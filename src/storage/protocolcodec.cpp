@@ -34,14 +34,11 @@ std::optional<QString> ParsedProtocol::parse(QByteArrayView bytes, int lineCount
         return overlongLine(*line);
 
     const char *const text = m_text.data();
-    const qsizetype size = m_text.size();
-    qsizetype start = 0;
-    while (m_lineCount < lineCount && start < size) {
-        const void *found = std::memchr(text + start, '\n', size_t(size - start));
-        const qsizetype lineFeed = found ? static_cast<const char *>(found) - text : -1;
-        qsizetype end = lineFeed < 0 ? size : lineFeed;
-        if (lineFeed >= 0 && end > start && text[end - 1] == '\r')
-            --end;
+    LineCursor lines(m_text);
+    while (m_lineCount < lineCount && !lines.atEnd()) {
+        const QByteArrayView line = lines.next();
+        const qsizetype start = line.data() - text;
+        const qsizetype end = start + line.size();
         // Every line taken is within MaxLineBytes: its places fit 32 bits.
         const int l = m_lineCount++;
         m_lines[l] = {std::int32_t(start), std::int32_t(end - start)};
@@ -57,9 +54,6 @@ std::optional<QString> ParsedProtocol::parse(QByteArrayView bytes, int lineCount
             fieldStart = at + 1;
         }
         m_fieldCounts[l] = std::int8_t(count);
-        if (lineFeed < 0)
-            break;
-        start = lineFeed + 1;
     }
     return std::nullopt;
 }
