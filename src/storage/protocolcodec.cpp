@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr int HeaderValueField = ParsedProtocol::HeaderValueField;
-constexpr int MonthLine = 5;
-constexpr int YearLine = 6;
-
 QString overlongLine(int line) {
     return QStringLiteral("řádek %1 je delší než %2 znaků, to není protokol.")
         .arg(line)
@@ -93,17 +89,17 @@ bool prefixTellsEncoding(QByteArrayView prefix) {
 }
 
 std::optional<QString> protocolMonth(const ParsedProtocol &protocol, int &month, int &year) {
+    using protocolfile::headerPlace;
     // The month decides how many day rows a month has; one outside 1 to 12
     // has no length, and a file giving one is not taken at all rather than
     // half.
-    if (!tryTextToInt(protocol.asciiField(HeaderValueField, MonthLine), month) || month < 1 ||
-        month > 12) {
+    const protocolfile::FilePlace monthPlace = headerPlace(ProtocolHeader::Month);
+    if (!tryTextToInt(protocol.asciiField(monthPlace), month) || month < 1 || month > 12) {
         return QStringLiteral("měsíc „%1“ není celé číslo od 1 do 12.")
-            .arg(protocol.field(HeaderValueField, MonthLine));
+            .arg(protocol.field(monthPlace));
     }
-    if (!tryTextToInt(protocol.asciiField(HeaderValueField, YearLine), year)) {
-        return QStringLiteral("rok „%1“ není celé číslo.")
-            .arg(protocol.field(HeaderValueField, YearLine));
-    }
+    const protocolfile::FilePlace yearPlace = headerPlace(ProtocolHeader::Year);
+    if (!tryTextToInt(protocol.asciiField(yearPlace), year))
+        return QStringLiteral("rok „%1“ není celé číslo.").arg(protocol.field(yearPlace));
     return std::nullopt;
 }

@@ -33,11 +33,11 @@ std::optional<QString> correctionData(const ParsedProtocol &protocol, Correction
         return reason;
     data.encoding = protocol.encoding();
     for (int f = 0; f < ProtocolHeader::FieldCount; ++f)
-        data.header.values[f] = protocol.field(ParsedProtocol::HeaderValueField, f + 1);
+        data.header.values[f] = protocol.field(protocolfile::headerPlace(f));
     data.daysInMonth = daysInMonth(month, year);
     for (int day = 1; day <= data.daysInMonth; ++day) {
         for (int column = 1; column <= CorrectionData::DayColumnCount; ++column)
-            data.days[day - 1][column - 1] = protocol.field(column + 1, day + 2);
+            data.days[day - 1][column - 1] = protocol.field(protocolfile::cellPlace(column, day));
     }
     return std::nullopt;
 }
