@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/protocolreader.h"
 
+#include "platform/filefailure.h"
 #include "platform/textlines.h"
 #include "protocol/calendar.h"
 #include "storage/protocoltext.h"
@@ -16,7 +17,7 @@ ProtocolRefusal fileRefusal(const ReadError &error) {
 } // namespace
 
 QString unreadableProtocolMessage(const QString &path, const QString &reason) {
-    return QStringLiteral("Soubor „%1“ nelze načíst: %2").arg(QFileInfo(path).fileName(), reason);
+    return cannotLoadFile(QFileInfo(path).fileName(), reason);
 }
 
 const QString &CorrectionData::cell(int column, int day) const {
