@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overview/international.h"
 
-#include "overview/overview.h"
 #include "platform/error.h"
 #include "platform/readfile.h"
 #include "platform/textlines.h"
-#include "protocol/stationnumber.h"
 #include "storage/protocolreader.h"
 
 #include <QDate>
 
 #include <algorithm>
 #include <charconv>
-#include <map>
 
 namespace {
 
@@ -252,24 +249,4 @@ InternationalComparison &InternationalComparison::operator+=(const International
     sumInternational += other.sumInternational;
     sumR += other.sumR;
     return *this;
-}
-
-std::vector<StationYearComparison> stationYearComparisons(const std::vector<OverviewRow> &rows) {
-    struct Before {
-        bool operator()(const std::pair<QString, int> &a, const std::pair<QString, int> &b) const {
-            if (const int c = compareStationNumbers(a.first, b.first); c != 0)
-                return c < 0;
-            return a.second < b.second;
-        }
-    };
-    std::map<std::pair<QString, int>, InternationalComparison, Before> years;
-    for (const OverviewRow &row : rows) {
-        if (row.international)
-            years[{row.stationNumber, row.year}] += *row.international;
-    }
-    std::vector<StationYearComparison> result;
-    result.reserve(years.size());
-    for (const auto &[key, total] : years)
-        result.push_back({key.first, key.second, total});
-    return result;
 }
