@@ -13,6 +13,7 @@
 #include "platform/textlines.h"
 #include "storage/lastheader.h"
 #include "storage/protocolcodec.h"
+#include "storage/protocollayout.h"
 #include "storage/protocoltext.h"
 
 #include <QStringDecoder>
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const ProtocolHeader header = restoredHeader(parsed);
 
     for (int n = 0; n < ProtocolHeader::FieldCount; ++n) {
-        const QString expected = n < lines.size() ? restoredHeaderValue(lines[n]) : QString();
+        const QString expected =
+            n < lines.size() ? protocolfile::restoredHeaderValue(lines[n]) : QString();
         FUZZ_CHECK_EQUAL(header.values[n], expected);
         // At most one ";" is taken out after the 19 cut off.
         const QString line = n < lines.size() ? lines[n] : QString();

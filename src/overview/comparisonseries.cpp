@@ -17,28 +17,24 @@ namespace {
 // leave it two ticks.
 constexpr double SmallestCoefficientInterval = 0.1;
 
-// The k of each year of each station, found by the station numbers' own
-// equality ("042" is "42"), as the years are summed.
-struct StationYearBefore {
-    bool operator()(const std::pair<QString, int> &a, const std::pair<QString, int> &b) const {
-        if (const int c = compareStationNumbers(a.first.trimmed(), b.first.trimmed()); c != 0)
-            return c < 0;
-        return a.second < b.second;
-    }
-};
-using YearCoefficients =
-    std::map<std::pair<QString, int>, InternationalComparison, StationYearBefore>;
-
-YearCoefficients yearCoefficients(const std::vector<OverviewRow> &rows) {
-    YearCoefficients years;
-    for (const StationYearComparison &year : stationYearComparisons(rows))
-        years[{year.stationNumber, year.year}] += year.total;
-    return years;
+// By station number, then year.
+int compareStationYears(QStringView numberA, int yearA, QStringView numberB, int yearB) {
+    if (const int c = compareStationNumbers(numberA, numberB); c != 0)
+        return c;
+    return (yearA > yearB) - (yearA < yearB);
 }
 
-std::optional<double> yearK(const YearCoefficients &years, const QString &number, int year) {
-    const auto found = years.find({number, year});
-    return found == years.end() ? std::nullopt : found->second.k();
+// The k of the station's year.
+std::optional<double> yearK(const std::vector<StationYearComparison> &years, const QString &number,
+                            int year) {
+    const auto order = [&](const StationYearComparison &y) {
+        return compareStationYears(y.stationNumber, y.year, number, year);
+    };
+    const auto found = std::partition_point(
+        years.begin(), years.end(), [&](const StationYearComparison &y) { return order(y) < 0; });
+    if (found == years.end() || order(*found) != 0)
+        return std::nullopt;
+    return found->total.k();
 }
 
 qreal yearStart(int year) {
@@ -66,10 +62,28 @@ qreal msecs(const QDateTime &time) {
 
 } // namespace
 
+std::vector<StationYearComparison> stationYearComparisons(const std::vector<OverviewRow> &rows) {
+    struct Before {
+        bool operator()(const std::pair<QString, int> &a, const std::pair<QString, int> &b) const {
+            return compareStationYears(a.first, a.second, b.first, b.second) < 0;
+        }
+    };
+    std::map<std::pair<QString, int>, InternationalComparison, Before> years;
+    for (const OverviewRow &row : rows) {
+        if (row.international)
+            years[{row.stationNumber.trimmed(), row.year}] += *row.international;
+    }
+    std::vector<StationYearComparison> result;
+    result.reserve(years.size());
+    for (const auto &[key, total] : years)
+        result.push_back({key.first, key.second, total});
+    return result;
+}
+
 TimeChartData comparisonChartData(const std::vector<OverviewRow> &rows, QDate today) {
     TimeChartData chart;
     chart.valueTitle = QStringLiteral("R");
-    const YearCoefficients years = yearCoefficients(rows);
+    const std::vector<StationYearComparison> years = stationYearComparisons(rows);
     int place = 0;
     for (const StationRows &station : stationRows(rows)) {
         QList<QPointF> scaled;
@@ -100,7 +114,7 @@ TimeChartData coefficientChartData(const std::vector<OverviewRow> &rows, QDate t
     TimeChartData chart;
     chart.valueTitle = QStringLiteral("k");
     planTimeAxis(chart, rows, today);
-    const YearCoefficients years = yearCoefficients(rows);
+    const std::vector<StationYearComparison> years = stationYearComparisons(rows);
     int place = 0;
     for (const StationRows &station : stationRows(rows)) {
         QList<QPointF> months;

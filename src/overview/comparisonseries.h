@@ -33,6 +33,20 @@ TimeChartData comparisonChartData(const std::vector<OverviewRow> &rows,
 TimeChartData coefficientChartData(const std::vector<OverviewRow> &rows,
                                    QDate today = QDate::currentDate());
 
+// A station's year: the sum of its months' comparisons.
+struct StationYearComparison {
+    QString stationNumber;
+    int year = 0;
+    InternationalComparison total;
+};
+
+// The years of every station of the rows that were read with a series
+// (OverviewRow::international set), the one sum behind both charts' yearly
+// k. A station is its number without the blanks around it, as the charts
+// take it (stationRows). The years are ordered by station number
+// (compareStationNumbers), then year.
+std::vector<StationYearComparison> stationYearComparisons(const std::vector<OverviewRow> &rows);
+
 // The sentence of the overview's summary on the comparison: how many days of
 // the archive had an international value, and how many of those were
 // provisional, the file of the series named.

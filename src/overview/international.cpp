@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overview/international.h"
 
-#include "overview/overview.h"
 #include "platform/error.h"
 #include "platform/readfile.h"
 #include "platform/textlines.h"
-#include "protocol/stationnumber.h"
 #include "storage/protocolreader.h"
 
 #include <QDate>
 
 #include <algorithm>
 #include <charconv>
-#include <map>
 
 namespace {
 
@@ -181,22 +178,13 @@ InternationalSeries parseInternationalSeries(QByteArrayView bytes) {
     if (bytes.isEmpty())
         throw ProtokolError(QStringLiteral("soubor je prázdný."));
     InternationalSeries series;
-    // Lines as every reader of the program takes them: LF ends a line, a CR
-    // before it belongs to the line end, and a file ending in LF has no line
-    // after it.
+    // Lines as every reader of the program takes them.
     int number = 0;
     int previousNumber = 0;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype lineFeed = bytes.indexOf('\n', start);
-        const bool last = lineFeed < 0 || lineFeed + 1 == bytes.size();
-        // The last line may have no line end; a CR there is part of the text.
-        qsizetype end = lineFeed < 0 ? bytes.size() : lineFeed;
-        if (lineFeed >= 0 && end > start && bytes[end - 1] == '\r')
-            --end;
-        const qsizetype next = lineFeed < 0 ? bytes.size() : lineFeed + 1;
-        const QByteArrayView line = bytes.sliced(start, end - start);
-        start = next;
+    LineCursor lines(bytes);
+    while (!lines.atEnd()) {
+        const QByteArrayView line = lines.next();
+        const bool last = lines.atEnd();
         ++number;
         // An editor may leave an empty line at the end; one inside the file
         // is a line that lost its day.
@@ -261,24 +249,4 @@ InternationalComparison &InternationalComparison::operator+=(const International
     sumInternational += other.sumInternational;
     sumR += other.sumR;
     return *this;
-}
-
-std::vector<StationYearComparison> stationYearComparisons(const std::vector<OverviewRow> &rows) {
-    struct Before {
-        bool operator()(const std::pair<QString, int> &a, const std::pair<QString, int> &b) const {
-            if (const int c = compareStationNumbers(a.first, b.first); c != 0)
-                return c < 0;
-            return a.second < b.second;
-        }
-    };
-    std::map<std::pair<QString, int>, InternationalComparison, Before> years;
-    for (const OverviewRow &row : rows) {
-        if (row.international)
-            years[{row.stationNumber, row.year}] += *row.international;
-    }
-    std::vector<StationYearComparison> result;
-    result.reserve(years.size());
-    for (const auto &[key, total] : years)
-        result.push_back({key.first, key.second, total});
-    return result;
 }

@@ -9,8 +9,6 @@
 #include <optional>
 #include <vector>
 
-struct OverviewRow;
-
 // The international daily total sunspot number, as the World Data Center
 // SILSO publishes it in SN_d_tot_V2.0.csv: one line per day, fields parted by
 // ";" and padded with blanks: year; month; day; the date as a fraction of the
@@ -72,15 +70,3 @@ struct InternationalComparison {
     // Adds another month's days (a station's year is the sum of its months).
     InternationalComparison &operator+=(const InternationalComparison &other);
 };
-
-// A station's year: the sum of its months' comparisons.
-struct StationYearComparison {
-    QString stationNumber;
-    int year = 0;
-    InternationalComparison total;
-};
-
-// The years of every station of the rows that were read with a series
-// (OverviewRow::international set), ordered by station number
-// (compareStationNumbers), then year.
-std::vector<StationYearComparison> stationYearComparisons(const std::vector<OverviewRow> &rows);

@@ -7,6 +7,7 @@
 #include "protocol/monthtotals.h"
 #include "protocol/stationnumber.h"
 #include "storage/lastheader.h"
+#include "storage/protocollayout.h"
 #include "storage/protocolreader.h"
 
 #include <QDir>
@@ -20,21 +21,8 @@
 
 namespace {
 
-// The relative number's column of the grid, "r".
-constexpr int RColumn = 5;
-
-// Day d is line d + 2 of the file; the cell of grid column c is field c + 1
-// of its line. The station's name and number are header values 1 and 2.
-constexpr int HeaderValueField = ParsedProtocol::HeaderValueField;
-constexpr int StationNameLine = 1;
-constexpr int StationNumberLine = 2;
-
-int dayLine(int day) {
-    return day + 2;
-}
-int cellField(int column) {
-    return column + 1;
-}
+using protocolfile::cellPlace;
+using protocolfile::headerPlace;
 
 QString unreadableFolder(const QString &folder, const QString &reason) {
     return QStringLiteral("Složku „%1“ nelze přečíst: %2")
@@ -95,9 +83,9 @@ InternationalComparison compareMonth(const ParsedProtocol &protocol, const Overv
     for (int day = 1; day <= DayRowCount; ++day) {
         const std::optional<InternationalDay> &international = days[day - 1];
         if (!international || international->value < 0 ||
-            protocol.asciiField(cellField(HourColumn), dayLine(day)).isEmpty())
+            protocol.asciiField(cellPlace(HourColumn, day)).isEmpty())
             continue;
-        const QLatin1StringView cell = protocol.asciiField(cellField(RColumn), dayLine(day));
+        const QLatin1StringView cell = protocol.asciiField(cellPlace(GridModel::RColumn, day));
         int r = 0;
         if (cell.isEmpty() || !tryTextToInt(cell, r))
             continue;
@@ -117,20 +105,19 @@ std::optional<QString> fillRow(const ParsedProtocol &protocol, SharedTexts &text
                                const InternationalSeries *series, OverviewRow &row) {
     if (std::optional<QString> reason = protocolMonth(protocol, row.month, row.year))
         return reason;
-    const MonthTotals totals = monthTotals([&protocol](int column, int day) {
-        return protocol.asciiField(cellField(column), dayLine(day));
-    });
+    const MonthTotals totals = monthTotals(
+        [&protocol](int column, int day) { return protocol.asciiField(cellPlace(column, day)); });
     if (totals.refused) {
         const int column = totals.refused->column;
         const int day = totals.refused->day;
         return QStringLiteral("den %1, sloupec „%2“: „%3“ není celé číslo.")
             .arg(day)
-            .arg(ColumnCaptions[column], protocol.field(cellField(column), dayLine(day)));
+            .arg(ColumnCaptions[column], protocol.field(cellPlace(column, day)));
     }
-    row.stationName =
-        texts.text(protocol.rawField(HeaderValueField, StationNameLine), protocol.encoding());
-    row.stationNumber =
-        texts.text(protocol.rawField(HeaderValueField, StationNumberLine), protocol.encoding());
+    row.stationName = texts.text(protocol.rawField(headerPlace(ProtocolHeader::StationName)),
+                                 protocol.encoding());
+    row.stationNumber = texts.text(protocol.rawField(headerPlace(ProtocolHeader::StationNumber)),
+                                   protocol.encoding());
     row.days = totals.observationDays;
     static_assert(CountedColumnCount == OverviewMeanCount &&
                   FirstCountedColumn == OverviewFirstColumn);

@@ -127,7 +127,7 @@ DayChartData sheetDayChartData(const GridModel &sheet) {
         if (tryTextToInt(sheet.text(0, row), number) && number == day)
             chart.lastDay = day;
         int r = 0;
-        if (tryTextToInt(sheet.text(5, row), r)) {
+        if (tryTextToInt(sheet.text(GridModel::RColumn, row), r)) {
             days.append({qreal(day), qreal(r)});
             chart.lastDay = std::max(chart.lastDay, day);
         }

@@ -3,6 +3,7 @@
 
 #include "overview/chartaxes.h"
 #include "overview/overview.h"
+#include "protocol/gridmodel.h"
 
 #include <QDate>
 #include <QList>
@@ -11,15 +12,13 @@
 
 #include <vector>
 
-class GridModel;
-
 // What the overview's three charts show, as plain data: their lines, named
 // as the legend names them, and their axes. The window only draws them.
 
 // The mean of "r" and of its two halves in OverviewRow::means.
-inline constexpr int MeanR = 5 - OverviewFirstColumn;
-inline constexpr int MeanRNorth = 10 - OverviewFirstColumn;
-inline constexpr int MeanRSouth = 11 - OverviewFirstColumn;
+inline constexpr int MeanR = GridModel::RColumn - OverviewFirstColumn;
+inline constexpr int MeanRNorth = GridModel::RNorthColumn - OverviewFirstColumn;
+inline constexpr int MeanRSouth = GridModel::RSouthColumn - OverviewFirstColumn;
 
 // A line of a chart: its name and its points (x the middle of a month as
 // milliseconds since the epoch, or a day of the month; y the value).

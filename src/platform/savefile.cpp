@@ -2,6 +2,7 @@
 #include "platform/savefile.h"
 
 #include "platform/error.h"
+#include "platform/filefailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,8 +46,7 @@ QString commitFailure(const QString &path, const QSaveFile &file) {
 
 [[noreturn]] void throwWriteError(const QString &path, const QString &systemText) {
     // The path as the system writes it: with "\\" on Windows.
-    throw ProtokolError(QStringLiteral("Soubor „%1“ nelze zapsat: %2")
-                            .arg(QDir::toNativeSeparators(path), systemText));
+    throw ProtokolError(cannotWriteFile(QDir::toNativeSeparators(path), systemText));
 }
 
 } // namespace

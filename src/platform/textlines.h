@@ -8,9 +8,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 // The most any reader of the program takes from a file. A protocol is a few
 // kilobytes, a station list not much more; anything much larger is neither,
@@ -30,32 +34,80 @@ inline constexpr qint64 MaxInputFileBytes = 16 * 1024 * 1024;
 // several seconds.
 inline constexpr qsizetype MaxLineBytes = 32767;
 
-// Lines of a text file as every reader of the program sees them (protocols,
-// the start-up header, the station list): a line ends at LF, and a CR right
-// before the LF belongs to the line end. Text after the last LF is a last
-// line of its own; a file ending in LF has no empty line after it. At most
-// maxLines lines are taken. Text is QString or QByteArray.
-template <typename Text>
-QList<Text> splitLines(const Text &text,
-                       qsizetype maxLines = std::numeric_limits<qsizetype>::max()) {
-    using Unit = typename Text::value_type;
-    QList<Text> lines;
-    qsizetype start = 0;
-    while (start < text.size() && lines.size() < maxLines) {
-        const qsizetype lineFeed = text.indexOf(Unit(u'\n'), start);
-        if (lineFeed < 0) {
-            // The last line has no line end; a CR there is part of the text.
-            lines.append(text.mid(start));
-            break;
-        }
-        qsizetype end = lineFeed;
-        if (end > start && text.at(end - 1) == Unit(u'\r'))
-            --end;
-        lines.append(text.mid(start, end - start));
-        start = lineFeed + 1;
+// The lines of a text as every reader of the program takes them (protocols,
+// the start-up header, the station list, the international number): a line
+// ends at LF, and a CR right before the LF belongs to the line end. Text
+// after the last LF is a last line of its own, a CR there being text; a text
+// ending in LF has no empty line after it. The cursor hands the lines out one
+// by one as views into the text, which must outlive them; nothing is copied.
+// LineCursor reads bytes; the same rule over decoded text is
+// BasicLineCursor<QStringView>.
+template <typename View> class BasicLineCursor {
+public:
+    explicit BasicLineCursor(View text) : m_text(text) {}
+
+    // Whether every line has been taken.
+    bool atEnd() const { return m_start >= m_text.size(); }
+
+    // The next line without its line end, the cursor moved past both; at the
+    // end an empty line where the text ends.
+    View next() {
+        const qsizetype start = m_start;
+        const qsizetype found = lineFeed(start, m_text.size() - start);
+        m_start = found < 0 ? m_text.size() : found + 1;
+        return m_text.sliced(start, lineEnd(start, found) - start);
     }
-    return lines;
-}
+
+    // The same for a line of at most maxUnits units, its line end not
+    // counted; nothing for a longer one, the cursor then left where it was.
+    // Its line end is looked for in no more than its first maxUnits + 2
+    // units (the text, a CR, the LF), so a line of any length costs no more
+    // than that.
+    std::optional<View> nextWithin(qsizetype maxUnits) {
+        const qsizetype start = m_start;
+        const qsizetype found = lineFeed(start, std::min(m_text.size() - start, maxUnits + 2));
+        // Without a LF in the window the line is the rest of the text, or it
+        // goes on past the window.
+        const qsizetype end = lineEnd(start, found);
+        if (end - start > maxUnits)
+            return std::nullopt;
+        m_start = found < 0 ? m_text.size() : found + 1;
+        return m_text.sliced(start, end - start);
+    }
+
+private:
+    // Where the first LF among the `window` units from `from` is; -1 where
+    // there is none.
+    qsizetype lineFeed(qsizetype from, qsizetype window) const {
+        if (window <= 0)
+            return -1;
+        if constexpr (std::is_same_v<View, QByteArrayView>) {
+            const void *found = std::memchr(m_text.data() + from, '\n', size_t(window));
+            return found ? static_cast<const char *>(found) - m_text.data() : -1;
+        } else {
+            return m_text.first(from + window).indexOf(u'\n', from);
+        }
+    }
+
+    // Where the text of the line from `start` ends, its LF at `found` (-1
+    // for none: the line is the rest of the text, a CR there being text).
+    qsizetype lineEnd(qsizetype start, qsizetype found) const {
+        if (found < 0)
+            return m_text.size();
+        return found > start && m_text[found - 1] == u'\r' ? found - 1 : found;
+    }
+
+    View m_text;
+    qsizetype m_start = 0;
+};
+
+using LineCursor = BasicLineCursor<QByteArrayView>;
+
+// The lines of a text by the cursor's rule, copied, at most maxLines of them.
+QList<QByteArray> splitLines(QByteArrayView text,
+                             qsizetype maxLines = std::numeric_limits<qsizetype>::max());
+QStringList splitLines(QStringView text,
+                       qsizetype maxLines = std::numeric_limits<qsizetype>::max());
 
 // The number (1 on) of the first of the first maxLines lines, by the rule
 // above, that is longer than MaxLineBytes; nothing when none is. Only line

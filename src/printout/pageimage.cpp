@@ -2,15 +2,18 @@
 #include "printout/pageimage.h"
 
 #include "platform/error.h"
+#include "platform/filefailure.h"
+#include "platform/savefile.h"
 #include "printout/pagescale.h"
 #include "printout/paintercanvas.h"
 #include "printout/protocolpage.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageWriter>
 #include <QList>
 #include <QPainter>
 #include <QRgb>
-#include <QSaveFile>
 
 QImage renderPageImage(const QSize &pageSize, const PageContent &content) {
     // Painted in greyscale, where black and white are exact and the text's
@@ -40,23 +43,19 @@ QImage renderPageImage(const QSize &pageSize, const PageContent &content) {
 }
 
 void savePageImage(const QImage &image, const QString &path) {
-    // Written beside the target and renamed over it only when complete.
-    QSaveFile file(path);
-    bool saved = file.open(QIODevice::WriteOnly);
-    if (saved) {
-        QImageWriter writer(&file, QByteArrayLiteral("bmp"));
-        saved = writer.write(image);
+    // Encoded in memory first, then written as every file the program
+    // replaces is: beside the target, renamed over it only when complete.
+    QByteArray bytes;
+    // Room for the pixels and the bitmap's header and palette at once: grown
+    // step by step, the bytes of a large page would be held twice while they
+    // move.
+    bytes.reserve(image.sizeInBytes() + 4096);
+    bool encoded = false;
+    {
+        QBuffer buffer(&bytes);
+        encoded = buffer.open(QIODevice::WriteOnly) &&
+                  QImageWriter(&buffer, QByteArrayLiteral("bmp")).write(image);
     }
-    // What the buffer still holds is written out here and checked: Qt 6.4's
-    // commit() ignores a failure of that last write, and would rename a
-    // cut-off picture over the old one.
-    if (saved)
-        saved = file.flush();
-    if (saved)
-        saved = file.commit();
-    else
-        file.cancelWriting();
-    if (!saved)
-        throw ProtokolError(
-            QStringLiteral("Obrázek stránky nelze uložit do souboru „%1“").arg(path));
+    if (!encoded || replaceFileContents(path, bytes))
+        throw ProtokolError(cannotSaveIntoFile(QStringLiteral("Obrázek stránky"), path));
 }

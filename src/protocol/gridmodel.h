@@ -35,6 +35,10 @@ public:
     static constexpr int SumRow = 34;
     static constexpr int AverageRow = 35;
     static constexpr int RemarkColumn = 16;
+    // The relative number "r" and its two halves, "r Nor." and "r Sou.".
+    static constexpr int RColumn = 5;
+    static constexpr int RNorthColumn = 10;
+    static constexpr int RSouthColumn = 11;
 
     explicit GridModel(QObject *parent = nullptr);
 

@@ -2,6 +2,7 @@
 #include "stations/stationlist.h"
 
 #include "platform/error.h"
+#include "platform/filefailure.h"
 #include "platform/readfile.h"
 #include "platform/savefile.h"
 #include "platform/textlines.h"
@@ -13,13 +14,11 @@
 namespace {
 
 ProtokolError cannotRead(const QString &path, const QString &reason) {
-    return ProtokolError(
-        QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(QFileInfo(path).fileName(), reason));
+    return ProtokolError(cannotReadFile(QFileInfo(path).fileName(), reason));
 }
 
 ProtokolError cannotWrite(const QString &path, const QString &reason) {
-    return ProtokolError(
-        QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(QFileInfo(path).fileName(), reason));
+    return ProtokolError(cannotWriteFile(QFileInfo(path).fileName(), reason));
 }
 
 // Pair n is line 2n - 1 (code) and line 2n (label), so nothing after this line

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int SkippedFields = 19;
-
 qint64 twoSecondStep(qint64 seconds) {
     // Floor division: the steps of times before 1970 must not shift.
     return seconds >= 0 ? seconds / 2 : -((-seconds + 1) / 2);
@@ -40,7 +38,8 @@ bool listedBefore(const QString &a, const QString &b) {
 ProtocolHeader restoredHeader(const ParsedProtocol &protocol) {
     ProtocolHeader header;
     for (int f = 0; f < ProtocolHeader::FieldCount; ++f)
-        header.values[f] = restoredHeaderValue(protocol.line(f + 1));
+        header.values[f] =
+            protocolfile::restoredHeaderValue(protocol.line(protocolfile::lineOfHeaderField(f)));
     return header;
 }
 
@@ -64,19 +63,6 @@ bool hasProtocolExtension(QStringView name) {
     return true;
 }
 
-QString restoredHeaderValue(QString line) {
-    for (int i = 0; i < SkippedFields; ++i) {
-        const qsizetype semicolon = line.indexOf(u';');
-        if (semicolon < 0)
-            break;
-        line.remove(0, semicolon + 1);
-    }
-    const qsizetype semicolon = line.indexOf(u';');
-    if (semicolon >= 0)
-        line.remove(semicolon, 1);
-    return line;
-}
-
 std::optional<ProtocolHeader> readLastHeader(const QString &directory) {
     try {
         // A folder may hold a central office's archive: the newest entry is
@@ -90,7 +76,7 @@ std::optional<ProtocolHeader> readLastHeader(const QString &directory) {
         ProtocolReader reader;
         while (!candidates.empty()) {
             const auto newest = std::min_element(candidates.begin(), candidates.end(), newerFirst);
-            if (!reader.loadStart(dir.filePath(newest->name), ProtocolHeader::FieldCount))
+            if (!reader.loadStart(dir.filePath(newest->name), protocolfile::HeaderValueLineCount))
                 return restoredHeader(reader.parsed());
             *newest = std::move(candidates.back());
             candidates.pop_back();

@@ -3,6 +3,7 @@
 
 #include "protocol/header.h"
 #include "storage/protocolcodec.h"
+#include "storage/protocollayout.h"
 
 #include <QString>
 #include <QStringView>
@@ -20,13 +21,9 @@ bool hasProtocolExtension(QStringView name);
 // names equal that way, upper case first.
 bool listedBefore(const QString &a, const QString &b);
 
-// The header value of a line as the start-up reader cuts it: 19 times the
-// text up to and including the first ";" is taken off the front, then the
-// first ";" left is taken out. A line without ";" stays whole.
-QString restoredHeaderValue(QString line);
-
-// The start-up header of a parsed protocol: restoredHeaderValue of each of
-// its first 20 lines (lines missing at its end give empty values).
+// The start-up header of a parsed protocol: protocolfile::restoredHeaderValue
+// of the line of each header field (lines missing at its end give empty
+// values).
 ProtocolHeader restoredHeader(const ParsedProtocol &protocol);
 
 // The 20 header values from the first 20 lines of the newest protocol file

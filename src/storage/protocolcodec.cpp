@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr int HeaderValueField = ParsedProtocol::HeaderValueField;
-constexpr int MonthLine = 5;
-constexpr int YearLine = 6;
-
 QString overlongLine(int line) {
     return QStringLiteral("řádek %1 je delší než %2 znaků, to není protokol.")
         .arg(line)
@@ -34,14 +30,11 @@ std::optional<QString> ParsedProtocol::parse(QByteArrayView bytes, int lineCount
         return overlongLine(*line);
 
     const char *const text = m_text.data();
-    const qsizetype size = m_text.size();
-    qsizetype start = 0;
-    while (m_lineCount < lineCount && start < size) {
-        const void *found = std::memchr(text + start, '\n', size_t(size - start));
-        const qsizetype lineFeed = found ? static_cast<const char *>(found) - text : -1;
-        qsizetype end = lineFeed < 0 ? size : lineFeed;
-        if (lineFeed >= 0 && end > start && text[end - 1] == '\r')
-            --end;
+    LineCursor lines(m_text);
+    while (m_lineCount < lineCount && !lines.atEnd()) {
+        const QByteArrayView line = lines.next();
+        const qsizetype start = line.data() - text;
+        const qsizetype end = start + line.size();
         // Every line taken is within MaxLineBytes: its places fit 32 bits.
         const int l = m_lineCount++;
         m_lines[l] = {std::int32_t(start), std::int32_t(end - start)};
@@ -57,9 +50,6 @@ std::optional<QString> ParsedProtocol::parse(QByteArrayView bytes, int lineCount
             fieldStart = at + 1;
         }
         m_fieldCounts[l] = std::int8_t(count);
-        if (lineFeed < 0)
-            break;
-        start = lineFeed + 1;
     }
     return std::nullopt;
 }
@@ -99,17 +89,17 @@ bool prefixTellsEncoding(QByteArrayView prefix) {
 }
 
 std::optional<QString> protocolMonth(const ParsedProtocol &protocol, int &month, int &year) {
+    using protocolfile::headerPlace;
     // The month decides how many day rows a month has; one outside 1 to 12
     // has no length, and a file giving one is not taken at all rather than
     // half.
-    if (!tryTextToInt(protocol.asciiField(HeaderValueField, MonthLine), month) || month < 1 ||
-        month > 12) {
+    const protocolfile::FilePlace monthPlace = headerPlace(ProtocolHeader::Month);
+    if (!tryTextToInt(protocol.asciiField(monthPlace), month) || month < 1 || month > 12) {
         return QStringLiteral("měsíc „%1“ není celé číslo od 1 do 12.")
-            .arg(protocol.field(HeaderValueField, MonthLine));
+            .arg(protocol.field(monthPlace));
     }
-    if (!tryTextToInt(protocol.asciiField(HeaderValueField, YearLine), year)) {
-        return QStringLiteral("rok „%1“ není celé číslo.")
-            .arg(protocol.field(HeaderValueField, YearLine));
-    }
+    const protocolfile::FilePlace yearPlace = headerPlace(ProtocolHeader::Year);
+    if (!tryTextToInt(protocol.asciiField(yearPlace), year))
+        return QStringLiteral("rok „%1“ není celé číslo.").arg(protocol.field(yearPlace));
     return std::nullopt;
 }

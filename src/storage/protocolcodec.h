@@ -3,6 +3,7 @@
 
 #include "platform/textencoding.h"
 #include "platform/textlines.h"
+#include "storage/protocollayout.h"
 
 #include <QByteArrayView>
 #include <QLatin1StringView>
@@ -15,8 +16,8 @@
 // A protocol file's bytes taken apart once: the encoding of its text, its
 // lines and the fields of each, with the bounds every reader keeps. Nothing
 // is decoded or copied here; the views of a protocol ("Oprava"'s record, the
-// start-up header, the overview's row) decode only what they show. What a
-// save writes is protocolformat.h's.
+// start-up header, the overview's row) decode only what they show, finding
+// it by the file's layout (protocollayout.h).
 //
 // The rules, each in one place:
 // - the encoding: Windows-1250 unless the bytes are UTF-8 beyond ASCII
@@ -32,8 +33,8 @@ class ParsedProtocol {
 public:
     static constexpr int FieldCount = 22;
     static constexpr int LineCount = 40;
-    // The header value of line n (1 to 20) is its field 20.
-    static constexpr int HeaderValueField = 20;
+    static_assert(LineCount >= protocolfile::LineCount &&
+                  FieldCount >= protocolfile::HeaderValueField);
 
     // Takes the bytes apart, looking at no more than their first lineCount
     // lines (1 to LineCount); the bytes must outlive the parse. Nothing when
@@ -62,6 +63,14 @@ public:
         return QLatin1StringView(raw.data(), raw.size());
     }
     QString field(int field, int line) const;
+    // The same at a place of the layout.
+    QByteArrayView rawField(protocolfile::FilePlace place) const {
+        return rawField(place.field, place.line);
+    }
+    QLatin1StringView asciiField(protocolfile::FilePlace place) const {
+        return asciiField(place.field, place.line);
+    }
+    QString field(protocolfile::FilePlace place) const { return field(place.field, place.line); }
     // The fields line l has, up to FieldCount; 0 beyond the lines taken.
     int fieldCount(int line) const {
         return line < 1 || line > m_lineCount ? 0 : m_fieldCounts[line - 1];
@@ -94,7 +103,7 @@ constexpr qsizetype protocolPrefixBytes(int lineCount) {
 // file is refused whatever its encoding.
 bool prefixTellsEncoding(QByteArrayView prefix);
 
-// The month and year of a parsed protocol (header values of lines 5 and 6):
+// The month and year of a parsed protocol (their header values):
 // nothing when the month is a whole number from 1 to 12 and the year a whole
 // number; otherwise why the file is refused, in Czech, naming the text.
 std::optional<QString> protocolMonth(const ParsedProtocol &protocol, int &month, int &year);

@@ -79,8 +79,8 @@ void checkLineLength(const QString &text, int line, const ProtocolHeader &header
                      const HeaderLabels &labels, const GridModel &grid) {
     if (text.size() <= MaxLineBytes)
         return;
-    const int row = line - 1;
-    const int field = line - 1;
+    const int row = rowOfLine(line);
+    const int field = headerFieldOfLine(line);
     qsizetype longest = -1;
     QString name;
     const auto consider = [&](const QString &value, const QString &valueName) {
@@ -104,25 +104,37 @@ void checkLineLength(const QString &text, int line, const ProtocolHeader &header
                             .arg(name));
 }
 
-QString gridPart(const GridModel &grid, int row) {
-    QString part;
-    for (int column = 0; column < GridModel::ColumnCount; ++column) {
-        // Row 36 does not exist; the model reads it as empty cells.
-        part += grid.text(column, row);
-        part += Separator;
-    }
-    return part;
+// The caption in the label field of header field f's line.
+QString labelText(int field, const HeaderLabels &labels) {
+    if (HeaderLabels::hasLabel(field))
+        return labels.captions[field];
+    if (field == ProtocolHeader::Observer1)
+        return QStringLiteral("Pozorovatelé:");
+    return QString();
 }
 
-QString headerPart(int line, const ProtocolHeader &header, const HeaderLabels &labels) {
-    const int field = line - 1;
-    if (HeaderLabels::hasLabel(field))
-        return labels.captions[field] + Separator + header.values[field] + Separator;
-    if (field == ProtocolHeader::Observer1)
-        return QStringLiteral("Pozorovatelé:;") + header.values[field] + Separator;
-    if (field < ProtocolHeader::FieldCount)
-        return Separator + header.values[field] + Separator;
-    return QString(Separator);
+QString lineText(int line, const ProtocolHeader &header, const HeaderLabels &labels,
+                 const GridModel &grid) {
+    QString text;
+    // The cells, fields cellField(0) to cellField(16). Row 36 does not exist;
+    // the model reads it as empty cells.
+    for (int column = 0; column < GridModel::ColumnCount; ++column) {
+        text += grid.text(column, rowOfLine(line));
+        text += Separator;
+    }
+    if (line > HeaderLineCount)
+        return text;
+    // GapField, LabelField and, where the line has a header field,
+    // HeaderValueField.
+    const int field = headerFieldOfLine(line);
+    text += Separator;
+    text += labelText(field, labels);
+    text += Separator;
+    if (field < ProtocolHeader::FieldCount) {
+        text += header.values[field];
+        text += Separator;
+    }
+    return text;
 }
 
 } // namespace
@@ -168,14 +180,8 @@ QString documentTitle(const ProtocolHeader &header) {
 QStringList lines(const ProtocolHeader &header, const HeaderLabels &labels, const GridModel &grid) {
     QStringList result;
     result.reserve(LineCount);
-    for (int line = 1; line <= LineCount; ++line) {
-        QString text = gridPart(grid, line - 1);
-        if (line <= HeaderLineCount) {
-            text += Separator;
-            text += headerPart(line, header, labels);
-        }
-        result.append(text);
-    }
+    for (int line = 1; line <= LineCount; ++line)
+        result.append(lineText(line, header, labels, grid));
     return result;
 }
 
@@ -184,12 +190,12 @@ void checkValues(const ProtocolHeader &header, const HeaderLabels &labels, const
     // find going through the file from the top.
     const QStringList fileLines = lines(header, labels, grid);
     for (int line = 1; line <= LineCount; ++line) {
-        const int row = line - 1;
+        const int row = rowOfLine(line);
         if (row < GridModel::RowCount) {
             for (int column = 0; column < GridModel::ColumnCount; ++column)
                 checkValue(grid.text(column, row), cellName(column, row));
         }
-        const int field = line - 1;
+        const int field = headerFieldOfLine(line);
         if (HeaderLabels::hasLabel(field))
             checkValue(labels.captions[field], labelName(labels.captions[field]));
         if (field < ProtocolHeader::FieldCount)

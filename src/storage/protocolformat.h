@@ -3,20 +3,15 @@
 
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
+#include "storage/protocollayout.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// The protocol file: 37 lines of ";"-ended fields in Windows-1250, each line
-// ended by CR LF. Line n carries grid row n - 1 (line 37 an empty row the grid
-// does not have); lines 1 to 21 go on with one header item each, so the header
-// value of line n (n = 1 to 20) is its field 20 and the cell of column c is
-// field c + 1.
+// The protocol file as a save writes it: the layout of protocollayout.h, in
+// Windows-1250, each line ended by CR LF.
 namespace protocolfile {
-
-constexpr int LineCount = 37;
-constexpr int HeaderLineCount = 21;
 
 // The protocol's name: year text + month as two digits + "_" + station
 // number text, e.g. "202303_034". Year and station number are taken as typed,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/protocolreader.h"
 
+#include "platform/filefailure.h"
 #include "platform/textlines.h"
 #include "protocol/calendar.h"
 #include "storage/protocoltext.h"
@@ -16,7 +17,7 @@ ProtocolRefusal fileRefusal(const ReadError &error) {
 } // namespace
 
 QString unreadableProtocolMessage(const QString &path, const QString &reason) {
-    return QStringLiteral("Soubor „%1“ nelze načíst: %2").arg(QFileInfo(path).fileName(), reason);
+    return cannotLoadFile(QFileInfo(path).fileName(), reason);
 }
 
 const QString &CorrectionData::cell(int column, int day) const {
@@ -33,11 +34,11 @@ std::optional<QString> correctionData(const ParsedProtocol &protocol, Correction
         return reason;
     data.encoding = protocol.encoding();
     for (int f = 0; f < ProtocolHeader::FieldCount; ++f)
-        data.header.values[f] = protocol.field(ParsedProtocol::HeaderValueField, f + 1);
+        data.header.values[f] = protocol.field(protocolfile::headerPlace(f));
     data.daysInMonth = daysInMonth(month, year);
     for (int day = 1; day <= data.daysInMonth; ++day) {
         for (int column = 1; column <= CorrectionData::DayColumnCount; ++column)
-            data.days[day - 1][column - 1] = protocol.field(column + 1, day + 2);
+            data.days[day - 1][column - 1] = protocol.field(protocolfile::cellPlace(column, day));
     }
     return std::nullopt;
 }

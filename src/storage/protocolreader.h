@@ -17,11 +17,11 @@
 struct CorrectionData {
     static constexpr int DayColumnCount = GridModel::ColumnCount - 1;
 
-    // Field 20 of lines 1 to 20.
+    // The header values (protocolfile::headerPlace).
     ProtocolHeader header;
     // The length of the month read, 28 to 31.
     int daysInMonth = 0;
-    // Columns 1 to 16 of days 1 to daysInMonth: field c + 1 of line d + 2.
+    // Columns 1 to 16 of days 1 to daysInMonth (protocolfile::cellPlace).
     // Days beyond the month's length stay empty.
     std::array<std::array<QString, DayColumnCount>, 31> days;
     // The encoding the file was read in: Windows-1250, as the program saves,

@@ -25,11 +25,7 @@ bool beginsWithCaptionRow(QByteArrayView text, TextEncoding encoding) {
 } // namespace
 
 QByteArrayView firstLineOf(QByteArrayView text) {
-    const qsizetype lineFeed = text.indexOf('\n');
-    QByteArrayView line = lineFeed < 0 ? text : text.first(lineFeed);
-    if (lineFeed >= 0 && line.endsWith('\r'))
-        line.chop(1);
-    return line;
+    return LineCursor(text).next();
 }
 
 std::optional<QString> notAProtocol(QByteArrayView text, TextEncoding encoding) {

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void comparisonChartScalesEachStationByItsYear();
     void coefficientChartStepsAtTheYear();
     void yearWithoutCoefficientBreaksTheStep();
+    void oneStationsYearWhateverItsNumbersBlanks();
     void chartsFollowTheMonthlyChartsTime();
     void rowsWithoutASeriesGiveNoLines();
     void summaryCountsTheDaysCompared_data();
@@ -289,6 +290,44 @@ void TestComparisonModel::yearWithoutCoefficientBreaksTheStep() {
     QCOMPARE(comparison.lines[0].points,
              (QList<QPointF>{{mid(2020, 6), 50}, {mid(2022, 6), 60}, {mid(2023, 6), 100}}));
     QCOMPARE(comparison.lines[1].points.size(), 4);
+}
+
+// A station's year is summed once, over its months whatever blanks are
+// around its number; another number of the same value is another station.
+void TestComparisonModel::oneStationsYearWhateverItsNumbersBlanks() {
+    const std::vector<OverviewRow> rows = {
+        row(QStringLiteral(" 042"), Zdar, 2022, 11, 40.0, compared(2, 90, 80)),
+        row(QStringLiteral("42"), Zdar, 2022, 11, 30.0, compared(1, 10, 20)),
+        row(QStringLiteral("7"), Upice, 2022, 11, 10.0, std::nullopt),
+        row(QStringLiteral("042"), Zdar, 2022, 12, 20.0, compared(1, 30, 40)),
+        row(QStringLiteral("042 "), Zdar, 2023, 1, 60.0, compared(3, 150, 200)),
+    };
+    QStringList years;
+    for (const StationYearComparison &year : stationYearComparisons(rows)) {
+        years << QStringLiteral("%1 %2: %3 %4 %5")
+                     .arg(year.stationNumber)
+                     .arg(year.year)
+                     .arg(year.total.days)
+                     .arg(year.total.sumInternational)
+                     .arg(year.total.sumR);
+    }
+    QCOMPARE(years, (QStringList{QStringLiteral("042 2022: 3 120 120"),
+                                 QStringLiteral("042 2023: 3 150 200"),
+                                 QStringLiteral("42 2022: 1 10 20")}));
+    // Both charts take those years' k.
+    const TimeChartData coefficients = coefficientChartData(rows);
+    QCOMPARE(lineNames(coefficients),
+             (QStringList{QString::fromUtf8("k 042 Lidová hvězdárna Žďár"),
+                          QString::fromUtf8("k za rok 042 Lidová hvězdárna Žďár"),
+                          QString::fromUtf8("k 42 Lidová hvězdárna Žďár"),
+                          QString::fromUtf8("k za rok 42 Lidová hvězdárna Žďár")}));
+    QCOMPARE(coefficients.lines[1].points.front().y(), 1.0);
+    QCOMPARE(coefficients.lines[1].points.back().y(), 0.75);
+    QCOMPARE(coefficients.lines[3].points.front().y(), 0.5);
+    const TimeChartData comparison = comparisonChartData(rows);
+    QCOMPARE(comparison.lines[0].points,
+             (QList<QPointF>{{mid(2022, 11), 40.0}, {mid(2022, 12), 20.0}, {mid(2023, 1), 45.0}}));
+    QCOMPARE(comparison.lines[2].points, (QList<QPointF>{{mid(2022, 11), 15.0}}));
 }
 
 void TestComparisonModel::chartsFollowTheMonthlyChartsTime() {

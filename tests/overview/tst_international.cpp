@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/protocolfiles.h"
+#include "overview/comparisonseries.h"
 #include "overview/international.h"
 #include "overview/overview.h"
 #include "platform/textlines.h"

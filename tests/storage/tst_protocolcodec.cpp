@@ -2,7 +2,8 @@
 // The protocol codec and its views: "Oprava"'s record, the start-up header
 // and the overview's row, taken from the same bytes, agree with each other;
 // what a save writes reads back and is written again byte for byte; the
-// start-up's prefix of a large file gives what the whole file gives.
+// start-up's prefix of a large file gives what the whole file gives; every
+// value a save writes stands where the layout places it.
 #include "common/files.h"
 #include "common/protocolfiles.h"
 #include "overview/overview.h"
@@ -12,6 +13,7 @@
 #include "storage/lastheader.h"
 #include "storage/protocolcodec.h"
 #include "storage/protocolformat.h"
+#include "storage/protocollayout.h"
 #include "storage/protocolreader.h"
 
 #include <QDir>
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void viewsAgree_data();
     void viewsAgree();
     void writtenReadWrittenAgain();
+    void everyValueAtItsPlace();
     void prefixOfALargeFile_data();
     void prefixOfALargeFile();
 };
@@ -157,6 +160,58 @@ void TestProtocolCodec::writtenReadWrittenAgain() {
         protocolfile::prepare(data.header, FormHeaderLabels, again);
     QCOMPARE(second.fileName, first.fileName);
     QCOMPARE(second.bytes, first.bytes);
+}
+
+// A value of its own in every cell, header field and label, so that one in
+// the wrong place shows.
+void TestProtocolCodec::everyValueAtItsPlace() {
+    using namespace protocolfile;
+    ProtocolHeader header;
+    for (int f = 0; f < ProtocolHeader::FieldCount; ++f)
+        header.values[f] = QStringLiteral("h%1").arg(f);
+    header[ProtocolHeader::Month] = QStringLiteral("3");
+    HeaderLabels labels;
+    for (int f = 0; f < HeaderLabels::Count; ++f)
+        labels.captions[f] = QStringLiteral("l%1").arg(f);
+    // The caption rows stay: the codec takes only a file that begins with
+    // them.
+    GridModel grid;
+    fillStartTexts(grid);
+    for (int row = GridModel::FirstDayRow; row < GridModel::RowCount; ++row) {
+        for (int column = 0; column < GridModel::ColumnCount; ++column)
+            grid.setText(column, row, QStringLiteral("c%1r%2").arg(column).arg(row));
+    }
+    const QByteArray bytes = encodeLines(lines(header, labels, grid));
+    ParsedProtocol parsed;
+    QCOMPARE(parsed.parse(bytes), std::nullopt);
+    QCOMPARE(parsed.lineCount(), LineCount);
+
+    for (int f = 0; f < ProtocolHeader::FieldCount; ++f)
+        QCOMPARE(parsed.field(headerPlace(f)), header.values[f]);
+    for (int line = 1; line <= LineCount; ++line) {
+        const int row = rowOfLine(line);
+        if (row < GridModel::RowCount) {
+            for (int column = 0; column < GridModel::ColumnCount; ++column)
+                QCOMPARE(parsed.field(cellField(column), line), grid.text(column, row));
+        }
+        if (line > HeaderLineCount) {
+            QCOMPARE(parsed.fieldCount(line), cellField(GridModel::ColumnCount - 1));
+            continue;
+        }
+        const int field = headerFieldOfLine(line);
+        QCOMPARE(parsed.field(GapField, line), QString());
+        const QString label = HeaderLabels::hasLabel(field)        ? labels.captions[field]
+                              : field == ProtocolHeader::Observer1 ? QStringLiteral("Pozorovatelé:")
+                                                                   : QString();
+        QCOMPARE(parsed.field(LabelField, line), label);
+        QCOMPARE(parsed.fieldCount(line),
+                 field < ProtocolHeader::FieldCount ? HeaderValueField : LabelField);
+    }
+    // The days of the month: day d is the grid's day row d.
+    for (int day = 1; day <= 31; ++day) {
+        QCOMPARE(parsed.field(cellPlace(GridModel::RColumn, day)),
+                 grid.text(GridModel::RColumn, GridModel::FirstDayRow + day - 1));
+    }
 }
 
 void TestProtocolCodec::prefixOfALargeFile_data() {

@@ -15,6 +15,7 @@
 #include "storage/lastheader.h"
 #include "storage/protocolcodec.h"
 #include "storage/protocolformat.h"
+#include "storage/protocollayout.h"
 #include "storage/protocolreader.h"
 #include "storage/protocoltext.h"
 
@@ -69,7 +70,7 @@ void TestReadStartup::restoredValue_data() {
 void TestReadStartup::restoredValue() {
     QFETCH(QString, line);
     QFETCH(QString, value);
-    QCOMPARE(restoredHeaderValue(line), value);
+    QCOMPARE(protocolfile::restoredHeaderValue(line), value);
 }
 
 void TestReadStartup::protocolExtension_data() {

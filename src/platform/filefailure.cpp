@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/filefailure.h"
+
+namespace {
+
+QString cannot(const QString &shownFile, const QString &verb, const QString &reason) {
+    return QStringLiteral("Soubor „%1“ nelze %2: %3").arg(shownFile, verb, reason);
+}
+
+} // namespace
+
+QString cannotLoadFile(const QString &shownFile, const QString &reason) {
+    return cannot(shownFile, QStringLiteral("načíst"), reason);
+}
+
+QString cannotReadFile(const QString &shownFile, const QString &reason) {
+    return cannot(shownFile, QStringLiteral("přečíst"), reason);
+}
+
+QString cannotWriteFile(const QString &shownFile, const QString &reason) {
+    return cannot(shownFile, QStringLiteral("zapsat"), reason);
+}
+
+QString cannotSaveIntoFile(const QString &what, const QString &shownFile) {
+    return QStringLiteral("%1 nelze uložit do souboru „%2“").arg(what, shownFile);
+}
