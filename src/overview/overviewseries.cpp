@@ -115,7 +115,8 @@ TimeChartData hemisphereChartData(const std::vector<OverviewRow> &rows, QDate to
     return chart;
 }
 
-DayChartData sheetDayChartData(const GridModel &sheet) {
+DayChartData sheetDayChartData(const ProtocolSheet &sheet) {
+    const GridModel &grid = sheet.grid();
     // Only whole numbers are values; the last numbered day row is the
     // month's last day.
     DayChartData chart;
@@ -124,10 +125,10 @@ DayChartData sheetDayChartData(const GridModel &sheet) {
     for (int row = GridModel::FirstDayRow; row <= GridModel::LastDayRow; ++row) {
         const int day = row - GridModel::FirstDayRow + 1;
         int number = 0;
-        if (tryTextToInt(sheet.text(0, row), number) && number == day)
+        if (tryTextToInt(grid.text(0, row), number) && number == day)
             chart.lastDay = day;
         int r = 0;
-        if (tryTextToInt(sheet.text(GridModel::RColumn, row), r)) {
+        if (tryTextToInt(grid.text(GridModel::RColumn, row), r)) {
             days.append({qreal(day), qreal(r)});
             chart.lastDay = std::max(chart.lastDay, day);
         }

@@ -4,6 +4,7 @@
 #include "overview/chartaxes.h"
 #include "overview/overview.h"
 #include "protocol/gridmodel.h"
+#include "protocol/protocolsheet.h"
 
 #include <QDate>
 #include <QList>
@@ -64,7 +65,7 @@ TimeChartData hemisphereChartData(const std::vector<OverviewRow> &rows,
 struct DayChartData : ChartData {
     int lastDay = 31;
 };
-DayChartData sheetDayChartData(const GridModel &sheet);
+DayChartData sheetDayChartData(const ProtocolSheet &sheet);
 
 // What the charts of the archive share, for the charts made elsewhere
 // (comparisonseries): the rows of each station number, in the station

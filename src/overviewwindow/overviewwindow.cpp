@@ -69,7 +69,7 @@ QString passedOverItem(const PassedOverFile &file) {
 
 } // namespace
 
-OverviewWindow::OverviewWindow(const QString &folder, const GridModel &sheet,
+OverviewWindow::OverviewWindow(const QString &folder, const ProtocolSheet &sheet,
                                const std::shared_ptr<Dialogs> &dialogs, QWidget *parent)
     // The form stays on top of other windows; so must this one, or it would
     // open behind the form that opened it.

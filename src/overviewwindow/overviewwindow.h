@@ -15,7 +15,7 @@
 #include <optional>
 
 class Dialogs;
-class GridModel;
+class ProtocolSheet;
 class QChartView;
 class QLabel;
 class QProgressBar;
@@ -35,7 +35,7 @@ public:
     // The folder is read in the background as soon as the window is shown.
     // The sheet's day rows are copied for the chart of the month on the sheet.
     // Boxes go through the dialogs given for this window (Dialogs::forWindow).
-    OverviewWindow(const QString &folder, const GridModel &sheet,
+    OverviewWindow(const QString &folder, const ProtocolSheet &sheet,
                    const std::shared_ptr<Dialogs> &dialogs, QWidget *parent = nullptr);
     ~OverviewWindow() override;
 

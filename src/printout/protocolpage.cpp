@@ -381,3 +381,7 @@ void drawProtocolPage(Canvas &canvas, const PageScale &scale, PageVariant varian
     }
     canvas.setPenWidth(savedPenWidth);
 }
+
+PageContent pageContent(const ProtocolSheet &sheet) {
+    return {ProtocolSheet::labels(), sheet.header(), sheet.grid()};
+}

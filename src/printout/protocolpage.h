@@ -3,6 +3,7 @@
 
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
+#include "protocol/protocolsheet.h"
 
 class Canvas;
 class PageScale;
@@ -15,6 +16,8 @@ struct PageContent {
     ProtocolHeader header;
     const GridModel &grid;
 };
+// The page of the protocol being edited.
+PageContent pageContent(const ProtocolSheet &sheet);
 
 // The printed sheet and the page image are one drawing with a handful of
 // differences: the image measures its fonts at 96 dpi and so takes much larger

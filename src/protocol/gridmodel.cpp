@@ -121,16 +121,12 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return section < FirstDayRow ? QString() : text(0, section);
 }
 
-void numberDays(GridModel &grid, int days) {
-    grid.setDaysInMonth(days);
-}
-
 void fillStartTexts(GridModel &grid) {
     for (int c = 0; c < GridModel::ColumnCount; ++c)
         grid.setText(c, 0, ColumnCaptions[c]);
     for (const SubCaption &sub : SubCaptions)
         grid.setText(sub.column, 1, sub.text);
-    numberDays(grid, 31);
+    grid.setDaysInMonth(31);
     grid.setText(0, GridModel::SumRow, QStringLiteral("Suma"));
     grid.setText(0, GridModel::AverageRow, QStringLiteral("Prům."));
 }

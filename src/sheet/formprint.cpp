@@ -27,14 +27,12 @@ void TForm1::printSheet() {
 }
 
 void TForm1::DrawProtocolSheet(Canvas &canvas, int pageWidth) {
-    drawProtocolPage(canvas, PageScale(pageWidth), PageVariant::PrintedSheet,
-                     PageContent{ProtocolSheet::labels(), m_sheet.header(), m_sheet.grid()});
+    drawProtocolPage(canvas, PageScale(pageWidth), PageVariant::PrintedSheet, pageContent(m_sheet));
 }
 
 QImage TForm1::DrawProtocolImage(const QSize &pageSize) {
     sumOnRow(GridModel::SumRow);
-    return renderPageImage(pageSize,
-                           PageContent{ProtocolSheet::labels(), m_sheet.header(), m_sheet.grid()});
+    return renderPageImage(pageSize, pageContent(m_sheet));
 }
 
 void TForm1::savePageAsPdf() {
@@ -47,7 +45,6 @@ void TForm1::savePageAsPdf() {
         return;
     // The page is made whole in memory first: the chosen file is replaced only
     // by a complete page, like a protocol.
-    writeFileSafely(*chosen, renderPagePdf(PageContent{ProtocolSheet::labels(), m_sheet.header(),
-                                                       m_sheet.grid()},
+    writeFileSafely(*chosen, renderPagePdf(pageContent(m_sheet),
                                            protocolfile::documentTitle(m_sheet.header())));
 }

@@ -337,8 +337,7 @@ bool TForm1::saveProtocol() {
     // The sums are computed afresh before every save, so that a file never
     // carries sums of observations edited since the last click.
     sumOnRow(GridModel::AverageRow);
-    const protocolfile::Prepared file =
-        protocolfile::prepare(m_sheet.header(), ProtocolSheet::labels(), m_sheet.grid());
+    const protocolfile::Prepared file = protocolfile::prepare(m_sheet);
     if (!m_dialogs->question(QStringLiteral("Je vše správně zadáno?  Chceš uložit?  ")))
         return false;
     const QString path = protocolfile::filePath(m_protocolFolder, file.fileName);
@@ -413,7 +412,7 @@ void TForm1::PdfButtonClick() {
 void TForm1::PrehledClick() {
     guarded([this] {
         // Several may be open, and each goes with the form.
-        (new OverviewWindow(m_protocolFolder, m_sheet.grid(), m_dialogs, this))->show();
+        (new OverviewWindow(m_protocolFolder, m_sheet, m_dialogs, this))->show();
     });
 }
 

@@ -222,6 +222,10 @@ Prepared prepare(const ProtocolHeader &header, const HeaderLabels &labels, const
     return prepared;
 }
 
+Prepared prepare(const ProtocolSheet &sheet) {
+    return prepare(sheet.header(), ProtocolSheet::labels(), sheet.grid());
+}
+
 QString filePath(const QString &directory, const QString &fileName) {
     return QDir(directory).filePath(fileName);
 }

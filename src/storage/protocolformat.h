@@ -3,6 +3,7 @@
 
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
+#include "protocol/protocolsheet.h"
 #include "storage/protocollayout.h"
 
 #include <QByteArray>
@@ -55,6 +56,8 @@ struct Prepared {
     QByteArray bytes;
 };
 Prepared prepare(const ProtocolHeader &header, const HeaderLabels &labels, const GridModel &grid);
+// The same for the protocol being edited.
+Prepared prepare(const ProtocolSheet &sheet);
 
 // The place of a protocol file in the program's directory.
 QString filePath(const QString &directory, const QString &fileName);

@@ -108,7 +108,7 @@ CorrectionData ProtocolReader::parse(const QByteArray &bytes, const QString &pat
 }
 
 void loadDayRows(GridModel &grid, const CorrectionData &data) {
-    numberDays(grid, data.daysInMonth);
+    grid.setDaysInMonth(data.daysInMonth);
     grid.setText(0, GridModel::SeparatorRow, QString());
     for (int row = GridModel::FirstDayRow; row <= GridModel::AverageRow; ++row) {
         for (int column = 1; column < GridModel::ColumnCount; ++column)

@@ -437,13 +437,12 @@ void TestOverviewModel::timeAxisWithoutProtocols() {
 
 void TestOverviewModel::dayChartTakesWholeNumbersOfTheSheet() {
     // A 30-day month on the sheet; only whole numbers in "r" are values.
-    GridModel sheet;
-    fillStartTexts(sheet);
-    numberDays(sheet, 30);
+    ProtocolSheet sheet;
+    sheet.setDaysInMonth(30);
     const std::map<int, QString> r = {{1, "25"}, {2, "abc"}, {3, "1,5"},  {4, " 7"},   {5, ""},
                                       {6, "0"},  {9, "-3"},  {30, "114"}, {12, "12x"}, {15, "$10"}};
     for (const auto &[day, text] : r)
-        sheet.setText(5, GridModel::FirstDayRow + day - 1, text);
+        sheet.grid().setText(5, GridModel::FirstDayRow + day - 1, text);
     const DayChartData chart = sheetDayChartData(sheet);
     QCOMPARE(chart.lines.size(), std::size_t(1));
     QCOMPARE(chart.lines[0].name, QStringLiteral("r"));
@@ -469,10 +468,12 @@ void TestOverviewModel::dayChartLastDay() {
     QFETCH(int, valueDay);
     QFETCH(int, lastDay);
     QFETCH(int, lines);
-    GridModel sheet;
-    numberDays(sheet, numbered);
+    // The numbering as a grid shows it: none at all stands for a grid that
+    // was never numbered.
+    ProtocolSheet sheet;
+    sheet.grid().setDaysInMonth(numbered);
     if (valueDay > 0)
-        sheet.setText(5, GridModel::FirstDayRow + valueDay - 1, QStringLiteral("40"));
+        sheet.grid().setText(5, GridModel::FirstDayRow + valueDay - 1, QStringLiteral("40"));
     const DayChartData chart = sheetDayChartData(sheet);
     QCOMPARE(chart.lastDay, lastDay);
     QCOMPARE(int(chart.lines.size()), lines);

@@ -128,7 +128,6 @@ protected:
         QVERIFY(settingsDir->isValid());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir->path());
         dialogs = std::make_shared<ScriptedDialogs>();
-        fillStartTexts(sheet);
     }
     void tearDown() {
         delete window;
@@ -137,8 +136,8 @@ protected:
     }
     // Opens a window over the folder with the sheet and waits until it has
     // read the folder.
-    OverviewWindow *open(const QString &folder, const GridModel &grid) {
-        window = new OverviewWindow(folder, grid, dialogs);
+    OverviewWindow *open(const QString &folder, const ProtocolSheet &onTheForm) {
+        window = new OverviewWindow(folder, onTheForm, dialogs);
         window->show();
         if (!QTest::qWaitForWindowExposed(window) ||
             !QTest::qWaitFor([this] { return !window->isReading(); }, 30000))
@@ -156,6 +155,6 @@ protected:
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<QTemporaryDir> settingsDir;
     std::shared_ptr<ScriptedDialogs> dialogs;
-    GridModel sheet;
+    ProtocolSheet sheet;
     QPointer<OverviewWindow> window;
 };

@@ -277,15 +277,15 @@ void TestOverviewWindow::timeAxisSpansTheArchive() {
 
 void TestOverviewWindow::dayChartTakesWholeNumbersOfTheSheet() {
     // A 30-day month on the sheet; only whole numbers in "r" are values.
-    numberDays(sheet, 30);
+    sheet.setDaysInMonth(30);
     const std::map<int, QString> r = {{1, "25"}, {2, "abc"}, {3, "1,5"},  {4, " 7"},   {5, ""},
                                       {6, "0"},  {9, "-3"},  {30, "114"}, {12, "12x"}, {15, "$10"}};
     for (const auto &[day, text] : r)
-        sheet.setText(5, GridModel::FirstDayRow + day - 1, text);
+        sheet.grid().setText(5, GridModel::FirstDayRow + day - 1, text);
     const DayChartData data = sheetDayChartData(sheet);
     QVERIFY(open(dir->path(), sheet));
     // The sheet changing afterwards changes nothing: the window has a copy.
-    sheet.setText(5, GridModel::FirstDayRow, QStringLiteral("99"));
+    sheet.grid().setText(5, GridModel::FirstDayRow, QStringLiteral("99"));
     QChart *chart = child<QChartView>("GrafDny")->chart();
     QCOMPARE(chart->series().size(), 1);
     compareLines(chart, data);

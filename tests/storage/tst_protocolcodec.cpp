@@ -140,7 +140,7 @@ void TestProtocolCodec::writtenReadWrittenAgain() {
     GridModel grid;
     fillStartTexts(grid);
     // The form numbers the month's days when the month is chosen.
-    numberDays(grid, 29);
+    grid.setDaysInMonth(29);
     for (int day = 1; day <= 29; ++day) {
         for (int column = 1; column <= 15; ++column)
             grid.setText(column, day + 1, QString::number(day * 100 + column));
