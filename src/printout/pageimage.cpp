@@ -8,12 +8,35 @@
 #include "printout/paintercanvas.h"
 #include "printout/protocolpage.h"
 
-#include <QBuffer>
-#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
 #include <QImageWriter>
 #include <QList>
 #include <QPainter>
 #include <QRgb>
+
+#include <optional>
+
+namespace {
+
+// What the image writer writes, handed on as the file's next piece.
+class PieceDevice : public QIODevice {
+public:
+    explicit PieceDevice(const PutPiece &put) : m_put(put) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override {
+        m_put(QByteArrayView(data, size));
+        return size;
+    }
+
+private:
+    const PutPiece &m_put;
+};
+
+} // namespace
 
 QImage renderPageImage(const QSize &pageSize, const PageContent &content) {
     // Painted in greyscale, where black and white are exact and the text's
@@ -43,19 +66,16 @@ QImage renderPageImage(const QSize &pageSize, const PageContent &content) {
 }
 
 void savePageImage(const QImage &image, const QString &path) {
-    // Encoded in memory first, then written as every file the program
-    // replaces is: beside the target, renamed over it only when complete.
-    QByteArray bytes;
-    // Room for the pixels and the bitmap's header and palette at once: grown
-    // step by step, the bytes of a large page would be held twice while they
-    // move.
-    bytes.reserve(image.sizeInBytes() + 4096);
+    // Encoded straight into the file's pieces and written as every file the
+    // program replaces is: beside the target, renamed over it only when
+    // complete. A page is tens of megabytes; held whole beside the picture,
+    // it would double what the export needs.
     bool encoded = false;
-    {
-        QBuffer buffer(&bytes);
-        encoded = buffer.open(QIODevice::WriteOnly) &&
-                  QImageWriter(&buffer, QByteArrayLiteral("bmp")).write(image);
-    }
-    if (!encoded || replaceFileContents(path, bytes))
+    const std::optional<QString> failure = replaceFileContents(path, [&](const PutPiece &put) {
+        PieceDevice device(put);
+        encoded = device.open(QIODevice::WriteOnly) &&
+                  QImageWriter(&device, QByteArrayLiteral("bmp")).write(image);
+    });
+    if (!encoded || failure)
         throw ProtokolError(cannotSaveIntoFile(QStringLiteral("Obrázek stránky"), path));
 }
