@@ -120,11 +120,13 @@ void TestFaultsWrite::fileSizeLimitKeepsThePreviousFile() {
 
 void TestFaultsWrite::programDirectoryRemoved_data() {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QStringList>("shown"); // a line ending in "…" is a prefix
+    // A line ending in "…" is a prefix; %1 is the protocol folder as the
+    // program was given it, %2 as the system writes it.
+    QTest::addColumn<QStringList>("shown");
     QTest::newRow("Uložit") << "Button1"
                             << QStringList{SaveQuestion,
-                                           QStringLiteral("error: Soubor „%1/201801_000.csv“ nelze "
-                                                          "zapsat: …")};
+                                           QStringLiteral("error: Soubor „%2%3201801_000.csv“ "
+                                                          "nelze zapsat: …")};
     QTest::newRow("Oprava") << "Oprava"
                             << QStringList{ReopenQuestion,
                                            QStringLiteral("open: Soubory CSV|*.csv|%1"),
@@ -145,9 +147,6 @@ void TestFaultsWrite::programDirectoryRemoved_data() {
 void TestFaultsWrite::programDirectoryRemoved() {
     QFETCH(QString, button);
     QFETCH(QStringList, shown);
-#ifdef Q_OS_WIN
-    QSKIP(posix::CurrentFolderKept);
-#endif
     FormFixture fx;
     QVERIFY(fx.start());
     const QString appDir = fx.form->protocolFolder();
@@ -171,8 +170,10 @@ void TestFaultsWrite::programDirectoryRemoved() {
     fx.form->findChild<QPushButton *>(button)->click();
     QCOMPARE(fx.dialogs->shown.size(), shown.size());
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        QString expected =
-            shown[i].contains(QStringLiteral("%1")) ? shown[i].arg(appDir) : shown[i];
+        QString expected = shown[i];
+        expected.replace(QStringLiteral("%1"), appDir)
+            .replace(QStringLiteral("%2"), QDir::toNativeSeparators(appDir))
+            .replace(QStringLiteral("%3"), QDir::separator());
         if (expected.endsWith(u'…')) {
             expected.chop(1);
             QVERIFY2(fx.dialogs->shown[i].startsWith(expected), qPrintable(fx.dialogs->shown[i]));
