@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "common/posix.h"
 #include "common/protocolfiles.h"
+#include "common/tempfolder.h"
 
 #include <QDate>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -220,8 +220,7 @@ void TestCommandLine::overviewTable_data() {
 
 void TestCommandLine::overviewTable() {
     QFETCH(bool, toStandardOutput);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString folder = dir.filePath(QStringLiteral("archiv"));
     QVERIFY(writeArchive(folder));
     const QString output = dir.filePath(QStringLiteral("prehled.csv"));
@@ -266,8 +265,7 @@ void TestCommandLine::overviewFailures() {
     QFETCH(QString, folder);
     QFETCH(QString, output);
     QFETCH(QString, err);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QVERIFY(writeArchive(dir.filePath(QStringLiteral("archiv"))));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("prehled.csv")), "old"));
 
@@ -300,8 +298,7 @@ void TestCommandLine::overviewFailures() {
 // table on standard output has, and on a disk that fills up half-way the
 // table there before stays as it was, with no piece of the new one beside it.
 void TestCommandLine::largeTableWrittenWholeOrNotAtAll() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString folder = dir.filePath(QStringLiteral("archiv"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("archiv")));
     // 3,000 months of 25 stations: a table of about 190 KiB, several times
@@ -378,8 +375,7 @@ void TestCommandLine::resultThatCannotBeWritten() {
     const QString full = QStringLiteral("/dev/full");
     if (!QFileInfo(full).isWritable())
         QSKIP("the system has no /dev/full to write to");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QVERIFY(writeArchive(dir.path()));
     arguments.replaceInStrings(QStringLiteral("%1"), dir.path());
     const Run run = runProgram(arguments, full);
@@ -445,8 +441,7 @@ void TestCommandLine::overviewNeverReplacesAProtocol() {
     if (earlier == Earlier::LinkToProtocol)
         QSKIP(posix::NoLinks);
 #endif
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString folder = dir.filePath(QStringLiteral("archiv"));
     QVERIFY(writeArchive(folder));
     const QString path = dir.filePath(output);

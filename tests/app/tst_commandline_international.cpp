@@ -4,10 +4,10 @@
 // be read refusing the whole run.
 #include "commandline.h"
 #include "common/files.h"
+#include "common/tempfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -65,8 +65,7 @@ void TestCommandLineInternational::comparedTable_data() {
 void TestCommandLineInternational::comparedTable() {
     QFETCH(QStringList, arguments);
     QFETCH(bool, toStandardOutput);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString folder = dir.filePath(QStringLiteral("archiv"));
     QVERIFY(writeArchive(folder));
     const QString series = dir.filePath(QStringLiteral("SN_d_tot_V2.0.csv"));
@@ -121,8 +120,7 @@ void TestCommandLineInternational::unreadableSeries() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, outputThere);
     QFETCH(QString, err);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString folder = dir.filePath(QStringLiteral("archiv"));
     QVERIFY(writeArchive(folder));
     const QString series = dir.filePath(QStringLiteral("SN_d_tot_V2.0.csv"));

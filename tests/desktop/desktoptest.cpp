@@ -4,6 +4,7 @@
 // person drives it.
 #include "desktop/desktoptest.h"
 
+#include "common/tempfolder.h"
 #include "platform/czechqt.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ void DesktopTest::initTestCase() {
 
 void DesktopTest::init() {
     dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
+    VERIFY_TEMP_FOLDER(*dir);
     boxes = std::make_unique<BoxAnswerer>(*input);
 }
 

@@ -9,6 +9,7 @@
 #include "common/gridfill.h"
 #include "common/pdf.h"
 #include "common/posix.h"
+#include "common/tempfolder.h"
 #include "platform/textlines.h"
 #include "printout/printerservice.h"
 #include "protocol/gridmodel.h"
@@ -198,8 +199,7 @@ void TestFaultsRead::newestEntryAtStartUp_data() {
 void TestFaultsRead::newestEntryAtStartUp() {
     QFETCH(Entry, entry);
     QFETCH(QString, restored);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString older = dir.filePath(QStringLiteral("201902_005.csv"));
     QVERIFY(writeBytes(older, protocol(QStringLiteral("201902_005.csv"))));
     QVERIFY(setModified(older, QDateTime::fromSecsSinceEpoch(1600000000, Qt::UTC)));
@@ -440,8 +440,7 @@ void TestFaultsRead::sameBytesWithoutQtsConverter() {
     QStringList shown[2];
     QByteArray saved[2];
     for (int run = 0; run < 2; ++run) {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
+        TEMP_FOLDER(dir);
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("202304_042.csv")),
                            protocol(QStringLiteral("202304_042.csv"))));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -9,6 +9,7 @@
 #include "common/gridfill.h"
 #include "common/pdf.h"
 #include "common/posix.h"
+#include "common/tempfolder.h"
 #include "platform/textlines.h"
 #include "printout/printerservice.h"
 #include "protocol/gridmodel.h"
@@ -97,8 +98,8 @@ void TestFaultsWrite::fileSizeLimitKeepsThePreviousFile() {
     QFETCH(QString, failure);
 
     // Without a limit the action succeeds; its file's size sets the limit.
-    QTemporaryDir free;
-    QVERIFY(free.isValid() && prepareDirectory(free.path()));
+    TEMP_FOLDER(free);
+    QVERIFY(prepareDirectory(free.path()));
     const QStringList freeShown = runChild(free.path(), action, -1);
     QVERIFY2(freeShown.filter(QStringLiteral("error")).isEmpty(),
              qPrintable(freeShown.join(u'\n')));
@@ -106,8 +107,8 @@ void TestFaultsWrite::fileSizeLimitKeepsThePreviousFile() {
     QVERIFY(full > 1000);
     const qint64 limit = shortBy < 0 ? full / 2 : full - shortBy;
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid() && prepareDirectory(dir.path()));
+    TEMP_FOLDER(dir);
+    QVERIFY(prepareDirectory(dir.path()));
     const QByteArray before = readBytes(dir.filePath(target));
     const QStringList entriesBefore = entries(dir.path());
     const QStringList shown = runChild(dir.path(), action, limit);

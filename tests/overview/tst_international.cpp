@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/protocolfiles.h"
+#include "common/tempfolder.h"
 #include "overview/comparisonseries.h"
 #include "overview/international.h"
 #include "overview/overview.h"
@@ -14,7 +15,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 using protocolfiles::Protocol;
@@ -303,8 +303,7 @@ void TestInternational::readFromPath() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(name);
     if (bytes.isNull())
         QVERIFY(QDir(dir.path()).mkdir(name));
@@ -344,8 +343,7 @@ void TestInternational::comparisonAgainstSumsByHand() {
         silso += silsoLine(date, value, definitive) + "\n";
     const InternationalSeries series = parseInternationalSeries(silso);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const auto write = [&dir](const char *name, const Protocol &p) {
         return writeBytes(dir.filePath(QString::fromLatin1(name)), protocolfiles::bytes(p));
     };
@@ -439,8 +437,7 @@ void TestInternational::comparisonAgainstSumsByHand() {
 
 // Read without a series, the rows and the table are what they always were.
 void TestInternational::noSeriesNoComparison() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     Protocol april;
     april.days[1] = "8;0;2;0;20";
     QVERIFY(

@@ -7,12 +7,12 @@
 #include "common/files.h"
 #include "common/posix.h"
 #include "common/protocolfiles.h"
+#include "common/tempfolder.h"
 #include "overview/overview.h"
 #include "platform/textlines.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -125,8 +125,7 @@ void TestOverviewFolder::passedOver() {
     QFETCH(int, entry);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString name = QStringLiteral("202304_042.csv");
     const QString path = dir.filePath(name);
     switch (static_cast<Entry>(entry)) {
@@ -216,8 +215,7 @@ void TestOverviewFolder::lineBound() {
     QFETCH(QString, station);
     QFETCH(int, days);
     QFETCH(QString, reason);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString name = QStringLiteral("202304_042.csv");
     QVERIFY(writeBytes(dir.filePath(name), bytes));
     const Overview overview = readOverview(dir.path());
@@ -250,9 +248,8 @@ void TestOverviewFolder::utf8ProtocolGivesItsRow() {
     p.days[1] = "8;30;2;5;25;1;2;12;;1;1;;;3;1;Z\xe1voj v oblaku";
     p.days[2] = "9;0;4;7;;;;;;;;;;;;\xfa\xbe"
                 "asn\xe9";
-    QTemporaryDir windows1250;
-    QTemporaryDir utf8;
-    QVERIFY(windows1250.isValid() && utf8.isValid());
+    TEMP_FOLDER(windows1250);
+    TEMP_FOLDER(utf8);
     const QString name = QStringLiteral("202304_Č42.csv");
     QVERIFY(writeBytes(windows1250.filePath(name), protocolfiles::bytes(p)));
     QVERIFY(writeBytes(utf8.filePath(name), asUtf8(protocolfiles::bytes(p), byteOrderMark)));
@@ -292,8 +289,7 @@ void TestOverviewFolder::progressAndCancel() {
     QFETCH(QStringList, progress);
     QFETCH(QStringList, rows);
     QFETCH(bool, cancelled);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     for (int month = 1; month <= 3; ++month) {
         Protocol p;
         p.month = QByteArray::number(month);
@@ -320,8 +316,7 @@ void TestOverviewFolder::progressAndCancel() {
 }
 
 void TestOverviewFolder::emptyFolder() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const Overview overview = readOverview(dir.path());
     QCOMPARE(overview.filesRead, 0);
     QCOMPARE(overview.rows.size(), std::size_t(0));
@@ -342,8 +337,7 @@ void TestOverviewFolder::folderThatCannotBeRead_data() {
 void TestOverviewFolder::folderThatCannotBeRead() {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString folder = dir.filePath(QStringLiteral("protokoly"));
     if (kind == QStringLiteral("file")) {
         QVERIFY(writeBytes(folder, protocolfiles::bytes(Protocol())));

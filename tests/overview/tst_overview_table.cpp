@@ -7,12 +7,12 @@
 #include "common/files.h"
 #include "common/posix.h"
 #include "common/protocolfiles.h"
+#include "common/tempfolder.h"
 #include "overview/overview.h"
 #include "platform/textlines.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -46,8 +46,7 @@ private Q_SLOTS:
 };
 
 void TestOverviewTable::smallFolderAgainstMeansByHand() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QByteArray zdarek = "Lidov\xe1 hv\xeczd\xe1rna, \x8e\xef\xe1rek";
 
     // April: days 1, 5, 20 and the shaded day 31 observed. Day 2 has cells
@@ -144,8 +143,7 @@ void TestOverviewTable::smallFolderAgainstMeansByHand() {
 // value and before any other text, equal values by their text; last the file
 // name.
 void TestOverviewTable::rowOrder() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     struct File {
         const char *name;
         QByteArray year;
@@ -210,8 +208,7 @@ void TestOverviewTable::meansAtFullPrecision_data() {
 void TestOverviewTable::meansAtFullPrecision() {
     QFETCH(QList<QByteArray>, values);
     QFETCH(QString, mean);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("202301_042.csv")),
                        protocolfiles::bytes(gValues(values))));
     const Overview overview = readOverview(dir.path());

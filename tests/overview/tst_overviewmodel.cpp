@@ -2,6 +2,7 @@
 #include "common/axislabels.h"
 #include "common/files.h"
 #include "common/overviewarchive.h"
+#include "common/tempfolder.h"
 #include "overview/chartaxes.h"
 #include "overview/overview.h"
 #include "overview/overviewseries.h"
@@ -110,7 +111,7 @@ private:
 
 void TestOverviewModel::init() {
     dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
+    VERIFY_TEMP_FOLDER(*dir);
 }
 
 void TestOverviewModel::cleanup() {

@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "common/overviewarchive.h"
 #include "common/scripteddialogs.h"
+#include "common/tempfolder.h"
 #include "overview/overview.h"
 #include "overview/overviewseries.h"
 #include "overviewwindow/overviewwindow.h"
@@ -121,11 +122,11 @@ class OverviewWindowTest : public QObject {
 protected:
     void setUp() {
         dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
+        VERIFY_TEMP_FOLDER(*dir);
         // The window remembers the file of the international number in the
         // user's settings: each test has settings of its own.
         settingsDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(settingsDir->isValid());
+        VERIFY_TEMP_FOLDER(*settingsDir);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir->path());
         dialogs = std::make_shared<ScriptedDialogs>();
     }

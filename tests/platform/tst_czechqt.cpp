@@ -4,12 +4,12 @@
 // application objects: one for the command line, destroyed, then the one of
 // the windows. This test's main does the same.
 
+#include "common/tempfolder.h"
 #include "platform/czechqt.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTest>
 
 // What fails with the device: opening it for writing, or writing to it.
@@ -71,8 +71,7 @@ void TestCzechQt::systemErrorsInCzech() {
 #ifdef Q_OS_WIN
     QSKIP("Windows words a file's failure itself, in the language it was installed in");
 #endif
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     path.replace(QStringLiteral("<dir>"), dir.path());
     if (failing == Failing::Write && !QFile::exists(path))
         QSKIP("the system has no /dev/full");

@@ -2,13 +2,13 @@
 // A directory listed with each entry's raw last-write time: small folders,
 // and folders large enough to be looked at by several threads.
 #include "common/files.h"
+#include "common/tempfolder.h"
 #include "platform/dirlisting.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -43,8 +43,7 @@ void TestDirListing::everyEntryWithItsOwnTime_data() {
 
 void TestDirListing::everyEntryWithItsOwnTime() {
     QFETCH(int, files);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const qint64 base = 1700000000;
     QHash<QString, qint64> expected;
     for (int i = 0; i < files; ++i) {
@@ -80,7 +79,7 @@ void TestDirListing::everyEntryWithItsOwnTime() {
 }
 
 void TestDirListing::folderThatCannotBeRead() {
-    QTemporaryDir dir;
+    TEMP_FOLDER(dir);
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("file.csv")), "x"));
     QVERIFY(listTimedEntries(dir.filePath(QStringLiteral("file.csv")), endsWithCsv).empty());
     QVERIFY(listTimedEntries(dir.filePath(QStringLiteral("missing")), endsWithCsv).empty());

@@ -3,12 +3,12 @@
 // its one text, and a prefix of a file larger than the reader wants.
 #include "common/files.h"
 #include "common/posix.h"
+#include "common/tempfolder.h"
 #include "platform/readfile.h"
 #include "platform/textlines.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -137,8 +137,7 @@ void TestReadFile::wholeFile() {
     QFETCH(qint64, limit);
     QFETCH(int, cause);
     QFETCH(QString, text);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QString path;
     QString skip;
     if (!makeEntry(entry, dir.filePath(QStringLiteral("a.csv")), bytes, path, skip)) {
@@ -190,8 +189,7 @@ void TestReadFile::prefix() {
     QFETCH(QByteArray, bytes);
     QFETCH(qint64, limit);
     QFETCH(bool, complete);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("a.csv"));
     QVERIFY(writeBytes(path, bytes));
     QByteArray read;
@@ -202,8 +200,7 @@ void TestReadFile::prefix() {
 }
 
 void TestReadFile::bufferReusedWithoutLeftovers() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString large = dir.filePath(QStringLiteral("large.csv"));
     const QString small = dir.filePath(QStringLiteral("small.csv"));
     const QByteArray largeBytes(100000, 'L');

@@ -3,6 +3,7 @@
 #include "common/formfixture.h"
 #include "common/gridfill.h"
 #include "common/pdf.h"
+#include "common/tempfolder.h"
 #include "printout/printerservice.h"
 #include "protocol/gridmodel.h"
 #include "sheet/prazd.h"
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -258,8 +258,7 @@ void TestFormPrint::pageImageInProtocolFolder() {
 
     // The process's current directory may move (as the open dialog may move
     // it): the picture stays in the protocol folder, beside the protocols.
-    QTemporaryDir other;
-    QVERIFY(other.isValid());
+    TEMP_FOLDER(other);
     QVERIFY(QFile::remove(fx.path(QStringLiteral(" OBR.bmp"))));
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(other.path()));
@@ -305,8 +304,7 @@ void TestFormPrint::stationListConverted() {
     QVERIFY(fx.start());
     QVERIFY(writeBytes(fx.path(QStringLiteral("stanice.txt")), stationList));
     // The tool works in the program's directory, wherever the current one is.
-    QTemporaryDir other;
-    QVERIFY(other.isValid());
+    TEMP_FOLDER(other);
     QVERIFY(QDir::setCurrent(other.path()));
     QVERIFY(!control<QPushButton>(fx.form, "Button3")->isVisible());
     control<QPushButton>(fx.form, "Button3")->click();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/files.h"
 #include "common/pdf.h"
+#include "common/tempfolder.h"
 #include "platform/error.h"
 #include "printout/canvas.h"
 #include "printout/pagepdf.h"
@@ -12,7 +13,6 @@
 
 #include <QFile>
 #include <QPrinterInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestPrinter : public QObject {
@@ -26,8 +26,7 @@ private Q_SLOTS:
 };
 
 void TestPrinter::printsOnePageToPdf() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath("protokol.pdf");
     const PrinterService printer = PrinterService::pdfFile(path);
     const QSize pageSize = printer.pageSize();
@@ -59,8 +58,7 @@ void TestPrinter::printsOnePageToPdf() {
 }
 
 void TestPrinter::failedDrawingLeavesNoPdf() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath("protokol.pdf");
     {
         QFile earlier(path);
@@ -129,8 +127,7 @@ void TestPrinter::noDefaultPrinterRefusedBeforeDrawing() {
 // The page the "PDF" button saves, made in memory, is the page a printer gets:
 // the same size, margins and drawing, pixel for pixel as a reader shows them.
 void TestPrinter::pdfPageIsThePrintedPage() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     GridModel grid;
     grid.setText(0, 0, "Den");
     grid.setText(1, 2, "8");

@@ -5,6 +5,7 @@
 
 #include "common/files.h"
 #include "common/pdf.h"
+#include "common/tempfolder.h"
 #include "platform/error.h"
 #include "printout/pageimage.h"
 #include "printout/pagepdf.h"
@@ -17,7 +18,6 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QtEndian>
@@ -82,8 +82,7 @@ void TestPageOutput::savedImageIsEightBitBitmap_data() {
 
 void TestPageOutput::savedImageIsEightBitBitmap() {
     QFETCH(QSize, pageSize);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
@@ -128,8 +127,7 @@ void TestPageOutput::savedImageIsEightBitBitmap() {
 }
 
 void TestPageOutput::failedSaveThrows() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QImage image(40, 30, QImage::Format_Indexed8);
     image.setColorCount(256);
     image.fill(255);
@@ -146,8 +144,7 @@ void TestPageOutput::failedSaveThrows() {
 // The PDF page is made in memory: a temporary folder where nothing can be
 // made (a file stands in its place) changes nothing.
 void TestPageOutput::pdfPageNeedsNoTemporaryFolder() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString notAFolder = dir.filePath(QStringLiteral("soubor"));
     QVERIFY(writeBytes(notAFolder, "x"));
     const TemporaryFolderAt temporaryFolder(notAFolder);
@@ -194,8 +191,7 @@ void TestPageOutput::pdfPageHasTheTitle() {
     GridModel grid;
     fillDistinct(grid);
     const QByteArray pdf = renderPagePdf({FormHeaderLabels, sampleHeader(), grid}, title);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("protokol.pdf"));
     QVERIFY(writeBytes(path, pdf));
     const std::optional<QString> read = pdfTitle(path);

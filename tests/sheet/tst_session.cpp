@@ -3,6 +3,7 @@
 // follows the typing, and the drafts left behind offered back at start.
 #include "common/files.h"
 #include "common/scripteddialogs.h"
+#include "common/tempfolder.h"
 #include "platform/error.h"
 #include "protocol/protocolsheet.h"
 #include "sheet/sheetsession.h"
@@ -80,8 +81,9 @@ private:
 
 void TestSession::init() {
     m_drafts = std::make_unique<QTemporaryDir>();
+    VERIFY_TEMP_FOLDER(*m_drafts);
     m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_drafts->isValid() && m_folder->isValid());
+    VERIFY_TEMP_FOLDER(*m_folder);
     m_dialogsOwned = std::make_unique<ScriptedDialogs>();
     m_sheet = std::make_unique<ProtocolSheet>();
     m_sheet->setContent(sheetOf(QStringLiteral("000"), QString()));

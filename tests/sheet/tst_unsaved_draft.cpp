@@ -3,6 +3,7 @@
 // closing: written as the sheet changes, offered at the next start in its
 // folder, passed over when damaged, and announced when it cannot be kept.
 #include "common/posix.h"
+#include "common/tempfolder.h"
 #include "unsavedtest.h"
 
 #include <QComboBox>
@@ -57,7 +58,7 @@ void TestDraft::draftFollowsTheChanges() {
 }
 
 void TestDraft::declinedDraftIsDiscarded() {
-    QTemporaryDir folder;
+    TEMP_FOLDER(folder);
     {
         FormFixture first;
         QVERIFY(first.startIn(folder.path()));
@@ -80,8 +81,7 @@ void TestDraft::declinedDraftIsDiscarded() {
 // The time in the offer is the draft's, written while the sheet was typed;
 // no protocol was saved then.
 void TestDraft::offerSaysWhenTheSheetWasTyped() {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    TEMP_FOLDER(folder);
     ProtocolHeader header = startHeader();
     header[ProtocolHeader::StationNumber] = QStringLiteral("034");
     header[ProtocolHeader::Month] = QStringLiteral("3");
@@ -113,7 +113,7 @@ void TestDraft::damagedDraftIsPassedOver_data() {
 
 void TestDraft::damagedDraftIsPassedOver() {
     QFETCH(QByteArray, bytes);
-    QTemporaryDir folder;
+    TEMP_FOLDER(folder);
     const QString draft = draftFileOf(folder.path());
     QVERIFY(QDir().mkpath(QFileInfo(draft).path()));
     QVERIFY(writeBytes(draft, bytes));
@@ -151,8 +151,8 @@ void TestDraft::damagedDraftIsPassedOver() {
 }
 
 void TestDraft::draftIsOfferedOnlyInItsFolder() {
-    QTemporaryDir typedIn;
-    QTemporaryDir other;
+    TEMP_FOLDER(typedIn);
+    TEMP_FOLDER(other);
     {
         FormFixture first;
         QVERIFY(first.startIn(typedIn.path()));
@@ -190,7 +190,7 @@ void TestDraft::draftIsOfferedOnlyInItsFolder() {
 }
 
 void TestDraft::secondWindowKeepsADraftOfItsOwn() {
-    QTemporaryDir folder;
+    TEMP_FOLDER(folder);
     FormFixture first;
     QVERIFY(first.startIn(folder.path()));
     typeIntoCell(*first.form, 16, 8, QStringLiteral("první okno"));
@@ -226,7 +226,7 @@ void TestDraft::draftsOffAreAnnounced() {
     const QString DraftsOff =
         QStringLiteral("message: Rozpracovaný protokol nelze průběžně zálohovat: ");
     // A small disk of its own for the data folder, to fill up.
-    QTemporaryDir smallDisk;
+    TEMP_FOLDER(smallDisk);
     bool mounted = false;
     const auto unmount = qScopeGuard([&] {
         if (mounted)

@@ -3,6 +3,7 @@
 // as the typing child, kills it, and finds what was typed offered at the
 // next start.
 #include "common/posix.h"
+#include "common/tempfolder.h"
 #include "unsavedtest.h"
 
 #include <QComboBox>
@@ -150,8 +151,7 @@ private Q_SLOTS:
 };
 
 void TestDraftKilled::draftAfterAKilledProcess() {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    TEMP_FOLDER(folder);
     {
         TypingChild child(QStringLiteral("--keep-typing"),
                           {folder.path(), QStringLiteral("Ondřejov")});
@@ -179,8 +179,7 @@ void TestDraftKilled::draftAfterAKilledProcess() {
 }
 
 void TestDraftKilled::steadyTypingReachesTheDraft() {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    TEMP_FOLDER(folder);
     // When each key was typed, by the test's clock.
     QList<qint64> typedAt;
     QElapsedTimer clock;
@@ -217,8 +216,7 @@ void TestDraftKilled::steadyTypingReachesTheDraft() {
 }
 
 void TestDraftKilled::twoKilledWindowsBothOffered() {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    TEMP_FOLDER(folder);
     {
         TypingChild first(QStringLiteral("--keep-typing"),
                           {folder.path(), QStringLiteral("Ondřejov")});

@@ -6,6 +6,7 @@
 #include "common/environment.h"
 #include "common/files.h"
 #include "common/formfixture.h"
+#include "common/tempfolder.h"
 #include "common/typing.h"
 #include "common/userfolders.h"
 #include "storage/draft.h"
@@ -75,7 +76,7 @@ private Q_SLOTS:
     void init() {
         // Every test keeps its drafts in a data folder of its own.
         m_dataHome = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dataHome->isValid());
+        VERIFY_TEMP_FOLDER(*m_dataHome);
         m_dataHomeVariable = std::make_unique<DataFolderAt>(m_dataHome->path());
     }
     void cleanup() {

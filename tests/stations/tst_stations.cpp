@@ -2,6 +2,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/posix.h"
+#include "common/tempfolder.h"
 #include "platform/cp1250.h"
 #include "stations/stationlist.h"
 #include "stations/stationtable.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -261,8 +261,7 @@ void TestStations::convertsStationList() {
 }
 
 void TestStations::convertsFileInDirectory() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("stanice.txt")), stationListA));
 
     convertStationListInDirectory(dir.path());
@@ -275,8 +274,7 @@ void TestStations::convertsFileInDirectory() {
 void TestStations::largeFileBeyondTheBufferConverts() {
     // Only 510 lines are ever taken: what follows them, however large, is
     // never read and refuses nothing.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("stanice.txt")),
                        stationListA + QByteArray(600, '\n') + QByteArray(17 * 1024 * 1024, 'x')));
     convertStationListInDirectory(dir.path());
@@ -284,8 +282,7 @@ void TestStations::largeFileBeyondTheBufferConverts() {
 }
 
 void TestStations::laterRunReplacesOutput() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString input = dir.filePath(QStringLiteral("stanice.txt"));
     const QString output = dir.filePath(QStringLiteral("STAN.txt"));
     QVERIFY(writeBytes(output, QByteArray(4000, 'x')));
@@ -320,8 +317,7 @@ void TestStations::unreadableInputLeavesOutputAlone_data() {
 void TestStations::unreadableInputLeavesOutputAlone() {
     QFETCH(QString, input);
     QFETCH(QString, reason);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString output = dir.filePath(QStringLiteral("STAN.txt"));
     const QString path = dir.filePath(QStringLiteral("stanice.txt"));
     QVERIFY(writeBytes(output, "old output\r\n"));
@@ -344,8 +340,7 @@ void TestStations::unreadableInputLeavesOutputAlone() {
 }
 
 void TestStations::uncreatableOutputFails() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("stanice.txt")), stationListA));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("STAN.txt")));
 
@@ -362,8 +357,7 @@ void TestStations::uncreatableOutputFails() {
 }
 
 void TestStations::missingOutputDirectoryFails() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString input = dir.filePath(QStringLiteral("stanice.txt"));
     QVERIFY(writeBytes(input, stationListA));
     const QString output = dir.filePath(QStringLiteral("missing/STAN.txt"));

@@ -2,6 +2,7 @@
 // The draft of an unsaved sheet: its bytes, what counts as damaged, and
 // which window keeps it.
 #include "common/files.h"
+#include "common/tempfolder.h"
 #include "platform/error.h"
 #include "storage/draft.h"
 
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -132,9 +132,9 @@ void TestDraft::damaged() {
 }
 
 void TestDraft::anotherFoldersDraftIsNotRead() {
-    QTemporaryDir drafts;
-    QTemporaryDir here;
-    QTemporaryDir there;
+    TEMP_FOLDER(drafts);
+    TEMP_FOLDER(here);
+    TEMP_FOLDER(there);
     DraftStore store(drafts.path(), here.path());
     QCOMPARE(store.claim(), DraftStore::Claim::Taken);
     QVERIFY(!store.read());
@@ -151,8 +151,8 @@ void TestDraft::anotherFoldersDraftIsNotRead() {
 }
 
 void TestDraft::eachWindowKeepsADraftOfItsOwn() {
-    QTemporaryDir drafts;
-    QTemporaryDir folder;
+    TEMP_FOLDER(drafts);
+    TEMP_FOLDER(folder);
     std::unique_ptr<DraftStore> first = claimOwnDraft(drafts.path(), folder.path());
     QCOMPARE(first->place(), 1);
     // Place 1 has the name a folder's one draft always had.
@@ -186,9 +186,9 @@ void TestDraft::eachWindowKeepsADraftOfItsOwn() {
 }
 
 void TestDraft::draftsLeftBehind() {
-    QTemporaryDir drafts;
-    QTemporaryDir folder;
-    QTemporaryDir elsewhere;
+    TEMP_FOLDER(drafts);
+    TEMP_FOLDER(folder);
+    TEMP_FOLDER(elsewhere);
     std::unique_ptr<DraftStore> running = claimOwnDraft(drafts.path(), folder.path());
     running->write(sampleDraft(folder.path()).sheet);
     auto gone = [&](int place, const QByteArray &bytes) {
@@ -225,8 +225,8 @@ void TestDraft::draftsLeftBehind() {
 }
 
 void TestDraft::damagedDraftsAreSetAsideOneByOne() {
-    QTemporaryDir drafts;
-    QTemporaryDir folder;
+    TEMP_FOLDER(drafts);
+    TEMP_FOLDER(folder);
     DraftStore store(drafts.path(), folder.path());
     QVERIFY(writeBytes(store.path(), "first damaged"));
     const std::optional<QString> first = store.setAside();
@@ -240,8 +240,8 @@ void TestDraft::damagedDraftsAreSetAsideOneByOne() {
 }
 
 void TestDraft::draftFolderThatCannotBeMade() {
-    QTemporaryDir drafts;
-    QTemporaryDir folder;
+    TEMP_FOLDER(drafts);
+    TEMP_FOLDER(folder);
     QVERIFY(writeBytes(drafts.filePath(QStringLiteral("soubor")), "x"));
     const QString blocked = drafts.filePath(QStringLiteral("soubor/koncepty"));
     DraftStore store(blocked, folder.path());
@@ -258,8 +258,8 @@ void TestDraft::draftFolderThatCannotBeMade() {
 }
 
 void TestDraft::backgroundWrites() {
-    QTemporaryDir drafts;
-    QTemporaryDir folder;
+    TEMP_FOLDER(drafts);
+    TEMP_FOLDER(folder);
     const Draft sample = sampleDraft(folder.path());
     QObject context;
     QStringList failures;

@@ -6,6 +6,7 @@
 // value a save writes stands where the layout places it.
 #include "common/files.h"
 #include "common/protocolfiles.h"
+#include "common/tempfolder.h"
 #include "overview/overview.h"
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
@@ -17,7 +18,6 @@
 #include "storage/protocolreader.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 using protocolfiles::Protocol;
@@ -72,8 +72,7 @@ void TestProtocolCodec::viewsAgree_data() {
 
 void TestProtocolCodec::viewsAgree() {
     QFETCH(QByteArray, bytes);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("p.csv"));
     QVERIFY(writeBytes(path, bytes));
 
@@ -240,8 +239,7 @@ void TestProtocolCodec::prefixOfALargeFile() {
         bytes += "\x9e;\r\n";
     const qsizetype prefix = protocolPrefixBytes(ProtocolHeader::FieldCount);
     QVERIFY(bytes.size() > prefix);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("p.csv"));
     QVERIFY(writeBytes(path, bytes));
 

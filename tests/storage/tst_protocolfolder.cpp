@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ownhome.h"
 #include "common/posix.h"
+#include "common/tempfolder.h"
 #include "storage/protocolfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -61,7 +61,7 @@ void TestProtocolFolder::folderStartedIn() {
     if (startedIn == QStringLiteral("~/gone"))
         QSKIP(posix::CurrentFolderKept);
 #endif
-    QTemporaryDir outside;
+    TEMP_FOLDER(outside);
     QString folder = startedIn;
     if (folder == QStringLiteral("outside"))
         folder = outside.path();

@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/posix.h"
+#include "common/tempfolder.h"
 #include "platform/dirlisting.h"
 #include "platform/error.h"
 #include "platform/savefile.h"
@@ -144,8 +145,7 @@ void TestReadBytes::earlierFileForCorrection_data() {
 
 void TestReadBytes::earlierFileForCorrection() {
     QFETCH(QByteArray, bytes);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("stary.csv"));
     QVERIFY(writeBytes(path, bytes));
 
@@ -169,8 +169,7 @@ void TestReadBytes::earlierFileAtStartUp_data() {
 
 void TestReadBytes::earlierFileAtStartUp() {
     QFETCH(QByteArray, bytes);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("201902_042.csv")), bytes));
     const std::optional<ProtocolHeader> header = readLastHeader(dir.path());
     QVERIFY(header.has_value());
@@ -236,8 +235,7 @@ void TestReadBytes::lineBound() {
     const QByteArray bytes =
         withLongLine(EarlierFile, line, field, length, fill, lineEnd, unended, &longField);
     QVERIFY(bytes.size() <= MaxInputFileBytes);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("z.csv"));
     QVERIFY(writeNewerThanAProtocol(dir, path, bytes));
 
@@ -301,8 +299,7 @@ void TestReadBytes::encodingOfAProtocol() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, utf8);
     QFETCH(QString, remark);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("201902_042.csv"));
     QVERIFY(writeBytes(path, bytes));
 
@@ -365,8 +362,7 @@ void TestReadBytes::notAProtocol() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     QFETCH(bool, begins);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("z.csv"));
     QVERIFY(writeNewerThanAProtocol(dir, path, bytes));
 

@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/posix.h"
+#include "common/tempfolder.h"
 #include "platform/dirlisting.h"
 #include "platform/error.h"
 #include "platform/savefile.h"
@@ -19,7 +20,6 @@
 #include "storage/protocoltext.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -71,8 +71,7 @@ void TestReadCorrection::roundTrip() {
     }
 
     const protocolfile::Prepared prepared = protocolfile::prepare(header, FormHeaderLabels, grid);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = protocolfile::filePath(dir.path(), prepared.fileName);
     writeFileSafely(path, prepared.bytes);
     QCOMPARE(QFileInfo(path).fileName(), QString::fromUtf8("202002_Č01.csv"));
@@ -101,8 +100,7 @@ void TestReadCorrection::loadDayRowsReplacesTheSheet() {
             grid.setText(column, row, QStringLiteral("x"));
     }
     grid.setText(0, GridModel::SeparatorRow, QStringLiteral("x"));
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("stary.csv"));
     QVERIFY(writeBytes(path, EarlierFile));
     ProtocolReader reader;
@@ -177,8 +175,7 @@ void TestReadCorrection::semicolonForCorrection() {
     else
         grid.setText(16, day + 1, value);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("p.csv"));
     QVERIFY(writeBytes(path, unguardedFile(header, grid)));
     ProtocolReader reader;
@@ -225,8 +222,7 @@ void TestReadCorrection::monthLength() {
     fillStartTexts(grid);
     for (int d = 1; d <= 31; ++d)
         grid.setText(3, d + 1, QString::number(d));
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("p.csv"));
     QVERIFY(writeBytes(path, unguardedFile(header, grid)));
     ProtocolReader reader;
@@ -272,8 +268,7 @@ void TestReadCorrection::badMonthOrYearRefused() {
     header[ProtocolHeader::Year] = year;
     GridModel grid;
     fillStartTexts(grid);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("p.csv"));
     QVERIFY(writeBytes(path, unguardedFile(header, grid)));
     ProtocolReader reader;
@@ -288,8 +283,7 @@ void TestReadCorrection::beyondTheTableIgnored() {
     bytes += "\r\n\r\n\r\n";
     for (int line = 41; line <= 45; ++line)
         bytes += "x;y;z;\r\n";
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("p.csv"));
     QVERIFY(writeBytes(path, bytes));
     ProtocolReader reader;
@@ -310,8 +304,7 @@ void TestReadCorrection::beyondTheTableIgnored() {
 }
 
 void TestReadCorrection::tableEmptiedBetweenReads() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString full = dir.filePath(QStringLiteral("full.csv"));
     QVERIFY(writeBytes(full, EarlierFile));
     // Only the first six lines: the header up to the year and days 1 to 4.
@@ -337,8 +330,7 @@ void TestReadCorrection::tableEmptiedBetweenReads() {
 }
 
 void TestReadCorrection::missingFileAndReadErrorDiffer() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("adresar.csv")));
     ProtocolReader reader;
     for (const QString &name : {QStringLiteral("neni.csv"), QStringLiteral("adresar.csv")}) {

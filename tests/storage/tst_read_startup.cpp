@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/posix.h"
+#include "common/tempfolder.h"
 #include "platform/dirlisting.h"
 #include "platform/error.h"
 #include "platform/savefile.h"
@@ -20,7 +21,6 @@
 #include "storage/protocoltext.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -149,8 +149,7 @@ void TestReadStartup::startUpChoice() {
     if (entries.contains(QStringLiteral("A.csv")) && entries.contains(QStringLiteral("a.csv")))
         QSKIP("Windows takes A.csv and a.csv for one file");
 #endif
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QDateTime base = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         QString name = entries[i];
@@ -188,8 +187,7 @@ void TestReadStartup::startUpPassesOverNamedPipe() {
     if (!posix::Available)
         QSKIP(posix::Missing);
     // Opening a named pipe for reading would wait for a writer forever.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString older = dir.filePath(QStringLiteral("a.csv"));
     QVERIFY(writeBytes(older, markedFile(QStringLiteral("a.csv"))));
     QVERIFY(setModified(older, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)));
@@ -210,10 +208,9 @@ void TestReadStartup::startUpFollowsLinks() {
         QSKIP(posix::Missing);
     // A link counts with the time of what it points to, as it is read
     // through; a link that leads nowhere cannot be read and is left out.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QDateTime base = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
-    QTemporaryDir elsewhere;
+    TEMP_FOLDER(elsewhere);
     const QString target = elsewhere.filePath(QStringLiteral("b.csv"));
     QVERIFY(writeBytes(target, markedFile(QStringLiteral("b.csv"))));
     QVERIFY(setModified(target, base.addSecs(20)));
@@ -244,8 +241,7 @@ void TestReadStartup::startUpFollowsLinks() {
 }
 
 void TestReadStartup::startUpPassesOverAFileGoneSinceListing() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("a.csv")), markedFile(QStringLiteral("a.csv"))));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("z.csv")), markedFile(QStringLiteral("z.csv"))));
     const std::vector<TimedEntry> listed = listTimedEntries(dir.path(), hasProtocolExtension);
@@ -273,8 +269,7 @@ void TestReadStartup::startUpShortFile() {
     QByteArray bytes = EarlierFile.left(cut);
     const qsizetype line3 = bytes.indexOf("1;8;30;");
     bytes.replace(line3, bytes.indexOf('\n', line3) - line3, "Adresa bez \xb9");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("kratky.csv")), bytes));
 
     ProtocolHeader expected = earlierHeader();
@@ -292,8 +287,7 @@ void TestReadStartup::startUpSemicolonValue() {
     header[ProtocolHeader::Observer1] = QString::fromUtf8("Novák;Jan");
     GridModel grid;
     fillStartTexts(grid);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QVERIFY(
         writeBytes(dir.filePath(QStringLiteral("201801_000.csv")), unguardedFile(header, grid)));
     ProtocolHeader expected = header;

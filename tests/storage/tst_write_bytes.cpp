@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/protocolfiles.h"
+#include "common/tempfolder.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/savefile.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestWriteBytes : public QObject {
@@ -144,8 +144,7 @@ void TestWriteBytes::startSheetBytes() {
     QCOMPARE(prepared.fileName, QStringLiteral("201801_000.csv"));
     QCOMPARE(prepared.bytes, StartSheetFile);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = protocolfile::filePath(dir.path(), prepared.fileName);
     QCOMPARE(path, dir.path() + QStringLiteral("/201801_000.csv"));
     writeFileSafely(path, prepared.bytes);

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/protocolfiles.h"
+#include "common/tempfolder.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/savefile.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTest>
 
 #ifdef Q_OS_WIN
@@ -34,8 +34,7 @@ private Q_SLOTS:
 };
 
 void TestWriteFiles::writeCreatesAndReplaces() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("201801_000.csv"));
     const QByteArray longer = QByteArray("first;\r\n").repeated(50);
     writeFileSafely(path, longer);
@@ -72,8 +71,7 @@ void TestWriteFiles::failedWriteKeepsOldFile() {
     QFETCH(QString, target);
     QFETCH(QString, directory);
     QFETCH(QString, oldFile);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QByteArray old("old;\xe8;\r\nsecond;\r\n");
     if (!directory.isEmpty())
         QVERIFY(QDir(dir.path()).mkdir(directory));
@@ -104,8 +102,7 @@ void TestWriteFiles::fileHeldOpenElsewhereKept() {
 #ifndef Q_OS_WIN
     QSKIP("only Windows lets a program that has a file open keep others from replacing it");
 #else
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     const QString path = dir.filePath(QStringLiteral("201801_Ž42.csv"));
     const QByteArray old("old;\xe8;\r\n");
     QVERIFY(writeBytes(path, old));
@@ -139,8 +136,7 @@ void TestWriteFiles::fileExistsTest_data() {
 void TestWriteFiles::fileExistsTest() {
     QFETCH(QString, entry);
     QFETCH(bool, exists);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TEMP_FOLDER(dir);
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("201801_000.csv")), "x;\r\n"));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("empty.csv")), QByteArray()));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dir.csv")));

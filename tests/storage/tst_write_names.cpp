@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
