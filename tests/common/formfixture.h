@@ -29,8 +29,9 @@ public:
     FormFixture(const FormFixture &) = delete;
     FormFixture &operator=(const FormFixture &) = delete;
 
-    // Creates and starts the form; false when the window never became active.
-    [[nodiscard]] bool start() { return startIn(dir.path()); }
+    // Creates and starts the form; false when the temporary directory could
+    // not be made or the window never became active.
+    [[nodiscard]] bool start() { return dir.isValid() && startIn(dir.path()); }
 
     // The same for a form whose protocol folder is another directory.
     [[nodiscard]] bool startIn(const QString &directory) {
