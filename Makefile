@@ -4,7 +4,7 @@
 # make bench  install what is missing, build the benchmarks and run them
 # make test-sanitize  the tests again, built with AddressSanitizer and UBSan
 # make fuzz-smoke     each fuzz target for a minute (clang, libFuzzer)
-# make fuzz           each fuzz target for FUZZ_SECONDS (30 minutes unless set)
+# make fuzz           each fuzz target for FUZZ_SECONDS (an hour unless set)
 # make ci             what CI runs: test, test-sanitize and fuzz-smoke
 # make deb            the Debian package, in build-deb/
 # make windows        the Windows installer and zip, in build-win/ (builds Qt
@@ -17,7 +17,7 @@ BENCH_BUILD ?= build-bench
 SAN_BUILD   ?= build-sanitize
 FUZZ_BUILD  ?= build-fuzz
 SMOKE_SECONDS ?= 60
-FUZZ_SECONDS  ?= 1800
+FUZZ_SECONDS  ?= 3600
 WIN_BUILD   ?= build-win
 # Qt for Windows, built from Debian's sources by packaging/windows/build-qt.sh;
 # it survives make clean. WIN_QT_SOURCES: a folder holding Qt's own

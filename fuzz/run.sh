@@ -20,7 +20,10 @@ seeds_file="$build/fuzz/seeds.txt"
 [ -f "$seeds_file" ] || { echo "no $seeds_file: configure with -DPROTOKOL_FUZZ=ON" >&2; exit 2; }
 
 failed=()
-while read -r target dirs; do
+# A line per target: its name, then its input folders, each after a tab.
+while IFS=$'\t' read -r -a fields; do
+    target=${fields[0]}
+    dirs=("${fields[@]:1}")
     if [ $# -gt 0 ] && [[ ! " $* " == *" $target "* ]]; then
         continue
     fi
@@ -28,10 +31,16 @@ while read -r target dirs; do
     findings="$build/findings/$target"
     mkdir -p "$corpus" "$findings"
     inputs=("$corpus")
-    for dir in $dirs; do
-        [ -d "$dir" ] && inputs+=("$dir")
+    # A seed folder that is not there would leave the target to start from
+    # less than it claims: that is a broken build, not a run.
+    for dir in "${dirs[@]}"; do
+        if [ ! -d "$dir" ]; then
+            echo "fuzz_$target: no input folder $dir" >&2
+            exit 2
+        fi
+        inputs+=("$dir")
     done
-    echo "== fuzz_$target for ${seconds}s"
+    echo "== fuzz_$target for ${seconds}s, inputs: ${inputs[*]}"
     # rss_limit and timeout turn a runaway input into a finding instead of a
     # hung or killed run; -close_fd_mask keeps the targets' output short.
     if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
