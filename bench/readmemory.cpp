@@ -67,6 +67,7 @@ public:
         lastBox = text;
         return false;
     }
+    bool warningQuestion(const QString &text) override { return question(text); }
     Choice questionWithCancel(const QString &text) override {
         lastBox = text;
         return Choice::No;

@@ -30,6 +30,10 @@ public:
     // A question of the information kind with the buttons "Ano" and "Ne",
     // "Ano" the default. True when the answer is "Ano".
     virtual bool question(const QString &text) = 0;
+    // A question whose careful answer is "Ne": the warning kind, "Ne" the
+    // default, so that Enter keeps what is there. True when the answer is
+    // "Ano".
+    virtual bool warningQuestion(const QString &text) = 0;
     // A question that may also be called off: "Ano", "Ne" and "Zrušit", "Ano"
     // the default; Escape or the box's close button call it off.
     enum class Choice { Yes, No, Cancel };

@@ -70,6 +70,17 @@ bool QtDialogs::question(const QString &text) {
     return box.clickedButton() == yes;
 }
 
+bool QtDialogs::warningQuestion(const QString &text) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
+                    QMessageBox::NoButton, m_parent);
+    QPushButton *yes = box.addButton(YesText, QMessageBox::YesRole);
+    QPushButton *no = box.addButton(NoText, QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 Dialogs::Choice QtDialogs::questionWithCancel(const QString &text) {
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
                     QMessageBox::NoButton, m_parent);

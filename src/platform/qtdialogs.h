@@ -19,6 +19,7 @@ public:
     void message(const QString &text) override;
     void information(const QString &text) override;
     bool question(const QString &text) override;
+    bool warningQuestion(const QString &text) override;
     Choice questionWithCancel(const QString &text) override;
     void error(const QString &text) override;
     std::optional<QString> openFile(const QString &filterName, const QString &pattern,

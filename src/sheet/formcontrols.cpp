@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -270,4 +271,18 @@ std::array<QWidget *, ProtocolHeader::FieldCount> FormControls::headerControls()
 std::array<QLabel *, HeaderLabels::Count> FormControls::headerLabelControls() const {
     return {Label1, Label2,  Label3, Label4, Label5, Label6,
             Label7, Label13, Label8, Label9, Label10};
+}
+
+void chooseKeepingText(QComboBox *box, int index) {
+    if (box->currentIndex() == index)
+        return;
+    QLineEdit *edit = box->lineEdit();
+    const QString text = edit->text();
+    const int caret = edit->cursorPosition();
+    // Choosing the item writes its text into the box; what was typed goes
+    // back at once.
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(index);
+    edit->setText(text);
+    edit->setCursorPosition(caret);
 }

@@ -17,6 +17,11 @@ class QWidget;
 class StationListBox;
 class StringGrid;
 
+// Makes the item at index the combo box's current one while its edit box
+// keeps the text and caret as typed ("04", " 4"); nobody hears of either
+// change.
+void chooseKeepingText(QComboBox *box, int index);
+
 // The form's controls under their designer names, built at their designed
 // places, in the designed tab order, named for screen readers: what a form
 // designer's file holds, and nothing of the form's behaviour.

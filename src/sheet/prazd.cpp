@@ -32,7 +32,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSignalBlocker>
 
 #include <optional>
 #include <utility>
@@ -162,7 +161,8 @@ void TForm1::ComboBox1Change(MonthChange how) {
             throw ProtokolError(invalidMonthMessage(text));
         m_sheet.setDaysInMonth(::daysInMonth(*month, year));
         if (how == MonthChange::Typed) {
-            followTypedMonth(*month);
+            // The wheel and the opened list go on from the typed month.
+            chooseKeepingText(ComboBox1, *month - 1);
             // "1" may yet become "10" to "12": the focus moves on only once
             // the typed text can be no other month.
             if (monthTextCouldGrow(text))
@@ -170,20 +170,6 @@ void TForm1::ComboBox1Change(MonthChange how) {
         }
         pressTab();
     });
-}
-
-void TForm1::followTypedMonth(int month) {
-    if (ComboBox1->currentIndex() == month - 1)
-        return;
-    QLineEdit *edit = ComboBox1->lineEdit();
-    const QString text = edit->text();
-    const int caret = edit->cursorPosition();
-    // Choosing the item writes its text into the box; what was typed ("04",
-    // " 4") goes back at once, and nobody hears of either.
-    const QSignalBlocker quiet(ComboBox1);
-    ComboBox1->setCurrentIndex(month - 1);
-    edit->setText(text);
-    edit->setCursorPosition(caret);
 }
 
 void TForm1::ComboBox2Change() {
@@ -341,12 +327,19 @@ bool TForm1::saveProtocol() {
     if (!m_dialogs->question(QStringLiteral("Je vše správně zadáno?  Chceš uložit?  ")))
         return false;
     const QString path = protocolfile::filePath(m_protocolFolder, file.fileName);
-    if (fileExists(path) && !m_dialogs->question(QStringLiteral("Soubor  ") + file.fileName +
-                                                 QStringLiteral("  již existuje.   Přepsat ? ")))
+    if (fileExists(path) && !mayReplace(path, file.fileName))
         return false;
     writeFileSafely(path, file.bytes);
+    m_knownFiles.remember(path, file.bytes);
     m_session->markSaved();
     return true;
+}
+
+bool TForm1::mayReplace(const QString &path, const QString &fileName) {
+    if (const std::optional<QDateTime> written = m_knownFiles.changedSince(path))
+        return m_dialogs->warningQuestion(changedElsewhereQuestion(fileName, *written));
+    return m_dialogs->question(QStringLiteral("Soubor  ") + fileName +
+                               QStringLiteral("  již existuje.   Přepsat ? "));
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
@@ -382,6 +375,7 @@ void TForm1::OpravaClick() {
         try {
             // The whole file is read and checked before the form changes.
             loaded = m_correctionReader.read(*chosen);
+            m_knownFiles.remember(*chosen, m_correctionReader.bytes());
         } catch (const MissingFileError &missing) {
             m_dialogs->message(missing.message());
             return;

@@ -8,6 +8,7 @@
 #include "sheet/formkeys.h"
 #include "sheet/sheetsession.h"
 #include "stations/stationtable.h"
+#include "storage/knownfiles.h"
 #include "storage/protocolreader.h"
 
 #include <QImage>
@@ -131,9 +132,6 @@ private:
     void connectHandlers();
     template <typename Handler> void guarded(Handler &&handler);
     void pressTab();
-    // Makes the month list's current item the typed month, keeping the text
-    // as typed, so that the wheel and the opened list go on from it.
-    void followTypedMonth(int month);
     // "Tisk": the page on the default printer, or into a PDF file when
     // there is none (formprint.cpp).
     void printSheet();
@@ -142,6 +140,9 @@ private:
     void savePageAsPdf();
     // "Uložit" with its questions; true when the file was written.
     bool saveProtocol();
+    // Whether the file there may be replaced: asked as a warning when it
+    // changed since this window read or wrote it, routinely otherwise.
+    bool mayReplace(const QString &path, const QString &fileName);
     // Before the sheet is closed or replaced: while it has unsaved changes,
     // asks whether to save them first. True when the caller may go on (the
     // file was written, or the user lets the changes go).
@@ -175,6 +176,7 @@ private:
     int m_cascade = 0;
     static constexpr int CascadeStep = 40;
     ProtocolReader m_correctionReader;
+    KnownFiles m_knownFiles;
     PrinterService m_printer;
     // The saved sheet and the draft of what was typed since.
     SheetSession *m_session = nullptr;

@@ -78,6 +78,8 @@ public:
 
     // The protocol loaded last; no lines after a refusal.
     const ParsedProtocol &parsed() const { return m_parsed; }
+    // The bytes read last, as they were in the file.
+    QByteArrayView bytes() const { return m_bytes; }
 
     // For "Oprava": the record of the file at the path. The whole file is
     // read and checked before anything is returned, so a failure leaves the

@@ -32,12 +32,11 @@ public:
         shown << QStringLiteral("information: ") + text;
     }
     bool question(const QString &text) override {
-        shown << QStringLiteral("question: ") + text;
-        if (answers.isEmpty()) {
-            ++unscriptedQuestions;
-            return false;
-        }
-        return answers.takeFirst();
+        return nextAnswer(QStringLiteral("question: ") + text);
+    }
+    // Recorded apart from the routine questions, answered alike.
+    bool warningQuestion(const QString &text) override {
+        return nextAnswer(QStringLiteral("warning question: ") + text);
     }
     Choice questionWithCancel(const QString &text) override {
         shown << QStringLiteral("choice: ") + text;
@@ -66,5 +65,15 @@ public:
         if (saveChoices.isEmpty())
             return std::nullopt;
         return saveChoices.takeFirst();
+    }
+
+private:
+    bool nextAnswer(const QString &box) {
+        shown << box;
+        if (answers.isEmpty()) {
+            ++unscriptedQuestions;
+            return false;
+        }
+        return answers.takeFirst();
     }
 };

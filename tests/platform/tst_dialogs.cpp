@@ -61,6 +61,8 @@ private Q_SLOTS:
     void errorBox();
     void accessKeysAnswer_data();
     void accessKeysAnswer();
+    void warningKeysKeepWhatIsThere_data();
+    void warningKeysKeepWhatIsThere();
     void informationBox();
     void guardReportsEveryFailure_data();
     void guardReportsEveryFailure();
@@ -79,26 +81,31 @@ void TestDialogs::messageHasOneOkButtonAndTheTitle() {
 }
 
 void TestDialogs::questionAsksAnoOrNe_data() {
+    QTest::addColumn<bool>("warning");
     QTest::addColumn<QString>("press");
     QTest::addColumn<bool>("answer");
-    QTest::newRow("Ano") << "&Ano" << true;
-    QTest::newRow("Ne") << "&Ne" << false;
+    QTest::newRow("Ano") << false << "&Ano" << true;
+    QTest::newRow("Ne") << false << "&Ne" << false;
+    // The careful question: a warning whose default is "Ne".
+    QTest::newRow("warning, Ano") << true << "&Ano" << true;
+    QTest::newRow("warning, Ne") << true << "&Ne" << false;
 }
 
 void TestDialogs::questionAsksAnoOrNe() {
+    QFETCH(bool, warning);
     QFETCH(QString, press);
     QFETCH(bool, answer);
     QtDialogs dialogs;
     bool result = !answer;
-    const BoxSeen seen = answerNextBox(press, [&] {
-        result = dialogs.question(QStringLiteral("Je vše správně zadáno?  Chceš uložit?  "));
-    });
+    const QString text = QStringLiteral("Je vše správně zadáno?  Chceš uložit?  ");
+    const BoxSeen seen = answerNextBox(
+        press, [&] { result = warning ? dialogs.warningQuestion(text) : dialogs.question(text); });
     QCOMPARE(result, answer);
     QCOMPARE(seen.title, QStringLiteral("Protokol"));
-    QCOMPARE(seen.text, QStringLiteral("Je vše správně zadáno?  Chceš uložit?  "));
-    QCOMPARE(seen.icon, QMessageBox::Information);
+    QCOMPARE(seen.text, text);
+    QCOMPARE(seen.icon, warning ? QMessageBox::Warning : QMessageBox::Information);
     QCOMPARE(seen.buttons, (QStringList{QStringLiteral("&Ano"), QStringLiteral("&Ne")}));
-    QCOMPARE(seen.defaultButton, QStringLiteral("&Ano"));
+    QCOMPARE(seen.defaultButton, warning ? QStringLiteral("&Ne") : QStringLiteral("&Ano"));
 }
 
 void TestDialogs::errorBox() {
@@ -142,6 +149,31 @@ void TestDialogs::accessKeysAnswer() {
         dialogs.questionWithCancel(QStringLiteral("Protokol není uložen. Uložit před zavřením?"));
     QVERIFY(!leftOpen);
     QCOMPARE(int(answer), choice);
+}
+
+// Enter and Escape keep what is there: neither replaces anything.
+void TestDialogs::warningKeysKeepWhatIsThere_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void TestDialogs::warningKeysKeepWhatIsThere() {
+    QFETCH(int, key);
+    QtDialogs dialogs;
+    bool leftOpen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QTest::keyClick(box, static_cast<Qt::Key>(key));
+        QTimer::singleShot(2000, box, [&leftOpen, box] {
+            leftOpen = true;
+            box->close();
+        });
+    });
+    const bool answer = dialogs.warningQuestion(QStringLiteral("Přepsat?"));
+    QVERIFY(!leftOpen);
+    QVERIFY(!answer);
 }
 
 void TestDialogs::informationBox() {
