@@ -2,6 +2,7 @@
 // The form's window on a desktop: inside the area the panels leave free,
 // its close box within reach and asking for an unsaved sheet, the form's
 // colour around the content, and the class and icon a dock reads.
+#include "common/files.h"
 #include "desktop/desktoptest.h"
 #include "desktop/xwindows.h"
 #include "legend/Unit2.h"
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void closeBoxAsksForAnUnsavedSheet_data();
     void closeBoxAsksForAnUnsavedSheet();
     void opravaAsksForAnUnsavedSheet();
+    void saveOverAnotherProgramsWork_data();
+    void saveOverAnotherProgramsWork();
     void formColourAroundTheContent();
 
     void programWindowMatchesItsMenuEntry();
@@ -190,6 +193,48 @@ void TestDesktopWindow::opravaAsksForAnUnsavedSheet() {
     QCOMPARE(control<StringGrid>(form, "StringGrid1")->cells().text(16, 5),
              QStringLiteral("mraky"));
     QVERIFY(form->hasUnsavedChanges());
+}
+
+void TestDesktopWindow::saveOverAnotherProgramsWork_data() {
+    QTest::addColumn<BoxKey>("key");
+    QTest::addColumn<bool>("replaces");
+    // Enter keeps the other's work: "Ne" is the warning's default.
+    QTest::newRow("Enter keeps it") << BoxKey(RealInput::Key::Return) << false;
+    QTest::newRow("Escape keeps it") << BoxKey(RealInput::Key::Escape) << false;
+    QTest::newRow("A replaces it") << BoxKey(QChar(u'a')) << true;
+}
+
+void TestDesktopWindow::saveOverAnotherProgramsWork() {
+    QFETCH(BoxKey, key);
+    QFETCH(bool, replaces);
+    QVERIFY(startForm());
+    QPushButton *save = control<QPushButton>(form, "Button1");
+    // The button lies at the form's foot, below the screen's edge on a small
+    // screen.
+    form->scrollArea()->ensureWidgetVisible(save);
+    settle();
+    const QPoint button = save->mapToGlobal(save->rect().center());
+    boxes->answers = {RealInput::Key::Return};
+    input->click(button);
+    settle();
+    const QString path = dir->filePath(QStringLiteral("201801_000.csv"));
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(path); }));
+    const QByteArray ours = readBytes(path);
+    const QByteArray theirs = ours + "x;\r\n";
+    QVERIFY(writeBytes(path, theirs));
+    QVERIFY(QTest::qWaitForWindowActive(form));
+
+    boxes->seen.clear();
+    boxes->answers = {RealInput::Key::Return, key};
+    input->click(button);
+    settle();
+    QVERIFY(QTest::qWaitFor([&] { return boxes->seen.size() == 2; }));
+    QVERIFY2(boxes->seen.last().startsWith(
+                 QStringLiteral("Soubor 201801_000.csv byl mezitím změněn jinde (uložen ")),
+             qPrintable(boxes->seen.last()));
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    settle();
+    QCOMPARE(readBytes(path), replaces ? ours : theirs);
 }
 
 void TestDesktopWindow::formColourAroundTheContent() {
