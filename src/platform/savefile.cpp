@@ -57,7 +57,8 @@ bool fileExists(const QString &path) {
 }
 
 std::optional<QString> replaceFileContents(const QString &path,
-                                           const std::function<void(const PutPiece &)> &produce) {
+                                           const std::function<void(const PutPiece &)> &produce,
+                                           FileAccess access) {
     QSaveFile file(path);
     // Never fall back to writing the target in place: a failure half-way would
     // leave a damaged protocol where a good one was.
@@ -68,6 +69,24 @@ std::optional<QString> replaceFileContents(const QString &path,
     // it would rename a cut-off file over the good one and report success.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
+#ifdef Q_OS_UNIX
+    // Qt 6.4 makes the temporary file 0666 less the umask for a new path,
+    // and gives it an existing file's mode otherwise; the commit keeps the
+    // mode it has then. Set here, before any byte, the mode is the file's
+    // from its first byte on. On Linux the temporary file has no name until
+    // the commit (O_TMPFILE), so no one can have opened it before; where the
+    // system gives it a name at once, it is empty and the mode wider for a
+    // moment, and only a folder of the user's alone keeps others from it
+    // then (the drafts' folder is made so).
+    if (access == FileAccess::OwnerOnly &&
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const QString failure = file.errorString();
+        file.cancelWriting();
+        return failure;
+    }
+#else
+    Q_UNUSED(access)
+#endif
     std::optional<QString> failure;
     const auto writeOut = [&file, &failure](QByteArrayView bytes) {
         qint64 written = 0;
@@ -107,12 +126,14 @@ std::optional<QString> replaceFileContents(const QString &path,
     return std::nullopt;
 }
 
-std::optional<QString> replaceFileContents(const QString &path, const QByteArray &bytes) {
-    return replaceFileContents(path, [&bytes](const PutPiece &put) { put(bytes); });
+std::optional<QString> replaceFileContents(const QString &path, const QByteArray &bytes,
+                                           FileAccess access) {
+    return replaceFileContents(
+        path, [&bytes](const PutPiece &put) { put(bytes); }, access);
 }
 
-void writeFileSafely(const QString &path, const QByteArray &bytes) {
-    if (const std::optional<QString> failure = replaceFileContents(path, bytes))
+void writeFileSafely(const QString &path, const QByteArray &bytes, FileAccess access) {
+    if (const std::optional<QString> failure = replaceFileContents(path, bytes, access))
         throwWriteError(path, *failure);
 }
 

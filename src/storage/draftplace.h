@@ -38,6 +38,8 @@ public:
     QString failure() const { return m_failure; }
 
     QString path() const { return m_path; }
+    // The file of the place's lock.
+    QString lockPath() const;
     // The protocol folder, as the system names it.
     QString folder() const { return m_folder; }
     int place() const { return m_place; }

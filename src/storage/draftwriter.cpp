@@ -86,7 +86,10 @@ void DraftWriter::writeInBackground(const SheetContent &sheet, QObject *context,
 }
 
 void DraftWriter::write(const SheetContent &sheet) {
-    writeFileSafely(m_path, draftBytes(Draft{m_folder, QDateTime::currentDateTimeUtc(), sheet}));
+    // A draft holds names, an address, a telephone number and an e-mail:
+    // the user's alone, unlike the protocol saved from it.
+    writeFileSafely(m_path, draftBytes(Draft{m_folder, QDateTime::currentDateTimeUtc(), sheet}),
+                    FileAccess::OwnerOnly);
 }
 
 void DraftWriter::remove() {

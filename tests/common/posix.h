@@ -17,9 +17,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
-#ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
+#endif
+#ifdef Q_OS_LINUX
 #include <sys/mount.h>
 #endif
 
@@ -103,6 +105,42 @@ inline void unmountSmallDisk(const QString &directory) {
     ::umount2(QFile::encodeName(directory).constData(), MNT_DETACH);
 #else
     Q_UNUSED(directory);
+#endif
+}
+
+// The process's umask, set for as long as it lives; the old one is put back.
+class UmaskAs {
+public:
+#ifdef Q_OS_UNIX
+    explicit UmaskAs(int mask) : m_old(::umask(static_cast<mode_t>(mask))) {}
+    ~UmaskAs() {
+        ::umask(m_old);
+    }
+#else
+    explicit UmaskAs(int mask) {
+        Q_UNUSED(mask);
+    }
+#endif
+    UmaskAs(const UmaskAs &) = delete;
+    UmaskAs &operator=(const UmaskAs &) = delete;
+
+#ifdef Q_OS_UNIX
+private:
+    mode_t m_old;
+#endif
+};
+
+// The permission bits of what is at the path, in octal as ls and chmod write
+// them ("600"), or why they cannot be read.
+inline QString modeOf(const QString &path) {
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("no mode: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return QString::number(status.st_mode & 07777, 8);
+#else
+    Q_UNUSED(path);
+    return QStringLiteral("no permission bits");
 #endif
 }
 

@@ -15,6 +15,7 @@ class TestDraft : public UnsavedTest {
     Q_OBJECT
 private Q_SLOTS:
     void draftFollowsTheChanges();
+    void draftIsTheUsersAlone();
     void declinedDraftIsDiscarded();
     void offerSaysWhenTheSheetWasTyped();
     void damagedDraftIsPassedOver_data();
@@ -55,6 +56,29 @@ void TestDraft::draftFollowsTheChanges() {
     QVERIFY(QFile::exists(fx->path(SavedName)));
     QVERIFY(!QFile::exists(draftFileOf(folder)));
     QVERIFY(!form.hasUnsavedChanges());
+}
+
+void TestDraft::draftIsTheUsersAlone() {
+    if (!posix::Available)
+        QSKIP(posix::NoPermissionBits);
+    // Under the usual umask, which leaves new files readable by all: the
+    // draft of what is typed is the user's alone, the protocol saved from it
+    // as open as the umask makes it.
+    const posix::UmaskAs umask(022);
+    auto fx = startForm();
+    QVERIFY(fx);
+    TForm1 &form = *fx->form;
+    const QString folder = fx->dir.path();
+    typeIntoField(control<QLineEdit>(form, "Edit3"), QStringLiteral("Ondřejov"));
+    QVERIFY(waitForDraft(folder));
+    QCOMPARE(posix::modeOf(draftDirectory()), QStringLiteral("700"));
+    QCOMPARE(posix::modeOf(draftFileOf(folder)), QStringLiteral("600"));
+    QCOMPARE(posix::modeOf(DraftPlace(draftDirectory(), folder).lockPath()), QStringLiteral("600"));
+
+    fx->dialogs->answers = {true};
+    control<QPushButton>(form, "Button1")->click();
+    QVERIFY(QFile::exists(fx->path(SavedName)));
+    QCOMPARE(posix::modeOf(fx->path(SavedName)), QStringLiteral("644"));
 }
 
 void TestDraft::declinedDraftIsDiscarded() {
