@@ -2,6 +2,7 @@
 #include "storage/draftplace.h"
 
 #include "platform/error.h"
+#include "platform/privatefiles.h"
 #include "platform/savefile.h"
 
 #include <QCryptographicHash>
@@ -40,36 +41,6 @@ QString placeName(const QString &base, int place) {
 // More windows than anyone opens, and a bound on the search for a free place.
 constexpr int MostPlaces = 999;
 
-// Makes the draft folder with every level of it that is missing, as the
-// user's alone (0700), as a program's data folders are: each level is made
-// with that mode, which the umask can narrow but never widen, so there is no
-// moment when others may enter it. A level that is there already (the home
-// folder, a data folder the user made) keeps the mode the user gave it.
-// On Windows the folder under the user's profile is the user's already, and
-// Qt would write the bits into its ACLs: it is made as any folder is.
-bool makeDraftFolder(const QString &directory) {
-#ifdef Q_OS_UNIX
-    QStringList missing;
-    for (QString level = QDir::cleanPath(QFileInfo(directory).absoluteFilePath());
-         !QFileInfo::exists(level);) {
-        missing.prepend(level);
-        const QString above = QFileInfo(level).path();
-        if (above == level)
-            break;
-        level = above;
-    }
-    for (const QString &level : std::as_const(missing)) {
-        // Another window may make the same level meanwhile; it is made then.
-        if (!QDir().mkdir(level, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
-            !QFileInfo(level).isDir())
-            return false;
-    }
-    return QFileInfo(directory).isDir();
-#else
-    return QDir().mkpath(directory);
-#endif
-}
-
 } // namespace
 
 QString draftDirectory() {
@@ -100,17 +71,15 @@ DraftPlace::Claim DraftPlace::claim() {
         m_failure = QStringLiteral("systém neudává žádnou složku pro data programu");
         return Claim::Failed;
     }
-    if (!makeDraftFolder(m_directory)) {
+    if (!makePrivateFolder(m_directory)) {
         m_failure = QStringLiteral("složku „%1“ nelze vytvořit").arg(shown);
         return Claim::Failed;
     }
     if (m_lock->tryLock(0)) {
-#ifdef Q_OS_UNIX
         // QLockFile makes its file 0666 less the umask. It says only which
         // process holds the place, nothing typed, so its mode is set after
         // it is written; and a lock that keeps that mode still holds.
-        QFile::setPermissions(lockPath(), QFile::ReadOwner | QFile::WriteOwner);
-#endif
+        makeOwnerOnly(lockPath());
         return Claim::Taken;
     }
     switch (m_lock->error()) {
