@@ -8,6 +8,7 @@
 #include "platform/qtdialogs.h"
 #include "platform/readfile.h"
 #include "platform/savefile.h"
+#include "platform/visibletext.h"
 #include "sheet/prazd.h"
 #include "storage/protocolfolder.h"
 #include "storage/protocoltext.h"
@@ -82,7 +83,7 @@ int usageError(const QString &what) {
 }
 
 int unknownArgument(const QString &argument) {
-    return usageError(QStringLiteral("neznámý argument „%1“").arg(argument));
+    return usageError(QStringLiteral("neznámý argument „%1“").arg(visibleText(argument)));
 }
 
 // Why the table may not take the place of the file at the output path, if it
@@ -98,11 +99,11 @@ std::optional<QString> outputRefusal(const QString &output) {
         (error->cause == ReadFailure::CannotOpen || error->cause == ReadFailure::CannotRead)) {
         return QStringLiteral("soubor „%1“ nelze přečíst (%2), a nelze tedy ověřit, že to není "
                               "protokol; tabulka přehledu ho nenahradí.")
-            .arg(output, error->systemText);
+            .arg(visibleText(output), error->systemText);
     }
     if (!error && beginsAsProtocol(start))
         return QStringLiteral("soubor „%1“ je protokol, tabulka přehledu ho nenahradí.")
-            .arg(output);
+            .arg(visibleText(output));
     return std::nullopt;
 }
 
@@ -141,8 +142,8 @@ int writeOverview(const QString &folder, const QString &output,
         return EXIT_FAILURE;
     }
     for (const PassedOverFile &file : overview.passedOver) {
-        print(
-            QStringLiteral("protokol: vynechán soubor „%1“: %2\n").arg(file.fileName, file.reason));
+        print(QStringLiteral("protokol: vynechán soubor „%1“: %2\n")
+                  .arg(visibleText(file.fileName), file.reason));
     }
     if (output == StandardOutput)
         return printResult(console::writeUtf8(console::Stream::Output, overviewCsv(overview)),

@@ -3,7 +3,9 @@
 
 #include "platform/error.h"
 #include "platform/readfile.h"
+#include "platform/textencoding.h"
 #include "platform/textlines.h"
+#include "platform/visibletext.h"
 #include "storage/protocolreader.h"
 
 #include <QDate>
@@ -84,15 +86,27 @@ bool isDeviation(QByteArrayView field) {
                                                               [](char c) { return c == '0'; }));
 }
 
-QString quotedLine(QByteArrayView line) {
+// The line as the file's encoding reads it, with its control characters and
+// the bytes that are no text shown as escapes. A line cut short in UTF-8 is
+// cut before the character the limit falls in, which is not the file's fault.
+QString quotedLine(QByteArrayView file, QByteArrayView line) {
+    const TextEncoding encoding = textEncodingOf(file);
     if (line.size() <= QuotedLineBytes)
-        return QString::fromUtf8(line);
-    return QString::fromUtf8(line.first(QuotedLineBytes)) + QStringLiteral("…");
+        return visibleLine(line, encoding);
+    qsizetype cut = QuotedLineBytes;
+    if (encoding == TextEncoding::Utf8) {
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+            --cut;
+    }
+    return visibleLine(line.first(cut), encoding) + QStringLiteral("…");
 }
 
-[[noreturn]] void refuseLine(int number, QByteArrayView line, const QString &what) {
+// The file is given whole for its encoding, which is looked for only when a
+// line is refused.
+[[noreturn]] void refuseLine(QByteArrayView file, int number, QByteArrayView line,
+                             const QString &what) {
     throw ProtokolError(
-        QStringLiteral("řádek %1: „%2“ %3").arg(number).arg(quotedLine(line), what));
+        QStringLiteral("řádek %1: „%2“ %3").arg(number).arg(quotedLine(file, line), what));
 }
 
 struct ParsedLine {
@@ -101,9 +115,9 @@ struct ParsedLine {
 };
 
 // One line of the file, or the throw that names what is wrong with it.
-ParsedLine parseLine(QByteArrayView line, int number) {
+ParsedLine parseLine(QByteArrayView file, QByteArrayView line, int number) {
     if (std::count(line.begin(), line.end(), ';') != FieldCount - 1)
-        refuseLine(number, line, QStringLiteral("nemá osm polí oddělených středníkem."));
+        refuseLine(file, number, line, QStringLiteral("nemá osm polí oddělených středníkem."));
     std::array<QByteArrayView, FieldCount> fields;
     qsizetype start = 0;
     for (int f = 0; f < FieldCount; ++f) {
@@ -117,26 +131,26 @@ ParsedLine parseLine(QByteArrayView line, int number) {
     const std::optional<int> dayOfMonth = wholeNumber(fields[2]);
     if (!year || !month || !dayOfMonth || *year < FirstYear || *year > LastYear ||
         !QDate::isValid(*year, *month, *dayOfMonth))
-        refuseLine(number, line, QStringLiteral("nemá platné datum."));
+        refuseLine(file, number, line, QStringLiteral("nemá platné datum."));
     if (!isDecimal(fields[3]))
-        refuseLine(number, line,
+        refuseLine(file, number, line,
                    QStringLiteral("nemá ve 4. poli datum jako desetinné číslo roku."));
     const std::optional<int> value = wholeNumber(fields[4]);
     if (!value || *value < -1 || *value > MaxInternationalValue) {
-        refuseLine(number, line,
+        refuseLine(file, number, line,
                    QStringLiteral("nemá v 5. poli denní číslo: celé číslo od 0 do %1, nebo -1.")
                        .arg(MaxInternationalValue));
     }
     if (!isDeviation(fields[5]))
-        refuseLine(number, line,
+        refuseLine(file, number, line,
                    QStringLiteral("nemá v 6. poli směrodatnou odchylku: nezáporné desetinné "
                                   "číslo, nebo -1."));
     const std::optional<int> observations = wholeNumber(fields[6]);
     if (!observations || *observations < -1)
-        refuseLine(number, line,
+        refuseLine(file, number, line,
                    QStringLiteral("nemá v 7. poli počet pozorování: celé číslo od -1 výše."));
     if (fields[7] != "0" && fields[7] != "1")
-        refuseLine(number, line,
+        refuseLine(file, number, line,
                    QStringLiteral("nemá v 8. poli značku 1 (definitivní) nebo 0 "
                                   "(předběžné)."));
 
@@ -191,19 +205,19 @@ InternationalSeries parseInternationalSeries(QByteArrayView bytes) {
         if (trimmed(line).isEmpty()) {
             if (last)
                 break;
-            refuseLine(number, line, QStringLiteral("je prázdný."));
+            refuseLine(bytes, number, line, QStringLiteral("je prázdný."));
         }
-        const ParsedLine parsed = parseLine(line, number);
+        const ParsedLine parsed = parseLine(bytes, line, number);
         if (series.m_days.empty()) {
             series.m_first = parsed.julianDay;
         } else {
             const std::int64_t previous =
                 series.m_first + static_cast<std::int64_t>(series.m_days.size()) - 1;
             if (parsed.julianDay == previous)
-                refuseLine(number, line,
+                refuseLine(bytes, number, line,
                            QStringLiteral("má stejné datum jako řádek %1.").arg(previousNumber));
             if (parsed.julianDay < previous)
-                refuseLine(number, line,
+                refuseLine(bytes, number, line,
                            QStringLiteral("má dřívější datum než řádek %1.").arg(previousNumber));
             series.m_days.resize(static_cast<std::size_t>(parsed.julianDay - series.m_first),
                                  InternationalDay{NoLine, false});

@@ -3,6 +3,7 @@
 
 #include "platform/dirlisting.h"
 #include "platform/error.h"
+#include "platform/visibletext.h"
 #include "protocol/gridmodel.h"
 #include "protocol/monthtotals.h"
 #include "protocol/stationnumber.h"
@@ -26,7 +27,7 @@ using protocolfile::headerPlace;
 
 QString unreadableFolder(const QString &folder, const QString &reason) {
     return QStringLiteral("Složku „%1“ nelze přečíst: %2")
-        .arg(QDir::toNativeSeparators(folder), reason);
+        .arg(visibleText(QDir::toNativeSeparators(folder)), reason);
 }
 
 // The ".csv" entries of the folder, of every kind: a directory or a pipe with
@@ -112,7 +113,7 @@ std::optional<QString> fillRow(const ParsedProtocol &protocol, SharedTexts &text
         const int day = totals.refused->day;
         return QStringLiteral("den %1, sloupec „%2“: „%3“ není celé číslo.")
             .arg(day)
-            .arg(ColumnCaptions[column], protocol.field(cellPlace(column, day)));
+            .arg(ColumnCaptions[column], visibleText(protocol.field(cellPlace(column, day))));
     }
     row.stationName = texts.text(protocol.rawField(headerPlace(ProtocolHeader::StationName)),
                                  protocol.encoding());

@@ -9,6 +9,7 @@
 #include "platform/formstyle.h"
 #include "platform/guard.h"
 #include "platform/savefile.h"
+#include "platform/visibletext.h"
 
 #include <QChart>
 #include <QChartView>
@@ -64,7 +65,7 @@ std::unique_ptr<QSettings> userSettings() {
 }
 
 QString passedOverItem(const PassedOverFile &file) {
-    return file.fileName + QStringLiteral(" – ") + errorReportText(file.reason);
+    return visibleText(file.fileName) + QStringLiteral(" – ") + errorReportText(file.reason);
 }
 
 } // namespace
@@ -412,7 +413,8 @@ QString OverviewWindow::summaryText() const {
 QString OverviewWindow::comparisonText() const {
     if (!m_overview.international)
         return {};
-    return u' ' + comparisonSummary(m_overview.rows, QFileInfo(m_seriesPath).fileName());
+    return u' ' +
+           comparisonSummary(m_overview.rows, visibleText(QFileInfo(m_seriesPath).fileName()));
 }
 
 void OverviewWindow::closeEvent(QCloseEvent *event) {
@@ -464,7 +466,7 @@ void OverviewWindow::saveChart() {
             throw ProtokolError(
                 QStringLiteral("Graf lze uložit jen jako obrázek PNG nebo SVG, se jménem končícím "
                                "„.png“ nebo „.svg“, ne jako „%1“")
-                    .arg(QFileInfo(*chosen).fileName()));
+                    .arg(visibleText(QFileInfo(*chosen).fileName())));
         writeFileSafely(*chosen, bytes);
     });
 }

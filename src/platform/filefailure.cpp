@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/filefailure.h"
 
+#include "platform/visibletext.h"
+
 namespace {
 
 QString cannot(const QString &shownFile, const QString &verb, const QString &reason) {
-    return QStringLiteral("Soubor „%1“ nelze %2: %3").arg(shownFile, verb, reason);
+    return QStringLiteral("Soubor „%1“ nelze %2: %3").arg(visibleText(shownFile), verb, reason);
 }
 
 } // namespace
@@ -22,5 +24,5 @@ QString cannotWriteFile(const QString &shownFile, const QString &reason) {
 }
 
 QString cannotSaveIntoFile(const QString &what, const QString &shownFile) {
-    return QStringLiteral("%1 nelze uložit do souboru „%2“").arg(what, shownFile);
+    return QStringLiteral("%1 nelze uložit do souboru „%2“").arg(what, visibleText(shownFile));
 }

@@ -7,7 +7,8 @@
 // worded here. Each names the file as its caller shows it: the readers and
 // the station list by the file's name, a file replaced whole by its path as
 // the system writes it (writeFileSafely), the page image by the path it was
-// given. The reason, where there is one, follows as the caller has it.
+// given; its control characters are shown as escapes (visibleText). The
+// reason, where there is one, follows as the caller has it.
 
 // "Soubor „x“ nelze načíst: <reason>": a protocol or the file of the
 // international number was not taken in.

@@ -2,6 +2,7 @@
 #include "storage/protocolcodec.h"
 
 #include "platform/textint.h"
+#include "platform/visibletext.h"
 #include "storage/protocoltext.h"
 
 #include <cstring>
@@ -96,10 +97,11 @@ std::optional<QString> protocolMonth(const ParsedProtocol &protocol, int &month,
     const protocolfile::FilePlace monthPlace = headerPlace(ProtocolHeader::Month);
     if (!tryTextToInt(protocol.asciiField(monthPlace), month) || month < 1 || month > 12) {
         return QStringLiteral("měsíc „%1“ není celé číslo od 1 do 12.")
-            .arg(protocol.field(monthPlace));
+            .arg(visibleText(protocol.field(monthPlace)));
     }
     const protocolfile::FilePlace yearPlace = headerPlace(ProtocolHeader::Year);
     if (!tryTextToInt(protocol.asciiField(yearPlace), year))
-        return QStringLiteral("rok „%1“ není celé číslo.").arg(protocol.field(yearPlace));
+        return QStringLiteral("rok „%1“ není celé číslo.")
+            .arg(visibleText(protocol.field(yearPlace)));
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/protocolfolder.h"
 
+#include "platform/visibletext.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -29,8 +31,8 @@ ProtocolFolder chooseProtocolFolder(const QString &namedFolder, const QString &c
     if (!namedFolder.isEmpty()) {
         const QFileInfo named(namedFolder);
         if (!named.isDir()) {
-            return {QString(),
-                    QStringLiteral("Složka „%1“ neexistuje nebo to není složka.").arg(namedFolder)};
+            return {QString(), QStringLiteral("Složka „%1“ neexistuje nebo to není složka.")
+                                   .arg(visibleText(namedFolder))};
         }
         return {named.absoluteFilePath(), QString()};
     }

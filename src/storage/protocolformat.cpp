@@ -6,6 +6,7 @@
 #include "platform/numberformat.h"
 #include "platform/textint.h"
 #include "platform/textlines.h"
+#include "platform/visibletext.h"
 
 #include <QDir>
 
@@ -16,7 +17,8 @@ namespace {
 constexpr QChar Separator = u';';
 
 QString refusedName(const QString &name, const QString &reason) {
-    return QStringLiteral("Protokol nelze uložit: název souboru „%1“ %2.").arg(name, reason);
+    return QStringLiteral("Protokol nelze uložit: název souboru „%1“ %2.")
+        .arg(visibleText(name), reason);
 }
 
 // How a refused value is named in the message, so the user finds it on the

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void overviewTable();
     void overviewFailures_data();
     void overviewFailures();
+    void passedOverNameShownVisibly_data();
+    void passedOverNameShownVisibly();
     void largeTableWrittenWholeOrNotAtAll();
     void resultThatCannotBeWritten_data();
     void resultThatCannotBeWritten();
@@ -292,6 +294,48 @@ void TestCommandLine::overviewFailures() {
         QCOMPARE(lines, failure);
     }
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("prehled.csv"))), QByteArray("old"));
+}
+
+// A name in the folder is the folder's owner's choice: its escape sequences
+// and line ends reach standard error as escapes, never raw, so that they
+// neither drive the terminal nor forge a line of their own.
+void TestCommandLine::passedOverNameShownVisibly_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("colours and a cleared screen")
+        << QStringLiteral("\x1b[31m\x1b[2Jčervená\x1b[0m.csv")
+        << QStringLiteral("\\x1b[31m\\x1b[2Jčervená\\x1b[0m.csv");
+    QTest::newRow("a terminal title")
+        << QStringLiteral("\x1b]0;titulek\x07.csv") << QStringLiteral("\\x1b]0;titulek\\x07.csv");
+    QTest::newRow("a forged line") << QStringLiteral("a\nprotokol: hotovo\r\tb.csv")
+                                   << QStringLiteral("a\\x0aprotokol: hotovo\\x0d\\x09b.csv");
+    QTest::newRow("C1 CSI") << QString(QChar(0x9B)) + QStringLiteral("2J.csv")
+                            << QStringLiteral("\\x9b2J.csv");
+}
+
+void TestCommandLine::passedOverNameShownVisibly() {
+    if (!posix::Available)
+        QSKIP(posix::NoControlCharactersInNames);
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    TEMP_FOLDER(dir);
+    const QString folder = dir.filePath(QStringLiteral("archiv"));
+    QVERIFY(writeArchive(folder));
+    QVERIFY(writeBytes(QDir(folder).filePath(name), protocolfiles::BankStatement));
+
+    const Run run = runProgram({QStringLiteral("--prehled"), folder, QStringLiteral("--csv"),
+                                dir.filePath(QStringLiteral("prehled.csv"))});
+    QCOMPARE(run.exitCode, 0);
+    const QString line = QStringLiteral("protokol: vynechán soubor „%1“: není to protokol: první "
+                                        "řádek nezačíná záhlavím tabulky „Den;U;T;…“.\n")
+                             .arg(shown);
+    QVERIFY2(run.err.contains(line), qPrintable(run.err));
+    // The archive's two lines and this one, and no control character but
+    // their line ends.
+    QCOMPARE(run.err.count(u'\n'), 3);
+    for (const QChar c : run.err)
+        QVERIFY2(c == u'\n' || !(c < u' ' || (c >= QChar(0x7F) && c <= QChar(0x9F))),
+                 qPrintable(run.err));
 }
 
 // A table of many rows is written in pieces: the file gets every byte the

@@ -103,6 +103,23 @@ void TestCommandLineInternational::unreadableSeries_data() {
                                "2023;07;32;2023.505;  100;  8.7;  22;0\n";
     QTest::newRow("a bad line, no output before") << badDate << false << bad;
     QTest::newRow("a bad line, a table before") << badDate << true << bad;
+    // The line's escape sequence is shown, never sent to the terminal, and a
+    // NUL does not end the message.
+    QTest::newRow("an escape sequence and a NUL in the bad line")
+        << QByteArrayLiteral("2023;07;03;2023.502;  130;  9.1;  25;1\n"
+                             "\x1b[2J2023;07;04\0;2023.505;  100;  8.7;  22;0\n")
+        << false
+        << QStringLiteral("protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: řádek 2: "
+                          "„\\x1b[2J2023;07;04\\x00;2023.505;  100;  8.7;  22;0“ nemá platné "
+                          "datum.\n");
+    // A file in Windows-1250 is quoted in it.
+    QTest::newRow("a bad line in Windows-1250")
+        << QByteArray("2023;07;03;2023.502;  130;  9.1;  25;1\n"
+                      "\xc8"
+                      "ervenec;07;04;2023.505;  100;  8.7;  22;0\n")
+        << false
+        << QStringLiteral("protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: řádek 2: "
+                          "„Červenec;07;04;2023.505;  100;  8.7;  22;0“ nemá platné datum.\n");
     QTest::newRow("a folder")
         << QByteArray() << true
         << QStringLiteral("protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: je to složka.\n");

@@ -41,6 +41,8 @@ inline const char *const NoPermissionBits =
 inline const char *const NoLinks = "Qt makes shortcuts, not links, on Windows";
 inline const char *const CurrentFolderKept =
     "Windows does not remove a folder that a program has as its current one";
+inline const char *const NoControlCharactersInNames =
+    "Windows allows no control character in a file name";
 
 // Makes a named pipe at the path: an entry that blocks whoever opens it for
 // reading until a writer comes.

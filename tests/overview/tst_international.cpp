@@ -238,7 +238,23 @@ void TestInternational::badLines_data() {
     QTest::newRow("an empty line inside")
         << good + "\n" + good << QStringLiteral("řádek 2: „“ je prázdný.");
     QTest::newRow("a line of blanks inside")
-        << good + "  \t\n" + good << QStringLiteral("řádek 2: „  \t“ je prázdný.");
+        << good + "  \t\n" + good << QStringLiteral("řádek 2: „  \\x09“ je prázdný.");
+    // A line is quoted with its control characters shown, whole past a NUL,
+    // and in the file's encoding.
+    QTest::newRow("an escape sequence and a NUL")
+        << good + QByteArrayLiteral("\x1b[2Jsmazáno\0potom\n")
+        << QStringLiteral("řádek 2: „\\x1b[2Jsmazáno\\x00potom“ %1").arg(QString::fromUtf8(fields));
+    QTest::newRow("Czech letters in Windows-1250")
+        << good + "\xC8"
+                  "erven\xEC\n"
+        << QStringLiteral("řádek 2: „Červeně“ %1").arg(QString::fromUtf8(fields));
+    QTest::newRow("a byte Windows-1250 leaves undefined")
+        << good + "x\x81y\n"
+        << QStringLiteral("řádek 2: „x\\x81y“ %1").arg(QString::fromUtf8(fields));
+    // A UTF-8 line is cut before the letter the limit falls in.
+    QTest::newRow("a long UTF-8 line cut before a letter")
+        << good + QByteArray(59, 'x') + QStringLiteral("čččč").toUtf8()
+        << QStringLiteral("řádek 2: „%1…“ %2").arg(QString(59, u'x'), QString::fromUtf8(fields));
     // The first bad line is named, not a later one.
     QTest::newRow("two bad lines")
         << good + "x\n" + "2023;13;05;2023.014;1;1;1;1\n"

@@ -74,6 +74,11 @@ void TestOverviewFolder::passedOver_data() {
     QTest::newRow("the month as a word")
         << file << protocolfiles::bytes(p)
         << QStringLiteral("měsíc „duben“ není celé číslo od 1 do 12.");
+    // What the file holds is quoted with its control characters shown.
+    p.month = "\x1b[2J\x07";
+    QTest::newRow("the month clearing the screen")
+        << file << protocolfiles::bytes(p)
+        << QStringLiteral("měsíc „\\x1b[2J\\x07“ není celé číslo od 1 do 12.");
     p.month = "4";
     p.year = "2023a";
     QTest::newRow("the year no number")
@@ -94,6 +99,11 @@ void TestOverviewFolder::passedOver_data() {
     QTest::newRow("text in the shaded day row")
         << file << protocolfiles::bytes(p)
         << QStringLiteral("den 31, sloupec „Q“: „x“ není celé číslo.");
+    Protocol escaped;
+    escaped.days[1] = "8;0;\x1b[2J";
+    QTest::newRow("a cell clearing the screen")
+        << file << protocolfiles::bytes(escaped)
+        << QStringLiteral("den 1, sloupec „g“: „\\x1b[2J“ není celé číslo.");
     // "Suma" adds up one column after another: of two bad cells the one in
     // the earlier column is named, whatever its day.
     Protocol twoBad;

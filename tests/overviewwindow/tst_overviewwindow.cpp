@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/posix.h"
 #include "common/protocolfiles.h"
 #include "overview/overviewtable.h"
 #include "overviewwindow/overviewcharts.h"
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void tableShowsTheOverview();
     void summaryNamesFilesPassedOver();
     void summaryCountsManyFilesPassedOver();
+    void summaryShowsControlCharactersOfAName();
     void summaryOfAFolderWithoutProtocols();
     void sortingByACaption_data();
     void sortingByACaption();
@@ -110,6 +112,22 @@ void TestOverviewWindow::summaryCountsManyFilesPassedOver() {
                                   QStringLiteral(" Dalších vynechaných souborů: 2 (všechny "
                                                  "ukáže bublina)."));
     QCOMPARE(summary->toolTip(), items.join(u'\n'));
+}
+
+// The line and its tooltip show a name's control characters as escapes; a
+// line end in a name would otherwise split the tooltip's list.
+void TestOverviewWindow::summaryShowsControlCharactersOfAName() {
+    if (!posix::Available)
+        QSKIP(posix::NoControlCharactersInNames);
+    QVERIFY(writeBytes(dir->filePath(QStringLiteral("\x1b[2Jv\nypis.csv")), "x;y\r\n"));
+    QVERIFY(open(dir->path(), sheet));
+    QCOMPARE(window->overview().passedOver.size(), std::size_t(1));
+    const QString item =
+        QStringLiteral("\\x1b[2Jv\\x0aypis.csv – ") + window->overview().passedOver.front().reason;
+    const QLabel *summary = child<QLabel>("Souhrn");
+    QCOMPARE(summary->text(),
+             QStringLiteral("Přečteno souborů: 1, z toho protokolů: 0. Vynecháno: ") + item);
+    QCOMPARE(summary->toolTip(), item);
 }
 
 void TestOverviewWindow::summaryOfAFolderWithoutProtocols() {

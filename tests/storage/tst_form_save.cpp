@@ -218,7 +218,7 @@ void TestFormSave::nameOutsideTheDirectoryRefused_data() {
         << "2018"
         << "0\t0"
         << ""
-        << QStringLiteral("Protokol nelze uložit: název souboru „201801_0\t0.csv“ obsahuje "
+        << QStringLiteral("Protokol nelze uložit: název souboru „201801_0\\x090.csv“ obsahuje "
                           "řídicí znak (kód U+0009).");
 }
 

@@ -146,7 +146,7 @@ void TestWriteNames::badFileNameRefused_data() {
         << "2018"
         << "1"
         << "0\t0"
-        << QString::fromUtf8("Protokol nelze uložit: název souboru „201801_0\t0.csv“ obsahuje "
+        << QString::fromUtf8("Protokol nelze uložit: název souboru „201801_0\\x090.csv“ obsahuje "
                              "řídicí znak (kód U+0009).");
 }
 
@@ -176,12 +176,12 @@ void TestWriteNames::plainFileNameCheck_data() {
                            << QString::fromUtf8("Protokol nelze uložit: název souboru „a/b.csv“ "
                                                 "obsahuje znak „/“, který odděluje složky.");
     QTest::newRow("delete") << QString::fromUtf8("a\x7f.csv")
-                            << QString::fromUtf8("Protokol nelze uložit: název souboru „a\x7f.csv“ "
-                                                 "obsahuje řídicí znak (kód U+007F).");
+                            << QString::fromUtf8(
+                                   "Protokol nelze uložit: název souboru „a\\x7f.csv“ "
+                                   "obsahuje řídicí znak (kód U+007F).");
     QTest::newRow("c1 control") << QString(QChar(0x85))
-                                << QString::fromUtf8("Protokol nelze uložit: název souboru „") +
-                                       QChar(0x85) +
-                                       QString::fromUtf8("“ obsahuje řídicí znak (kód U+0085).");
+                                << QString::fromUtf8("Protokol nelze uložit: název souboru „\\x85“ "
+                                                     "obsahuje řídicí znak (kód U+0085).");
     QTest::newRow("blanks") << " a b .csv" << QString();
     QTest::newRow("three dots") << "..." << QString();
     QTest::newRow("hidden") << ".csv" << QString();
