@@ -49,21 +49,20 @@ private:
 
 // Windows takes the home folder from the user's profile, which a process
 // cannot name anew: the test's home is the profile itself (under make
-// test-windows the Wine prefix's own), and what the test adds to it is
-// removed again when it goes. Its documents folder is "Documents" in it,
-// named in the registry as Explorer names it, and comes back as it was.
+// test-windows the Wine prefix's own), and what the test adds to it, in it
+// or in its documents folder, is removed again when it goes, so that the
+// next run finds it as this one did. Its documents folder is "Documents" in
+// it, named in the registry as Explorer names it, and comes back as it was.
 class OwnHome {
 public:
-    OwnHome() : m_before(entries()) { nameDocumentsFolder(QStringLiteral("Documents")); }
+    OwnHome() : m_before(entries(path())), m_documentsBefore(entries(documents())) {
+        nameDocumentsFolder(QStringLiteral("Documents"));
+    }
     ~OwnHome() {
         QDir::setCurrent(m_oldDir);
         m_documents.reset();
-        for (const QString &name : entries()) {
-            if (!m_before.contains(name)) {
-                QDir(filePath(name)).removeRecursively();
-                QFile::remove(filePath(name));
-            }
-        }
+        removeAdded(documents(), m_documentsBefore);
+        removeAdded(path(), m_before);
     }
     OwnHome(const OwnHome &) = delete;
     OwnHome &operator=(const OwnHome &) = delete;
@@ -79,12 +78,23 @@ public:
     }
 
 private:
-    QStringList entries() const {
-        return QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QString documents() const { return filePath(QStringLiteral("Documents")); }
+    static QStringList entries(const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    static void removeAdded(const QString &folder, const QStringList &before) {
+        for (const QString &name : entries(folder)) {
+            if (!before.contains(name)) {
+                const QString added = QDir(folder).filePath(name);
+                QDir(added).removeRecursively();
+                QFile::remove(added);
+            }
+        }
     }
 
     QString m_oldDir = QDir::currentPath();
     QStringList m_before;
+    QStringList m_documentsBefore;
     std::unique_ptr<UserFolderAt> m_documents;
 };
 
