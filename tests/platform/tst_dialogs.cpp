@@ -49,6 +49,21 @@ BoxSeen answerNextBox(const QString &press, const std::function<void()> &open) {
     return seen;
 }
 
+// Presses the key in the next box, from inside its own event loop. A key
+// that answers nothing would leave the box open for ever; after a while the
+// box is closed and leftOpen says so.
+void pressOnNextBox(int key, bool &leftOpen) {
+    QTimer::singleShot(0, [key, &leftOpen] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QTest::keyClick(box, static_cast<Qt::Key>(key));
+        QTimer::singleShot(2000, box, [&leftOpen, box] {
+            leftOpen = true;
+            box->close();
+        });
+    });
+}
+
 } // namespace
 
 class TestDialogs : public QObject {
@@ -133,18 +148,8 @@ void TestDialogs::accessKeysAnswer() {
     QFETCH(int, key);
     QFETCH(int, choice);
     QtDialogs dialogs;
-    // A key that answers nothing would leave the box open for ever; after a
-    // while the test closes it itself and says so.
     bool leftOpen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        QVERIFY(box);
-        QTest::keyClick(box, static_cast<Qt::Key>(key));
-        QTimer::singleShot(2000, box, [&leftOpen, box] {
-            leftOpen = true;
-            box->close();
-        });
-    });
+    pressOnNextBox(key, leftOpen);
     const Dialogs::Choice answer =
         dialogs.questionWithCancel(QStringLiteral("Protokol není uložen. Uložit před zavřením?"));
     QVERIFY(!leftOpen);
@@ -162,15 +167,7 @@ void TestDialogs::warningKeysKeepWhatIsThere() {
     QFETCH(int, key);
     QtDialogs dialogs;
     bool leftOpen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        QVERIFY(box);
-        QTest::keyClick(box, static_cast<Qt::Key>(key));
-        QTimer::singleShot(2000, box, [&leftOpen, box] {
-            leftOpen = true;
-            box->close();
-        });
-    });
+    pressOnNextBox(key, leftOpen);
     const bool answer = dialogs.warningQuestion(QStringLiteral("Přepsat?"));
     QVERIFY(!leftOpen);
     QVERIFY(!answer);
