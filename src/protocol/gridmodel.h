@@ -77,7 +77,6 @@ struct SubCaption {
 };
 extern const std::array<SubCaption, 4> SubCaptions;
 
-
 // The texts a freshly started form puts into the grid: the captions of rows 0
 // and 1, the day numbers 1 to 31 in column 0, "Suma" and "Prům.".
 void fillStartTexts(GridModel &grid);
