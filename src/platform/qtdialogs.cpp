@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -33,6 +34,28 @@ public:
     }
 };
 
+// Runs the box or dialog where the user sees it. Of a window, it is that
+// window's transient child, which the window manager keeps above it, and it
+// stays on top where the window does, so that no window of ours that stays on
+// top comes over it. With no window of ours behind it (a start that fails,
+// before any form is shown), it stays on top like the form and asks for the
+// focus: the form of another start, which stays on top, would hide it
+// otherwise, and the keys would go to a box nobody sees.
+int execInSight(QDialog &dialog) {
+    const QWidget *owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const bool alone = !owner || !owner->isVisible();
+    if (alone || owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (alone) {
+        // Once shown, inside its own event loop.
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.raise();
+            dialog.activateWindow();
+        });
+    }
+    return dialog.exec();
+}
+
 // The buttons' texts carry access keys: in a box Alt+N, and N alone, answer
 // "Ne" as they do in Qt's own boxes.
 const QString OkText = QStringLiteral("&OK");
@@ -47,7 +70,7 @@ void showWithOk(QMessageBox::Icon icon, const QString &text, QWidget *parent) {
     QPushButton *ok = box.addButton(OkText, QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    box.exec();
+    execInSight(box);
 }
 
 } // namespace
@@ -66,7 +89,7 @@ bool QtDialogs::question(const QString &text) {
     QPushButton *yes = box.addButton(YesText, QMessageBox::YesRole);
     box.addButton(NoText, QMessageBox::NoRole);
     box.setDefaultButton(yes);
-    box.exec();
+    execInSight(box);
     return box.clickedButton() == yes;
 }
 
@@ -77,7 +100,7 @@ bool QtDialogs::warningQuestion(const QString &text) {
     QPushButton *no = box.addButton(NoText, QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
-    box.exec();
+    execInSight(box);
     return box.clickedButton() == yes;
 }
 
@@ -89,7 +112,7 @@ Dialogs::Choice QtDialogs::questionWithCancel(const QString &text) {
     QPushButton *cancel = box.addButton(CancelText, QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
-    box.exec();
+    execInSight(box);
     if (box.clickedButton() == yes)
         return Choice::Yes;
     return box.clickedButton() == no ? Choice::No : Choice::Cancel;
@@ -113,7 +136,7 @@ void prepareFileDialog(QFileDialog &dialog, const QString &filterName, const QSt
 }
 
 std::optional<QString> chosenFile(QFileDialog &dialog) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (execInSight(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -66,10 +67,35 @@ QComboBox *combo(QWidget *parent, const char *name, QRect geometry) {
     return c;
 }
 
+// The form's scrolled content. Qt's scroll area brings into view whatever
+// control the Tab key moves the focus to; the one-pixel field the month's Tab
+// lands in shows nothing, lies behind the grid, and following it would take
+// the header, the month just typed with it, off a low screen. Every other
+// control is followed.
+class FormScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    void passOver(QWidget *control) { m_passedOver = control; }
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        if (!QWidget::focusNextPrevChild(next))
+            return false;
+        QWidget *focused = focusWidget();
+        if (focused && focused != m_passedOver)
+            ensureWidgetVisible(focused);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_passedOver;
+};
+
 } // namespace
 
 void FormControls::setupControls(QWidget *form, GridModel &cells) {
-    m_scroll = named(new QScrollArea(form), "VertScrollBox");
+    auto *scroll = named(new FormScrollArea(form), "VertScrollBox");
+    m_scroll = scroll;
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(false);
@@ -116,6 +142,7 @@ void FormControls::setupControls(QWidget *form, GridModel &cells) {
         ComboBox1->addItem(QString::number(m));
     ComboBox1->setMaxVisibleItems(12);
     Edit6 = edit(f, "Edit6", {432, 961, 1, 28});
+    scroll->passOver(Edit6);
     Label6 = label(f, "Label6", FormHeaderLabels[ProtocolHeader::Year], 478, 213);
     Edit5 = edit(f, "Edit5", {534, 205, 73, 28});
     Label7 = label(f, "Label7", FormHeaderLabels[ProtocolHeader::Instrument], 78, 261);
