@@ -11,6 +11,7 @@
 #include "sheet/stringgrid.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -55,6 +56,9 @@ public:
     QStringList seen;
     // The keys that answer the next boxes, one each; Return when none is left.
     QList<BoxKey> answers;
+    // Called with each box once it is active, before its key is sent: where
+    // a test looks at the box as the user sees it.
+    std::function<void(QMessageBox *)> beforeAnswer;
     // Key presses that reached a window of the program. A window gets each
     // key from the X server once, before its widgets; when the count has
     // grown, the key and whatever it set off (a box included) are done.
@@ -82,6 +86,8 @@ private:
             return;
         m_answered.insert(box);
         seen << box->text();
+        if (beforeAnswer)
+            beforeAnswer(box);
         const BoxKey answer = answers.isEmpty() ? BoxKey() : answers.takeFirst();
         if (answer.letter.isNull())
             m_input.key(answer.key);
@@ -93,6 +99,22 @@ private:
     QTimer m_timer;
     QSet<QObject *> m_answered;
 };
+
+// Runs an action on the file dialog once it is the active window. The
+// dialog runs its own event loop inside the handler that opened it, so the
+// test answers it from a timer, as it answers message boxes.
+inline void whenFileDialogIsActive(const std::function<void(QFileDialog *)> &action) {
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isActiveWindow())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action(dialog);
+    });
+    poll->start(20);
+}
 
 inline QPoint centreOf(const QWidget *w) {
     return w->mapToGlobal(w->rect().center());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The header on a desktop: the month chosen or typed after a restored
-// header, a bad year, the station list, and the open-file dialog in Czech.
+// header, the header kept in view after the month's Tab, a bad year, the
+// station list, and the open-file dialog in Czech.
 #include "desktop/desktoptest.h"
 #include "stations/stationlistbox.h"
 
@@ -8,7 +9,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -18,22 +21,6 @@ namespace {
 
 const QString April2023 = QStringLiteral(TEST_DATA "/protocols/202304_042.csv");
 
-// Runs an action on the open-file dialog once it is the active window. The
-// dialog runs its own event loop inside the handler that opened it, so the
-// test answers it from a timer, as it answers message boxes.
-void whenFileDialogIsActive(const std::function<void(QFileDialog *)> &action) {
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isActiveWindow())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(dialog);
-    });
-    poll->start(20);
-}
-
 } // namespace
 
 class TestDesktopHeader : public DesktopTest {
@@ -42,6 +29,9 @@ private Q_SLOTS:
     void monthChoiceAfterARestoredHeader_data();
     void monthChoiceAfterARestoredHeader();
     void monthTypedWithTwoDigits();
+    void headerStaysInViewAfterAMonthChange_data();
+    void headerStaysInViewAfterAMonthChange();
+    void tabIntoAControlBelowTheFoldScrollsToIt();
     void badYearShowsOneBoxPerCharacter();
     void stationChoiceFocusesTheAddress();
     void openFileDialogInCzech();
@@ -116,8 +106,8 @@ void TestDesktopHeader::monthChoiceAfterARestoredHeader() {
 void TestDesktopHeader::monthTypedWithTwoDigits() {
     QVERIFY(startForm());
     QComboBox *month = control<QComboBox>(form, "ComboBox1");
-    // The focus on the field behind the grid scrolls the form down; the
-    // user scrolls back to the month.
+    // Wherever the form stands, the month is brought into view before it is
+    // clicked.
     const auto clickMonth = [&] {
         form->scrollArea()->ensureWidgetVisible(month);
         settle();
@@ -156,6 +146,124 @@ void TestDesktopHeader::monthTypedWithTwoDigits() {
     settle();
     QVERIFY(QTest::qWaitFor([&] { return month->currentText() == QStringLiteral("10"); }));
     QCOMPARE(form->sheet().daysInMonth(), 31);
+    QVERIFY(boxes->seen.isEmpty());
+}
+
+namespace {
+
+// Where a control stands on the screen, and whether all of it shows in the
+// form's scrolled view.
+struct OnScreen {
+    QPoint place;
+    bool whole = false;
+    bool operator==(const OnScreen &other) const {
+        return place == other.place && whole == other.whole;
+    }
+};
+
+OnScreen onScreen(const TForm1 *form, const QWidget *control) {
+    const QWidget *viewport = form->scrollArea()->viewport();
+    const QRect inView(control->mapTo(viewport, QPoint()), control->size());
+    return {control->mapToGlobal(QPoint()), viewport->rect().contains(inView)};
+}
+
+QString described(const QString &name, const OnScreen &before, const OnScreen &after) {
+    return QStringLiteral("%1 was at %2,%3%4, is at %5,%6%7")
+        .arg(name)
+        .arg(before.place.x())
+        .arg(before.place.y())
+        .arg(before.whole ? QString() : QStringLiteral(" (not all in view)"))
+        .arg(after.place.x())
+        .arg(after.place.y())
+        .arg(after.whole ? QString() : QStringLiteral(" (not all in view)"));
+}
+
+} // namespace
+
+void TestDesktopHeader::headerStaysInViewAfterAMonthChange_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("tabAfter");
+    QTest::addColumn<int>("wheelSteps");
+    QTest::addColumn<int>("days");
+    // The month's own Tab, after a month that can be no other.
+    QTest::newRow("12 typed") << QStringLiteral("12") << false << 0 << 31;
+    // "1" could become "10" to "12": the user's own Tab moves on.
+    QTest::newRow("1 typed, then Tab") << QStringLiteral("1") << true << 0 << 31;
+    // A wheel step over the month chooses the next item.
+    QTest::newRow("a wheel step") << QString() << false << -1 << 28;
+}
+
+void TestDesktopHeader::headerStaysInViewAfterAMonthChange() {
+    QFETCH(QString, typed);
+    QFETCH(bool, tabAfter);
+    QFETCH(int, wheelSteps);
+    QFETCH(int, days);
+    QVERIFY(startForm());
+    auto *field = control<QLineEdit>(form, "Edit6");
+    // On this screen the field behind the grid lies below what the form
+    // shows: following the focus into it would scroll the header away.
+    QVERIFY2(!onScreen(form, field).whole,
+             "the screen shows the field behind the grid; this test needs a low screen");
+    QComboBox *month = control<QComboBox>(form, "ComboBox1");
+    const QList<std::pair<QString, QWidget *>> header = {
+        {QStringLiteral("the title"), control<QLabel>(form, "StaticText1")},
+        {QStringLiteral("the month"), month},
+        {QStringLiteral("the year"), control<QLineEdit>(form, "Edit5")}};
+    QList<OnScreen> before;
+    for (const auto &[name, control] : header) {
+        before << onScreen(form, control);
+        QVERIFY2(before.last().whole, qPrintable(name + QStringLiteral(" is not in view")));
+    }
+    const int scrolled = form->scrollArea()->verticalScrollBar()->value();
+
+    input->click(month->mapToGlobal(QPoint(20, month->height() / 2)));
+    settle();
+    QVERIFY(QTest::qWaitFor([&] { return month->lineEdit()->hasFocus(); }));
+    if (wheelSteps != 0) {
+        input->wheel(month->mapToGlobal(QPoint(20, month->height() / 2)), wheelSteps);
+        settle();
+    } else {
+        press(RealInput::Key::End);
+        press(RealInput::Key::Home, Qt::ShiftModifier);
+        typeSlowly(typed);
+    }
+    if (tabAfter)
+        press(RealInput::Key::Tab);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }));
+    QCOMPARE(form->sheet().daysInMonth(), days);
+    // Whatever the focus step set off has been drawn.
+    settle();
+    QTest::qWait(100);
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        const OnScreen after = onScreen(form, header[i].second);
+        QVERIFY2(after == before[i], qPrintable(described(header[i].first, before[i], after)));
+    }
+    QCOMPARE(form->scrollArea()->verticalScrollBar()->value(), scrolled);
+
+    // The next Tab goes on to the year, where the user sees it.
+    press(RealInput::Key::Tab);
+    QVERIFY(QTest::qWaitFor([&] { return control<QLineEdit>(form, "Edit5")->hasFocus(); }));
+    QCOMPARE(onScreen(form, control<QLineEdit>(form, "Edit5")), before.last());
+    QVERIFY(boxes->seen.isEmpty());
+}
+
+// Every control but the field behind the grid is followed: the Tab from the
+// last observer into "Uložit", at the form's foot, brings the button into view.
+void TestDesktopHeader::tabIntoAControlBelowTheFoldScrollsToIt() {
+    QVERIFY(startForm());
+    auto *observer = control<QLineEdit>(form, "Edit26");
+    auto *save = control<QPushButton>(form, "Button1");
+    QVERIFY(onScreen(form, observer).whole);
+    QVERIFY2(!onScreen(form, save).whole,
+             "the screen shows the form's foot; this test needs a low screen");
+    input->click(centreOf(observer));
+    settle();
+    QVERIFY(QTest::qWaitFor([&] { return observer->hasFocus(); }));
+    press(RealInput::Key::Tab);
+    QVERIFY(QTest::qWaitFor([&] { return save->hasFocus(); }));
+    settle();
+    QVERIFY(form->scrollArea()->verticalScrollBar()->value() > 0);
+    QVERIFY(onScreen(form, save).whole);
     QVERIFY(boxes->seen.isEmpty());
 }
 

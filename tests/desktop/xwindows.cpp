@@ -57,6 +57,24 @@ QList<unsigned long> XWindows::windowsOfProcess(qint64 pid) const {
     return windows;
 }
 
+QList<unsigned long> XWindows::stackingOrder() const {
+    return cardinals(m_display, DefaultRootWindow(m_display), "_NET_CLIENT_LIST_STACKING",
+                     XA_WINDOW);
+}
+
+bool XWindows::isAbove(unsigned long upper, unsigned long lower) const {
+    const QList<unsigned long> stack = stackingOrder();
+    const qsizetype at = stack.indexOf(upper);
+    const qsizetype below = stack.indexOf(lower);
+    return at >= 0 && below >= 0 && at > below;
+}
+
+unsigned long XWindows::activeWindow() const {
+    const QList<unsigned long> active =
+        cardinals(m_display, DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    return active.size() == 1 ? active.first() : 0;
+}
+
 QStringList XWindows::windowClass(unsigned long window) const {
     XClassHint hint{};
     if (!XGetClassHint(m_display, window, &hint))

@@ -8,7 +8,8 @@
 
 // What the X server and the window manager know of the windows on the
 // display, read as a dock or a task bar reads it: the managed windows, their
-// process, class and icon; and the window manager's way of closing one.
+// process, class and icon, their stacking and which one is active; and the
+// window manager's way of closing one.
 class XWindows {
 public:
     XWindows();
@@ -21,6 +22,13 @@ public:
     // The window manager's windows (_NET_CLIENT_LIST) of the process
     // (_NET_WM_PID).
     QList<unsigned long> windowsOfProcess(qint64 pid) const;
+    // The managed windows from the bottom of the stack to its top
+    // (_NET_CLIENT_LIST_STACKING), as the window manager keeps them.
+    QList<unsigned long> stackingOrder() const;
+    // Whether the window manager keeps the one window above the other.
+    bool isAbove(unsigned long upper, unsigned long lower) const;
+    // The window that has the keyboard focus (_NET_ACTIVE_WINDOW), or 0.
+    unsigned long activeWindow() const;
     // WM_CLASS: the instance name, then the class.
     QStringList windowClass(unsigned long window) const;
     // _NET_WM_ICON: each size the window offers, as ARGB32.
