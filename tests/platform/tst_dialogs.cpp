@@ -25,6 +25,7 @@ struct BoxSeen {
     QStringList buttons;
     QString defaultButton;
     const QWidget *parent = nullptr;
+    bool staysOnTop = false;
 };
 
 BoxSeen answerNextBox(const QString &press, const std::function<void()> &open) {
@@ -37,6 +38,7 @@ BoxSeen answerNextBox(const QString &press, const std::function<void()> &open) {
         seen.text = box->text();
         seen.icon = box->icon();
         seen.parent = box->parentWidget();
+        seen.staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         for (QAbstractButton *b : box->buttons())
             seen.buttons << b->text();
         if (box->defaultButton())
@@ -82,6 +84,8 @@ private Q_SLOTS:
     void guardReportsEveryFailure_data();
     void guardReportsEveryFailure();
     void boxesBelongToTheWindowThatAsks();
+    void boxesStayOnTopWhereNeeded_data();
+    void boxesStayOnTopWhereNeeded();
     void scriptedDialogsServeEveryWindow();
 };
 
@@ -244,6 +248,38 @@ void TestDialogs::boxesBelongToTheWindowThatAsks() {
     seen = answerNextBox(QStringLiteral("&OK"),
                          [&] { formDialogs->message(QStringLiteral("Soubor neexistuje")); });
     QCOMPARE(seen.parent, &form);
+}
+
+// A box stays on top where a window of ours that stays on top could hide it:
+// with no window of ours behind it (another start's form would), and as the
+// box of a window that stays on top itself.
+void TestDialogs::boxesStayOnTopWhereNeeded_data() {
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<bool>("windowOnTop");
+    QTest::addColumn<bool>("windowShown");
+    QTest::addColumn<bool>("onTop");
+    QTest::newRow("no window") << false << false << false << true;
+    QTest::newRow("a window not shown yet") << true << false << false << true;
+    QTest::newRow("a window that stays on top") << true << true << true << true;
+    QTest::newRow("an ordinary window") << true << false << true << false;
+}
+
+void TestDialogs::boxesStayOnTopWhereNeeded() {
+    QFETCH(bool, window);
+    QFETCH(bool, windowOnTop);
+    QFETCH(bool, windowShown);
+    QFETCH(bool, onTop);
+    QWidget owner(nullptr, windowOnTop ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window);
+    if (windowShown) {
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    }
+    QtDialogs dialogs(window ? &owner : nullptr);
+    const BoxSeen seen = answerNextBox(
+        QStringLiteral("&OK"), [&] { dialogs.error(QStringLiteral("Soubor nelze zapsat.")); });
+    QCOMPARE(seen.text, QStringLiteral("Soubor nelze zapsat."));
+    QCOMPARE(seen.parent, window ? &owner : nullptr);
+    QCOMPARE(seen.staysOnTop, onTop);
 }
 
 void TestDialogs::scriptedDialogsServeEveryWindow() {

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing or typing the month and the instrument in the header: the day
-// rows follow the month, and the focus moves on as it does for a change.
+// rows follow the month, and the focus moves on as it does for a change,
+// leaving the form where it stands.
 #include "formtest.h"
 #include "platform/textint.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 class TestMonth : public FormTest {
@@ -22,7 +27,26 @@ private Q_SLOTS:
     void programSetTextRunsNoHandler();
     void yearAloneDoesNotRenumber();
     void instrumentChangeMovesFocusToAperture();
+    void monthChangeLeavesTheFormWhereItStands_data();
+    void monthChangeLeavesTheFormWhereItStands();
+    void tabIntoAControlOutOfViewScrollsToIt();
 };
+
+namespace {
+
+// The form as a laptop's screen leaves it: lower than its content, so that
+// the field behind the grid and the save button lie below what it shows.
+void makeLow(TForm1 *form) {
+    form->resize(form->width(), 640);
+    QCoreApplication::processEvents();
+}
+
+bool wholeInView(const TForm1 *form, const QWidget *control) {
+    const QWidget *viewport = form->scrollArea()->viewport();
+    return viewport->rect().contains(QRect(control->mapTo(viewport, QPoint()), control->size()));
+}
+
+} // namespace
 
 void TestMonth::monthChangeRenumbersDays_data() {
     QTest::addColumn<QString>("year");
@@ -201,6 +225,72 @@ void TestMonth::instrumentChangeMovesFocusToAperture() {
     QCOMPARE(control<QComboBox>(form, "ComboBox2")->currentText(), QStringLiteral("n"));
     QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit9"));
     QVERIFY(dialogs->shown.isEmpty());
+}
+
+void TestMonth::monthChangeLeavesTheFormWhereItStands_data() {
+    QTest::addColumn<QString>("typed"); // empty: the month chosen from the list
+    QTest::addColumn<bool>("tabAfter");
+    QTest::addColumn<int>("scrolled");
+    QTest::newRow("chosen") << QString() << false << 0;
+    QTest::newRow("12 typed") << QStringLiteral("12") << false << 0;
+    QTest::newRow("1 typed, then Tab") << QStringLiteral("1") << true << 0;
+    // The month in view near the window's top, the form scrolled a little.
+    QTest::newRow("12 typed, scrolled") << QStringLiteral("12") << false << 150;
+}
+
+void TestMonth::monthChangeLeavesTheFormWhereItStands() {
+    QFETCH(QString, typed);
+    QFETCH(bool, tabAfter);
+    QFETCH(int, scrolled);
+    makeLow(form);
+    QScrollBar *bar = form->scrollArea()->verticalScrollBar();
+    bar->setValue(scrolled);
+    QCOMPARE(bar->value(), scrolled);
+    auto *field = control<QLineEdit>(form, "Edit6");
+    QComboBox *month = control<QComboBox>(form, "ComboBox1");
+    QVERIFY(!wholeInView(form, field));
+    QVERIFY(wholeInView(form, month));
+    const QPoint title = control<QLabel>(form, "StaticText1")->mapTo(form, QPoint());
+    if (typed.isEmpty()) {
+        chooseMonth(4);
+    } else {
+        month->setFocus();
+        month->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        if (tabAfter)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(control<QLabel>(form, "StaticText1")->mapTo(form, QPoint()), title);
+    QVERIFY(wholeInView(form, month));
+    QVERIFY(wholeInView(form, control<QLineEdit>(form, "Edit5")));
+    // The next Tab reaches the year, in view where it was.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "Edit5"));
+    QCOMPARE(bar->value(), scrolled);
+    QVERIFY(dialogs->shown.isEmpty());
+}
+
+// Only the field behind the grid is passed over: Tab from the last observer
+// to "Uložit", below what the form shows, scrolls to the button, and
+// Shift+Tab back scrolls up to the observer.
+void TestMonth::tabIntoAControlOutOfViewScrollsToIt() {
+    makeLow(form);
+    auto *observer = control<QLineEdit>(form, "Edit26");
+    auto *save = control<QPushButton>(form, "Button1");
+    QScrollBar *bar = form->scrollArea()->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(wholeInView(form, observer));
+    QVERIFY(!wholeInView(form, save));
+    observer->setFocus();
+    QTest::keyClick(observer, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), save);
+    QVERIFY(bar->value() > 0);
+    QVERIFY(wholeInView(form, save));
+    QTest::keyClick(save, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), observer);
+    QVERIFY(wholeInView(form, observer));
 }
 
 QTEST_MAIN(TestMonth)
