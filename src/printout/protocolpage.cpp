@@ -337,17 +337,17 @@ std::optional<TwoLines> PageWriter::twoLines(const QString &text, int x, int y, 
     qsizetype wordBreak = fitting;
     while (wordBreak > 0 && !text.at(wordBreak).isSpace())
         --wordBreak;
-    const QString first = startOf(text, wordBreak);
-    if (!first.isEmpty()) {
-        const QString second = restOf(text, wordBreak);
-        if (fits(second) || cutSecond)
-            return TwoLines{{first, fits(second) ? second : cut(second, width)}, lineStep};
+    for (const qsizetype lineBreak : {wordBreak, fitting}) {
+        const QString first = startOf(text, lineBreak);
+        if (first.isEmpty())
+            continue;
+        const QString second = restOf(text, lineBreak);
+        if (fits(second))
+            return TwoLines{{first, second}, lineStep};
+        // What two lines cannot hold is cut at the end of the second.
+        if (cutSecond)
+            return TwoLines{{first, cut(second, width)}, lineStep};
     }
-    const QString second = restOf(text, fitting);
-    if (fits(second))
-        return TwoLines{{startOf(text, fitting), second}, lineStep};
-    if (cutSecond)
-        return TwoLines{{startOf(text, fitting), cut(second, width)}, lineStep};
     return std::nullopt;
 }
 
