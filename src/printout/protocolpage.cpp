@@ -238,7 +238,8 @@ private:
     // The text on two lines from x to the room's right end at the current
     // size, broken after a word where one fits and within one where none
     // does; with cutSecond the second line is cut where it does not fit.
-    // Nothing where two lines are not as wide or not as high as that.
+    // Nothing where the room is too low for two lines, or where the text is
+    // too long for them and not to be cut.
     std::optional<TwoLines> twoLines(const QString &text, int x, int y, const Room &room,
                                      bool cutSecond);
     // The length of the longest start of the text that, closed by suffix, is
