@@ -20,8 +20,8 @@ QString PainterCanvas::substituteFamily(const QString &name) {
     return name;
 }
 
-int PainterCanvas::pointsToPixels(int points, int dotsPerInch) {
-    const double pixels = static_cast<double>(points) * dotsPerInch / 72.0;
+int PainterCanvas::pointsToPixels(double points, int dotsPerInch) {
+    const double pixels = points * dotsPerInch / 72.0;
     return std::max(1, static_cast<int>(std::lround(pixels)));
 }
 
@@ -41,7 +41,7 @@ void PainterCanvas::setFontColor(const QColor &color) {
     m_fontColor = color;
 }
 
-void PainterCanvas::setFontSize(int points) {
+void PainterCanvas::setFontSize(double points) {
     // The size is the character height without internal leading, which is
     // what a pixel size means to QFont.
     m_font.setPixelSize(pointsToPixels(points, m_dotsPerInch));
@@ -53,6 +53,20 @@ void PainterCanvas::textOut(int x, int y, const QString &text) {
     m_painter.fillRect(QRect(QPoint(x, y), textSize(text)), Qt::white);
     m_painter.setPen(QPen(m_fontColor));
     m_painter.drawText(QPoint(x, y + m_painter.fontMetrics().ascent()), text);
+}
+
+void PainterCanvas::textLinesOut(int x, int y, int lineStep, const QStringList &lines) {
+    if (lines.isEmpty())
+        return;
+    int width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, textSize(line).width());
+    const int height = lineStep * static_cast<int>(lines.size() - 1) + textSize(QString()).height();
+    m_painter.fillRect(QRect(x, y, width, height), Qt::white);
+    m_painter.setPen(QPen(m_fontColor));
+    const int ascent = m_painter.fontMetrics().ascent();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        m_painter.drawText(QPoint(x, y + lineStep * static_cast<int>(i) + ascent), lines[i]);
 }
 
 int PainterCanvas::textWidth(const QString &text) {

@@ -21,7 +21,7 @@ public:
 
     // Points to pixels at dotsPerInch, rounded to the nearest pixel with halves
     // away from zero; never less than one pixel.
-    static int pointsToPixels(int points, int dotsPerInch);
+    static int pointsToPixels(double points, int dotsPerInch);
 
     // How the glyphs are shaped. A PDF or a printer's page holds each glyph's
     // outline, which the viewer or the printer renders at its own resolution:
@@ -34,8 +34,9 @@ public:
 
     void setFontName(const QString &name) override;
     void setFontColor(const QColor &color) override;
-    void setFontSize(int points) override;
+    void setFontSize(double points) override;
     void textOut(int x, int y, const QString &text) override;
+    void textLinesOut(int x, int y, int lineStep, const QStringList &lines) override;
     int textWidth(const QString &text) override;
     QSize textSize(const QString &text) override;
     int penWidth() const override { return m_penWidth; }

@@ -2,15 +2,20 @@
 #include "printout/protocolpage.h"
 
 #include "printout/canvas.h"
+#include "printout/pageimage.h"
+#include "printout/pagepdf.h"
 #include "printout/pagescale.h"
 
 #include <QColor>
 #include <QSize>
+#include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -23,10 +28,13 @@ struct VariantStyle {
     int monthYearBase;
     int headerBase;
     int smallBase;
-    // The smallest size a name or a remark too long for its place is drawn
-    // in before it is cut: still readable on paper.
+    // The smallest size a name too long for its place is drawn in before it
+    // is cut: still readable on paper.
     int readableBase;
     int sizeDivisor;
+    // The canvas's points that make one point on paper, for the remarks'
+    // sizes, which are set in printed points.
+    double printedPoint;
     // The blanks after Label7, ComboBox2, Label13, Edit9, Label8, Edit7 and
     // Label9 in the instrument line.
     std::array<QStringView, 7> instrumentFillers;
@@ -41,13 +49,15 @@ constexpr VariantStyle PrintedSheetStyle{
     .smallBase = 90,
     .readableBase = 60,
     .sizeDivisor = 1000,
+    .printedPoint = 1.0,
     .instrumentFillers = {u" ", u"     ", u" ", u"     ", u" ", u"     ", u"  "},
     .resultRowsRightAligned = true,
     .heavyRuleAboveSums = false,
 };
 
 // The image's canvas converts points at 96 dpi rather than the printer's, so
-// its sizes are about eight times the sheet's.
+// its sizes are about eight times the sheet's. Its pixels are the printer's,
+// which prints at 600 dpi: there a point on paper is 6.25 of the image's.
 constexpr VariantStyle PageImageStyle{
     .titleBase = 200,
     .monthYearBase = 160,
@@ -55,6 +65,7 @@ constexpr VariantStyle PageImageStyle{
     .smallBase = 100,
     .readableBase = 60,
     .sizeDivisor = 125,
+    .printedPoint = static_cast<double>(PrintDotsPerInch) / PageImageDotsPerInch,
     .instrumentFillers = {u"    ", u"           ", u"   ", u"           ", u"  ", u"            ",
                           u"  "},
     .resultRowsRightAligned = false,
@@ -65,9 +76,19 @@ const VariantStyle &styleOf(PageVariant variant) {
     return variant == PageVariant::PrintedSheet ? PrintedSheetStyle : PageImageStyle;
 }
 
-// Design-space geometry of the table.
+// How far a text keeps from the rules beside it, from the next text on its
+// line and from the page's right edge: the narrowest margin of the layout
+// itself, that of "Suma" before the rule after column 0. Closer, a figure
+// reads as touching the rule.
+constexpr int Clearance = 10;
+
+// Design-space geometry of the table. The remark column, designed 460 units
+// wide with its border at 4310, runs on to the page's printable edge: the
+// width right of the table was empty, and a remark cut at 460 units is
+// unreadable. Its border keeps a clearance from the edge, so that a printer
+// that loses its outermost pixels still draws it.
 constexpr int TableLeft = 170;
-constexpr int TableRight = 4310;
+constexpr int TableRight = PageScale::DesignWidth - Clearance;
 constexpr int TableTop = 2000;
 constexpr int TableBottom = 6375;
 constexpr int ColumnPitch = 230;
@@ -81,11 +102,15 @@ constexpr int ResultRightEnd = 390;
 constexpr int ResultPitch = 225;
 // The rule between the last day band and the "Suma" band.
 constexpr int SumsRuleY = TableTop + 33 * BandHeight;
-// How far a text keeps from the rules beside it, from the next text on its
-// line and from the page's right edge: the narrowest margin of the layout
-// itself, that of "Suma" before the rule after column 0. Closer, a figure
-// reads as touching the rule.
-constexpr int Clearance = 10;
+
+// A remark too long for its line is made smaller in steps of half a point on
+// paper, and no smaller than is readable there.
+constexpr double RemarkStepPoints = 0.5;
+constexpr double RemarkReadablePoints = 6.5;
+// Two lines of a remark may share this part of their line height: a font's
+// line keeps room above its accents and below its descenders, and a row of
+// the table is a little lower than two lines of the readable size.
+constexpr int SharedLineHeightPart = 16;
 
 // The rules on either side of a column: columns 0 to 15 are one pitch wide,
 // the remark column runs to the right border.
@@ -120,10 +145,11 @@ bool fitsIn(const QSize &box, int y, const Room &room) {
 }
 
 // What a text too large for its place may lose. A figure or a caption only
-// size, as far as it takes: cut, it would read as another figure. A free
-// text (a name, a remark) is drawn no smaller than is readable, and what is
-// still too long is cut with "…".
-enum class Fit { Shrink, ShrinkThenCut };
+// size, as far as it takes: cut, it would read as another figure. A name is
+// drawn no smaller than is readable, and what is still too long is cut with
+// "…". A remark takes a second line of its row before it is made smaller,
+// at each size; what two lines of the readable size cannot hold is cut.
+enum class Fit { Shrink, ShrinkThenCut, TwoLinesThenCut };
 
 // The start of the text up to length, without the blanks it ends in: "…"
 // follows the last word, not a gap.
@@ -133,14 +159,30 @@ QString startOf(const QString &text, qsizetype length) {
     return text.left(length);
 }
 
+// The rest of the text from position on, without the blanks it starts with:
+// the second line begins with a word.
+QString restOf(const QString &text, qsizetype position) {
+    while (position < text.size() && text.at(position).isSpace())
+        ++position;
+    return text.mid(position);
+}
+
+// A remark on two lines of its row, the second lineStep below the first.
+struct TwoLines {
+    QStringList lines;
+    int lineStep;
+};
+
 // Draws the page's texts in their places. A text that fits its place stands
 // where the layout puts it; one that fits only a little to the side (a figure
 // over a rule) is moved just so far; one that is too large for its place is
-// drawn smaller, as its Fit allows.
+// drawn smaller or on two lines, as its Fit allows.
 class PageWriter {
 public:
-    PageWriter(Canvas &canvas, const PageScale &scale, int readableSize)
-        : m_canvas(canvas), m_scale(scale), m_readableSize(scale.scaleToPage(readableSize)) {}
+    PageWriter(Canvas &canvas, const PageScale &scale, const VariantStyle &style, int readableSize)
+        : m_canvas(canvas), m_scale(scale), m_readableSize(scale.scaleToPage(readableSize)),
+          m_remarkStep(printedSize(RemarkStepPoints, style)),
+          m_remarkReadable(printedSize(RemarkReadablePoints, style)) {}
 
     int scaled(int value) const { return m_scale.scaleToPage(value); }
     void fontSize(int points) {
@@ -170,6 +212,11 @@ public:
     }
 
 private:
+    // A size in printed points as the canvas takes it on this page, to a
+    // tenth of a point.
+    double printedSize(double points, const VariantStyle &style) const {
+        return std::round(points * style.printedPoint * m_scale.factor() * 10.0) / 10.0;
+    }
     Room cellRoom(int column, int row) const {
         return {scaled(ruleLeftOf(column) + Clearance), scaled(ruleRightOf(column) - Clearance),
                 scaled(bandTopOf(row) + BandHeight)};
@@ -179,12 +226,26 @@ private:
     static Fit fitOfCell(int column, int row) {
         return column == GridModel::RemarkColumn && row >= GridModel::FirstDayRow &&
                        row <= GridModel::SeparatorRow
-                   ? Fit::ShrinkThenCut
+                   ? Fit::TwoLinesThenCut
                    : Fit::Shrink;
     }
+    // The next size to try after size, or size itself where the text may get
+    // no smaller.
+    double smallerSize(double size, Fit fit) const;
 
     // x is the text's left end at the current size.
     void place(int x, int y, const QString &text, Anchor anchor, const Room &room, Fit fit);
+    // The text on two lines from x to the room's right end at the current
+    // size, broken after a word where one fits and within one where none
+    // does; with cutSecond the second line is cut where it does not fit.
+    // Nothing where the room is too low for two lines, or where the text is
+    // too long for them and not to be cut.
+    std::optional<TwoLines> twoLines(const QString &text, int x, int y, const Room &room,
+                                     bool cutSecond);
+    // The length of the longest start of the text that, closed by suffix, is
+    // at most width pixels wide in the current font; -1 when not even the
+    // suffix alone is.
+    qsizetype longestStart(const QString &text, int width, const QString &suffix);
     // The longest start of the text that, closed by "…", is at most width
     // pixels wide in the current font; empty when not even "…" is.
     QString cut(const QString &text, int width);
@@ -192,8 +253,24 @@ private:
     Canvas &m_canvas;
     const PageScale &m_scale;
     int m_readableSize;
+    double m_remarkStep;
+    double m_remarkReadable;
     int m_size = 0;
 };
+
+double PageWriter::smallerSize(double size, Fit fit) const {
+    switch (fit) {
+    case Fit::Shrink:
+        // Size 1 is the smallest a canvas has.
+        return size > 1 ? size - 1 : size;
+    case Fit::ShrinkThenCut:
+        return size > std::min(m_readableSize, m_size) ? size - 1 : size;
+    case Fit::TwoLinesThenCut:
+        break;
+    }
+    const double readable = std::min(m_remarkReadable, static_cast<double>(m_size));
+    return std::max(readable, std::round((size - m_remarkStep) * 10.0) / 10.0);
+}
 
 void PageWriter::place(int x, int y, const QString &text, Anchor anchor, const Room &room,
                        Fit fit) {
@@ -210,36 +287,81 @@ void PageWriter::place(int x, int y, const QString &text, Anchor anchor, const R
         shown = startOf(text, text.size());
         box = m_canvas.textSize(shown);
     }
-    // Size 1 is the smallest a canvas has.
-    const int smallest = fit == Fit::Shrink ? 1 : std::min(m_readableSize, m_size);
-    int size = m_size;
-    while (!fitsIn(box, y, room) && size > smallest) {
-        m_canvas.setFontSize(--size);
+    const bool mayTakeTwoLines = fit == Fit::TwoLinesThenCut;
+    std::optional<TwoLines> lines;
+    double size = m_size;
+    while (!fitsIn(box, y, room)) {
+        if (mayTakeTwoLines && (lines = twoLines(shown, fixedEnd, y, room, false)))
+            break;
+        const double smaller = smallerSize(size, fit);
+        if (smaller == size)
+            break;
+        size = smaller;
+        m_canvas.setFontSize(size);
         box = m_canvas.textSize(shown);
     }
-    if (box.width() > room.right - room.left) {
-        // Cut where the place ends, seen from the text's fixed end, so that
-        // the start of a cut remark stays in line with the others.
-        const int from = std::clamp(fixedEnd, room.left, room.right);
-        shown = cut(shown, anchor == Anchor::Start ? room.right - from : from - room.left);
-        box = m_canvas.textSize(shown);
+    if (!lines && box.width() > room.right - room.left && mayTakeTwoLines)
+        lines = twoLines(shown, fixedEnd, y, room, true);
+    if (lines) {
+        m_canvas.textLinesOut(fixedEnd, y, lines->lineStep, lines->lines);
+    } else {
+        if (box.width() > room.right - room.left) {
+            // Cut where the place ends, seen from the text's fixed end, so
+            // that the start of a cut remark stays in line with the others.
+            const int from = std::clamp(fixedEnd, room.left, room.right);
+            shown = cut(shown, anchor == Anchor::Start ? room.right - from : from - room.left);
+            box = m_canvas.textSize(shown);
+        }
+        const int left = anchor == Anchor::Start ? fixedEnd : fixedEnd - box.width();
+        m_canvas.textOut(std::clamp(left, room.left, std::max(room.left, room.right - box.width())),
+                         y, shown);
     }
-    const int left = anchor == Anchor::Start ? fixedEnd : fixedEnd - box.width();
-    m_canvas.textOut(std::clamp(left, room.left, std::max(room.left, room.right - box.width())), y,
-                     shown);
     if (size != m_size)
         m_canvas.setFontSize(m_size);
 }
 
-QString PageWriter::cut(const QString &text, int width) {
-    const QString ellipsis = QStringLiteral("…");
+std::optional<TwoLines> PageWriter::twoLines(const QString &text, int x, int y, const Room &room,
+                                             bool cutSecond) {
+    // The first line at the top of the row, the second at its bottom, or
+    // right below the first where the row has room for more.
+    const int lineHeight = m_canvas.textSize(text).height();
+    const int lineStep = std::min(lineHeight, room.bottom - y - lineHeight);
+    if (lineStep < lineHeight - lineHeight / SharedLineHeightPart)
+        return std::nullopt;
+    const int width = room.right - std::clamp(x, room.left, room.right);
+    const qsizetype fitting = longestStart(text, width, QString());
+    if (fitting <= 0 || fitting >= text.size())
+        return std::nullopt;
+    const auto fits = [&](const QString &line) { return m_canvas.textSize(line).width() <= width; };
+    // After the last word that fits whole, unless the first word alone is
+    // too long for the line.
+    qsizetype wordBreak = fitting;
+    while (wordBreak > 0 && !text.at(wordBreak).isSpace())
+        --wordBreak;
+    for (const qsizetype lineBreak : {wordBreak, fitting}) {
+        const QString first = startOf(text, lineBreak);
+        if (first.isEmpty())
+            continue;
+        const QString second = restOf(text, lineBreak);
+        if (fits(second))
+            return TwoLines{{first, second}, lineStep};
+        // What two lines cannot hold is cut at the end of the second.
+        if (cutSecond)
+            return TwoLines{{first, cut(second, width)}, lineStep};
+    }
+    return std::nullopt;
+}
+
+qsizetype PageWriter::longestStart(const QString &text, int width, const QString &suffix) {
     const auto fits = [&](qsizetype length) {
-        return m_canvas.textSize(startOf(text, length) + ellipsis).width() <= width;
+        return m_canvas.textSize(startOf(text, length) + suffix).width() <= width;
     };
     if (!fits(0))
-        return {};
-    // The longest start that fits, found by halving: widths grow with the
-    // length, near enough, and the one taken is measured to fit.
+        return -1;
+    if (fits(text.size()))
+        return text.size();
+    // Found by halving: widths grow with the length, near enough, and the
+    // one taken is measured to fit.
     qsizetype fitting = 0;
     qsizetype tooLong = text.size();
     while (tooLong - fitting > 1) {
@@ -252,6 +374,14 @@ QString PageWriter::cut(const QString &text, int width) {
     // A letter beyond the Basic Multilingual Plane is not split in two.
     if (fitting > 0 && text.at(fitting - 1).isHighSurrogate())
         --fitting;
+    return fitting;
+}
+
+QString PageWriter::cut(const QString &text, int width) {
+    const QString ellipsis = QStringLiteral("…");
+    const qsizetype fitting = longestStart(text, width, ellipsis);
+    if (fitting < 0)
+        return {};
     return startOf(text, fitting) + ellipsis;
 }
 
@@ -309,7 +439,7 @@ void drawProtocolPage(Canvas &canvas, const PageScale &scale, PageVariant varian
     const HeaderLabels &l = content.labels;
     const ProtocolHeader &h = content.header;
     const GridModel &grid = content.grid;
-    PageWriter page(canvas, scale, readableSize);
+    PageWriter page(canvas, scale, style, readableSize);
 
     canvas.setFontName(QStringLiteral("MS sans serif"));
     canvas.setFontColor(Qt::black);

@@ -29,7 +29,8 @@ enum class PageVariant { PrintedSheet, PageImage };
 // over the texts' white backgrounds. Every text stays inside its cell of the
 // table, or on its header line before the next text and the page's edge: one
 // that does not fit its designed place is moved aside, drawn smaller or, as a
-// last resort, cut with "…". Sets the canvas's font name, colour and size and
-// its pen colour; leaves its pen width as it found it.
+// last resort, cut with "…". The remark column runs on to the printable edge,
+// and a remark may take two lines of its row. Sets the canvas's font name,
+// colour and size and its pen colour; leaves its pen width as it found it.
 void drawProtocolPage(Canvas &canvas, const PageScale &scale, PageVariant variant,
                       const PageContent &content);

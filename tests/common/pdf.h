@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
@@ -61,4 +63,40 @@ inline std::optional<QImage> pdfPageImage(const QString &path, int dotsPerInch) 
     const QImage page(picture + QStringLiteral(".pgm"));
     QFile::remove(picture + QStringLiteral(".pgm"));
     return page;
+}
+
+// A word on a PDF page as pdftotext places it: its box in points from the
+// page's top-left corner.
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+
+// The words of a PDF file's pages with their boxes, as pdftotext -bbox reads
+// them out; nothing when pdftotext is not installed.
+inline std::optional<QList<PdfWord>> pdfWords(const QString &path) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                              QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    const QString page = QString::fromUtf8(process.readAllStandardOutput());
+    for (auto it = word.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+        QString text = match.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words.append({QRectF(topLeft, bottomRight), text});
+    }
+    return words;
 }

@@ -16,10 +16,12 @@
 // A canvas that writes down every call, one line each, so a test can compare
 // the whole drawing with what the page should be:
 //   "font <name>", "fontColor <#rrggbb>", "size <points>",
-//   "text <x> <y> <text>", "width <text>", "penWidth?", "penWidth <w>",
+//   "text <x> <y> <text>", "lines <x> <y> <lineStep> <line>\n<line>...",
+//   "width <text>", "penWidth?", "penWidth <w>",
 //   "penColor <#rrggbb>", "move <x> <y>", "line <x> <y>".
 // textSize, which the page asks of every text it places, draws nothing and is
-// not written down; the box of every text drawn is kept in `texts` instead.
+// not written down; the box of every text drawn is kept in `texts` instead,
+// one for each line of textLinesOut.
 //
 // A text is CharWidth pixels wide per character and LineHeight high, whatever
 // the font; measuredAt(dpi) gives a canvas that measures as PainterCanvas
@@ -33,7 +35,9 @@ public:
     struct DrawnText {
         QRect box;
         QString text;
-        int size;
+        double size;
+        // Which line of its textLinesOut, from 0; 0 for a textOut.
+        int line = 0;
     };
 
     explicit RecordingCanvas(int penWidth = 1) : m_penWidth(penWidth) {}
@@ -54,13 +58,21 @@ public:
     void setFontColor(const QColor &color) override {
         calls << QStringLiteral("fontColor ") + color.name();
     }
-    void setFontSize(int points) override {
+    void setFontSize(double points) override {
         calls << QStringLiteral("size %1").arg(points);
         m_size = points;
     }
     void textOut(int x, int y, const QString &text) override {
         calls << QStringLiteral("text %1 %2 ").arg(x).arg(y) + text;
         texts.append({QRect(QPoint(x, y), textSize(text)), text, m_size});
+    }
+    void textLinesOut(int x, int y, int lineStep, const QStringList &lines) override {
+        calls << QStringLiteral("lines %1 %2 %3 ").arg(x).arg(y).arg(lineStep) + lines.join(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const int top = y + lineStep * static_cast<int>(i);
+            texts.append(
+                {QRect(QPoint(x, top), textSize(lines[i])), lines[i], m_size, static_cast<int>(i)});
+        }
     }
     int textWidth(const QString &text) override {
         calls << QStringLiteral("width ") + text;
@@ -94,5 +106,5 @@ private:
     int m_penWidth;
     std::optional<int> m_dotsPerInch;
     QFont m_font;
-    int m_size = 8;
+    double m_size = 8;
 };

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+
 class TestPainterCanvas : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -16,6 +18,7 @@ private Q_SLOTS:
     void pointsToPixels_data();
     void pointsToPixels();
     void painterTextHasWhiteBoxOfItsWidth();
+    void painterLinesShareOneWhiteBox();
     void painterLinesUseThePen_data();
     void painterLinesUseThePen();
 };
@@ -38,22 +41,24 @@ void TestPainterCanvas::fontStandIn() {
 }
 
 void TestPainterCanvas::pointsToPixels_data() {
-    QTest::addColumn<int>("points");
+    QTest::addColumn<double>("points");
     QTest::addColumn<int>("dpi");
     QTest::addColumn<int>("pixels");
 
-    QTest::newRow("9 pt at 96") << 9 << 96 << 12;
-    QTest::newRow("11 pt at 96, 14.67") << 11 << 96 << 15;
-    QTest::newRow("88 pt at 96, 117.33") << 88 << 96 << 117;
-    QTest::newRow("160 pt at 96, 213.33") << 160 << 96 << 213;
-    QTest::newRow("9 pt at 600") << 9 << 600 << 75;
-    QTest::newRow("20 pt at 600, 166.67") << 20 << 600 << 167;
-    QTest::newRow("3 pt at 60, 2.5 up") << 3 << 60 << 3;
-    QTest::newRow("0 pt: one pixel") << 0 << 600 << 1;
+    QTest::newRow("9 pt at 96") << 9.0 << 96 << 12;
+    QTest::newRow("11 pt at 96, 14.67") << 11.0 << 96 << 15;
+    QTest::newRow("88 pt at 96, 117.33") << 88.0 << 96 << 117;
+    QTest::newRow("160 pt at 96, 213.33") << 160.0 << 96 << 213;
+    QTest::newRow("9 pt at 600") << 9.0 << 600 << 75;
+    QTest::newRow("20 pt at 600, 166.67") << 20.0 << 600 << 167;
+    QTest::newRow("3 pt at 60, 2.5 up") << 3.0 << 60 << 3;
+    QTest::newRow("0 pt: one pixel") << 0.0 << 600 << 1;
+    QTest::newRow("6.5 pt at 600, 54.17") << 6.5 << 600 << 54;
+    QTest::newRow("8.5 pt at 600, 70.83") << 8.5 << 600 << 71;
 }
 
 void TestPainterCanvas::pointsToPixels() {
-    QFETCH(int, points);
+    QFETCH(double, points);
     QFETCH(int, dpi);
     QFETCH(int, pixels);
     QCOMPARE(PainterCanvas::pointsToPixels(points, dpi), pixels);
@@ -88,6 +93,50 @@ void TestPainterCanvas::painterTextHasWhiteBoxOfItsWidth() {
         for (int x = 10; x < 10 + width; ++x)
             darkest = qMin(darkest, qGray(image.pixel(x, y)));
     QCOMPARE(darkest, 0);
+}
+
+// Two lines set closer than their height: one white box behind both, and
+// the second line's does not wipe out the descenders of the first.
+void TestPainterCanvas::painterLinesShareOneWhiteBox() {
+    const auto draw = [](const QStringList &lines, QSize *line, int *width, int *lineStep) {
+        QImage image(400, 200, QImage::Format_Grayscale8);
+        image.fill(0);
+        QPainter painter(&image);
+        PainterCanvas canvas(painter, 96);
+        canvas.setFontName("MS sans serif");
+        canvas.setFontColor(Qt::black);
+        canvas.setFontSize(30);
+        *line = canvas.textSize(lines.first());
+        *width = 0;
+        for (const QString &text : lines)
+            *width = std::max(*width, canvas.textWidth(text));
+        *lineStep = line->height() - 4;
+        if (lines.size() == 1)
+            canvas.textOut(10, 10, lines.first());
+        else
+            canvas.textLinesOut(10, 10, *lineStep, lines);
+        return image;
+    };
+    QSize line;
+    int width = 0;
+    int lineStep = 0;
+    const QImage alone = draw({"gyp"}, &line, &width, &lineStep);
+    const QImage both = draw({"gyp", "Hg"}, &line, &width, &lineStep);
+    QVERIFY(width >= line.width());
+    // The box covers both lines, as wide as the wider.
+    QCOMPARE(qGray(both.pixel(10, 10)), 255);
+    QCOMPARE(qGray(both.pixel(10 + width - 1, 10 + lineStep + line.height() - 1)), 255);
+    QCOMPARE(qGray(both.pixel(10, 10 + lineStep + line.height())), 0);
+    QCOMPARE(qGray(both.pixel(9, 10 + lineStep)), 0);
+    QCOMPARE(qGray(both.pixel(10 + width, 20)), 0);
+    // The rows the lines share hold the descenders of "gyp" as drawn alone.
+    int darkest = 255;
+    for (int y = 10 + lineStep; y < 10 + line.height(); ++y)
+        for (int x = 10; x < 10 + line.width(); ++x) {
+            QCOMPARE(both.pixel(x, y), alone.pixel(x, y));
+            darkest = std::min(darkest, qGray(alone.pixel(x, y)));
+        }
+    QVERIFY2(darkest < 128, "the descenders reach into the shared rows");
 }
 
 void TestPainterCanvas::painterLinesUseThePen_data() {

@@ -32,6 +32,29 @@ QList<int> numbersOf(const QStringList &calls, const QString &prefix) {
     return numbers;
 }
 
+// The calls without those that draw the remarks of the days at x, each
+// text with the size it is drawn in instead of the calls that set sizes.
+QStringList withoutRemarks(const QStringList &calls, int x, int firstDayY, int lastDayY) {
+    static const QRegularExpression text(QStringLiteral("^(text|lines) (\\d+) (\\d+) "));
+    QStringList others;
+    QString size;
+    for (const QString &call : calls) {
+        if (call.startsWith(QStringLiteral("size "))) {
+            size = call;
+            continue;
+        }
+        const QRegularExpressionMatch match = text.match(call);
+        if (!match.hasMatch()) {
+            others << call;
+            continue;
+        }
+        const int y = match.captured(3).toInt();
+        if (match.captured(2).toInt() != x || y < firstDayY || y > lastDayY)
+            others << call + QStringLiteral(" at ") + size;
+    }
+    return others;
+}
+
 QStringList textCallsAt(const QStringList &calls, int x, int y) {
     return calls.filter(QRegularExpression(QStringLiteral("^text %1 %2 ").arg(x).arg(y)));
 }
@@ -54,6 +77,8 @@ private Q_SLOTS:
     void observersLines();
     void resultRows_data();
     void resultRows();
+    void remarksMoveNothingElse_data();
+    void remarksMoveNothingElse();
 };
 
 void TestPageLayout::scaleToPage_data() {
@@ -63,13 +88,13 @@ void TestPageLayout::scaleToPage_data() {
 
     QTest::newRow("4800: title size") << 4800 << 20 << 20;
     QTest::newRow("4800: pen") << 4800 << 1 << 1;
-    QTest::newRow("4800: right border") << 4800 << 4310 << 4310;
+    QTest::newRow("4800: the designed right border") << 4800 << 4310 << 4310;
     QTest::newRow("4800: table bottom") << 4800 << 6375 << 6375;
     QTest::newRow("4960: title size") << 4960 << 20 << 21;
     QTest::newRow("4960: month size") << 4960 << 16 << 17;
     QTest::newRow("4960: header size") << 4960 << 11 << 11;
     QTest::newRow("4960: grid size") << 4960 << 9 << 9;
-    QTest::newRow("4960: right border") << 4960 << 4310 << 4454;
+    QTest::newRow("4960: the designed right border") << 4960 << 4310 << 4454;
     // 6587.5 with the factor in double precision; the single-precision
     // factor lies just below 31/30, so the product stays below the half.
     QTest::newRow("4960: table bottom") << 4960 << 6375 << 6587;
@@ -174,15 +199,17 @@ void TestPageLayout::wholePageAtDesignWidth() {
     for (int i = 0; i <= 16; ++i)
         expected << QStringLiteral("move %1 2000").arg(170 + 230 * i)
                  << QStringLiteral("line %1 6375").arg(170 + 230 * i);
-    expected << "move 4310 2000"
-             << "line 4310 6375";
+    // The remark column's border stands at the page's printable edge, less
+    // the clearance of a text from a rule: 4790, not the 4310 of the design.
+    expected << "move 4790 2000"
+             << "line 4790 6375";
     for (int i = 1; i <= 36; ++i)
         expected << QStringLiteral("move 170 %1").arg(1875 + 125 * i)
-                 << QStringLiteral("line 4310 %1").arg(1875 + 125 * i);
+                 << QStringLiteral("line 4790 %1").arg(1875 + 125 * i);
     if (heavyRule)
         expected << "penWidth 3"
                  << "move 170 6125"
-                 << "line 4310 6125";
+                 << "line 4790 6125";
     expected << "penWidth 7";
 
     const QStringList calls = draw(variant, 4800, header, grid);
@@ -198,17 +225,17 @@ void TestPageLayout::scaledSizesAndRules_data() {
     QTest::addColumn<QList<int>>("penWidths"); // rules, [heavy rule,] restored
 
     QTest::newRow("sheet 4960") << PageVariant::PrintedSheet << 4960
-                                << QList<int>{21, 11, 17, 11, 9} << "move 4454 2067"
-                                << "line 4454 6587" << QList<int>{1, 5};
+                                << QList<int>{21, 11, 17, 11, 9} << "move 4950 2067"
+                                << "line 4950 6587" << QList<int>{1, 5};
     QTest::newRow("image 4960") << PageVariant::PageImage << 4960
-                                << QList<int>{165, 91, 132, 91, 83} << "move 4454 2067"
-                                << "line 4454 6587" << QList<int>{1, 3, 5};
+                                << QList<int>{165, 91, 132, 91, 83} << "move 4950 2067"
+                                << "line 4950 6587" << QList<int>{1, 3, 5};
     QTest::newRow("sheet 2400") << PageVariant::PrintedSheet << 2400 << QList<int>{10, 6, 8, 6, 4}
-                                << "move 2155 1000"
-                                << "line 2155 3188" << QList<int>{0, 5};
+                                << "move 2395 1000"
+                                << "line 2395 3188" << QList<int>{0, 5};
     QTest::newRow("image 2400") << PageVariant::PageImage << 2400 << QList<int>{80, 44, 64, 44, 40}
-                                << "move 2155 1000"
-                                << "line 2155 3188" << QList<int>{0, 2, 5};
+                                << "move 2395 1000"
+                                << "line 2395 3188" << QList<int>{0, 2, 5};
 }
 
 void TestPageLayout::scaledSizesAndRules() {
@@ -387,6 +414,54 @@ void TestPageLayout::resultRows() {
     } else {
         QCOMPARE(measured, QStringList());
     }
+}
+
+void TestPageLayout::remarksMoveNothingElse_data() {
+    QTest::addColumn<PageVariant>("variant");
+    QTest::addColumn<int>("pageWidth");
+    QTest::addColumn<int>("dotsPerInch");
+    QTest::newRow("sheet, the PDF page") << PageVariant::PrintedSheet << 4792 << 600;
+    QTest::newRow("image, A4 at 600 dpi") << PageVariant::PageImage << 4960 << 96;
+}
+
+// Remarks of every length, measured with the real font, change nothing of
+// the page but their own texts: every other text, size and rule is drawn as
+// on the page whose days have no remark.
+void TestPageLayout::remarksMoveNothingElse() {
+    QFETCH(PageVariant, variant);
+    QFETCH(int, pageWidth);
+    QFETCH(int, dotsPerInch);
+
+    const QStringList remarks = {
+        "opar", "Slabý seeing, oblačno", "Slabý seeing, oblačno, skvrny u okraje jen tušené",
+        QStringLiteral("Slabý seeing, oblačno, skvrny u okraje jen tušené; ").repeated(4),
+        "Seeing3/průzračnost2/oblačno/vítr/mlha/opar/rosa"};
+    GridModel withRemarks;
+    GridModel without;
+    fillDistinct(withRemarks);
+    fillDistinct(without);
+    for (int row = GridModel::FirstDayRow; row <= GridModel::LastDayRow; ++row) {
+        withRemarks.setText(GridModel::RemarkColumn, row, remarks[row % remarks.size()]);
+        without.setText(GridModel::RemarkColumn, row, QString());
+    }
+    const PageScale scale(pageWidth);
+    const auto drawn = [&](const GridModel &grid) {
+        RecordingCanvas canvas = RecordingCanvas::measuredAt(dotsPerInch);
+        drawProtocolPage(canvas, scale, variant, {FormHeaderLabels, sampleHeader(), grid});
+        return canvas.calls;
+    };
+    const int x = scale.scaleToPage(200 + 230 * GridModel::RemarkColumn);
+    const int firstDayY = scale.scaleToPage(2000 + 125 * GridModel::FirstDayRow);
+    const int lastDayY = scale.scaleToPage(2000 + 125 * GridModel::LastDayRow);
+    const QStringList full = drawn(withRemarks);
+    const QStringList others = withoutRemarks(full, x, firstDayY, lastDayY);
+    // Every remark was drawn, and only the remarks were taken out: one call
+    // for each day, two lines for the longer ones.
+    QCOMPARE(full.size() - full.filter(QRegularExpression(QStringLiteral("^size "))).size() -
+                 others.size(),
+             31);
+    QVERIFY(full.filter(QRegularExpression(QStringLiteral("^lines %1 ").arg(x))).size() >= 12);
+    QCOMPARE(others, withoutRemarks(drawn(without), x, firstDayY, lastDayY));
 }
 
 // Text cannot be measured or painted without the font database, which needs a

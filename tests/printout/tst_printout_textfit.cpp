@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Texts measured with the real font: each stays in its place on the page,
-// and one too large for its place is moved clear of a rule, made smaller
-// or cut.
+// and one too large for its place is moved clear of a rule, made smaller,
+// put on two lines or cut.
 #include "printouttest.h"
 #include "recordingcanvas.h"
 
@@ -70,7 +70,8 @@ QList<int> columnRules(const PageScale &scale) {
     QList<int> rules;
     for (int i = 0; i <= 16; ++i)
         rules << scale.scaleToPage(170 + 230 * i);
-    return rules << scale.scaleToPage(4310);
+    // The remark column's border at the printable edge, less the clearance.
+    return rules << scale.scaleToPage(4790);
 }
 
 QList<int> bandRules(const PageScale &scale) {
@@ -84,6 +85,15 @@ QList<int> bandRules(const PageScale &scale) {
 // rule after it, 0 before the first rule and rules.size() after the last.
 qsizetype between(const QList<int> &rules, int coordinate) {
     return std::upper_bound(rules.begin(), rules.end(), coordinate) - rules.begin();
+}
+
+// The texts the page drew that show something.
+QList<RecordingCanvas::DrawnText> shownTexts(const RecordingCanvas &canvas) {
+    QList<RecordingCanvas::DrawnText> shown;
+    for (const RecordingCanvas::DrawnText &drawn : canvas.texts)
+        if (!drawn.text.isEmpty())
+            shown << drawn;
+    return shown;
 }
 
 QString describe(const RecordingCanvas::DrawnText &drawn) {
@@ -105,29 +115,34 @@ private Q_SLOTS:
     void textsStayInTheirPlaces();
     void textTooLargeForItsPlace_data();
     void textTooLargeForItsPlace();
+    void remarkFitting_data();
+    void remarkFitting();
 };
 
 void TestTextFit::textsStayInTheirPlaces_data() {
     QTest::addColumn<PageVariant>("variant");
     QTest::addColumn<int>("pageWidth");
     QTest::addColumn<int>("dotsPerInch");
-    QTest::addColumn<int>("readableSize"); // scaled: the size a cut remark is drawn in
+    QTest::addColumn<double>("readableSize"); // scaled: the size a cut remark is drawn in
 
     // A4 less margins of 10 points at 600 dpi, as renderPagePdf makes it.
-    QTest::newRow("sheet, the PDF page") << PageVariant::PrintedSheet << 4792 << 600 << 6;
-    QTest::newRow("sheet, a 300-dpi printer") << PageVariant::PrintedSheet << 2397 << 300 << 3;
-    QTest::newRow("image, A4 at 600 dpi") << PageVariant::PageImage << 4960 << 96 << 50;
-    QTest::newRow("image, A4 at 150 dpi") << PageVariant::PageImage << 1240 << 96 << 12;
+    QTest::newRow("sheet, the PDF page") << PageVariant::PrintedSheet << 4792 << 600 << 6.5;
+    QTest::newRow("sheet, a 300-dpi printer") << PageVariant::PrintedSheet << 2397 << 300 << 3.2;
+    // 6.5 printed points are 40.625 of the image's, which measures at 96 dpi
+    // on the printer's 600-dpi pixels; scaled with the page.
+    QTest::newRow("image, A4 at 600 dpi") << PageVariant::PageImage << 4960 << 96 << 42.0;
+    QTest::newRow("image, A4 at 150 dpi") << PageVariant::PageImage << 1240 << 96 << 10.5;
 }
 
 // With the real font's measures: no text's box crosses a rule of the table
 // or the page's edge, none covers another, every figure shows whole, and
-// only the remarks are cut.
+// only the remarks are cut, each on two lines of its row at the readable
+// size.
 void TestTextFit::textsStayInTheirPlaces() {
     QFETCH(PageVariant, variant);
     QFETCH(int, pageWidth);
     QFETCH(int, dotsPerInch);
-    QFETCH(int, readableSize);
+    QFETCH(double, readableSize);
 
     GridModel grid;
     fillWideMonth(grid);
@@ -138,14 +153,12 @@ void TestTextFit::textsStayInTheirPlaces() {
 
     const QList<int> columns = columnRules(scale);
     const QList<int> bands = bandRules(scale);
-    QList<RecordingCanvas::DrawnText> shown;
-    for (const RecordingCanvas::DrawnText &drawn : canvas.texts)
-        if (!drawn.text.isEmpty())
-            shown << drawn;
+    const QList<RecordingCanvas::DrawnText> shown = shownTexts(canvas);
 
     QStringList figures;
     int cutRemarks = 0;
-    for (const RecordingCanvas::DrawnText &drawn : shown) {
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const RecordingCanvas::DrawnText &drawn = shown[i];
         const QRect &box = drawn.box;
         const QString where = describe(drawn);
         QVERIFY2(box.left() >= 0 && box.top() >= 0 && box.right() < pageWidth, qPrintable(where));
@@ -162,10 +175,19 @@ void TestTextFit::textsStayInTheirPlaces() {
         const qsizetype band = between(bands, box.top());
         QVERIFY2(band >= 1 && band < bands.size(), qPrintable(where));
         QVERIFY2(box.bottom() < bands[band], qPrintable(where));
-        if (drawn.text.endsWith(u'…')) {
+        if (drawn.line == 1) {
+            // The second line of a remark, cut; the first is right above it.
+            const RecordingCanvas::DrawnText &first = shown[i - 1];
             QVERIFY2(column - 1 == GridModel::RemarkColumn, qPrintable(where));
-            QVERIFY2(longRemark().startsWith(drawn.text.chopped(1)), qPrintable(where));
+            QVERIFY2(drawn.text.endsWith(u'…'), qPrintable(where));
+            QCOMPARE(first.line, 0);
+            QCOMPARE(between(bands, first.box.top()), band);
+            QCOMPARE(first.box.left(), box.left());
+            QVERIFY2(longRemark().startsWith(first.text + u' ' + drawn.text.chopped(1)),
+                     qPrintable(where));
+            QCOMPARE(first.size, readableSize);
             QCOMPARE(drawn.size, readableSize);
+            figures.removeLast();
             ++cutRemarks;
         } else {
             figures << drawn.text;
@@ -182,10 +204,12 @@ void TestTextFit::textsStayInTheirPlaces() {
     expected.sort();
     QCOMPARE(figures, expected);
 
+    // The two lines of a remark share their background where the row is
+    // lower than two lines; no other texts meet.
     for (qsizetype i = 0; i < shown.size(); ++i)
         for (qsizetype j = i + 1; j < shown.size(); ++j)
             QVERIFY2(
-                !shown[i].box.intersects(shown[j].box),
+                !shown[i].box.intersects(shown[j].box) || (j == i + 1 && shown[j].line == 1),
                 qPrintable(describe(shown[i]) + QStringLiteral(" covers ") + describe(shown[j])));
 }
 
@@ -196,7 +220,7 @@ void TestTextFit::textTooLargeForItsPlace_data() {
     QTest::addColumn<QString>("text");
     // "designed": where the layout puts it, at the standard size; "moved":
     // the standard size, just clear of the rule it would cross; "smaller":
-    // the largest size it fits in; "cut": the readable size, cut with "…".
+    // the largest size it fits in. Remarks have a test of their own.
     QTest::addColumn<QString>("fit");
 
     const PageVariant sheet = PageVariant::PrintedSheet;
@@ -217,7 +241,6 @@ void TestTextFit::textTooLargeForItsPlace_data() {
                                       << "smaller";
     QTest::newRow("sheet, a wide mean") << sheet << 3 << 35 << "1234,5"
                                         << "smaller";
-    QTest::newRow("sheet, a long remark") << sheet << 16 << 10 << longRemark() << "cut";
     QTest::newRow("image, the days' count") << image << 16 << 34 << "N=31"
                                             << "designed";
     QTest::newRow("image, a count over the rule") << image << 3 << 10 << "123"
@@ -226,7 +249,6 @@ void TestTextFit::textTooLargeForItsPlace_data() {
                                   << "smaller";
     QTest::newRow("image, a wide mean") << image << 3 << 35 << "1234,5"
                                         << "smaller";
-    QTest::newRow("image, a long remark") << image << 16 << 10 << longRemark() << "cut";
 }
 
 // One text in a page of the design width, measured with the real font.
@@ -251,7 +273,6 @@ void TestTextFit::textTooLargeForItsPlace() {
     const QString where = describe(drawn);
 
     const int standardSize = variant == PageVariant::PrintedSheet ? 9 : 80;
-    const int readableSize = variant == PageVariant::PrintedSheet ? 6 : 48;
     RecordingCanvas ruler = RecordingCanvas::measuredAt(dotsPerInch);
     ruler.setFontName("MS sans serif");
     ruler.setFontSize(standardSize);
@@ -260,18 +281,9 @@ void TestTextFit::textTooLargeForItsPlace() {
     const int designedX = rightAligned ? 390 + 225 * column - standardWidth : 200 + 230 * column;
     // Ten units clear of the rules on either side.
     const int left = 170 + 230 * column + 10;
-    const int right = (column == 16 ? 4310 : 170 + 230 * (column + 1)) - 10;
+    const int right = (column == 16 ? 4790 : 170 + 230 * (column + 1)) - 10;
     const bool fitsAsDesigned = designedX >= left && designedX + standardWidth <= right;
 
-    if (fit == QStringLiteral("cut")) {
-        QVERIFY2(drawn.text.endsWith(u'…'), qPrintable(where));
-        QVERIFY2(text.startsWith(drawn.text.chopped(1)), qPrintable(where));
-        QCOMPARE(drawn.size, readableSize);
-        // The start stays in line with the other remarks.
-        QCOMPARE(drawn.box.left(), designedX);
-        QVERIFY2(drawn.box.right() < right, qPrintable(where));
-        return;
-    }
     QCOMPARE(drawn.text, text);
     QVERIFY2(drawn.box.left() >= left && drawn.box.right() < right, qPrintable(where));
     if (fit == QStringLiteral("designed")) {
@@ -294,6 +306,119 @@ void TestTextFit::textTooLargeForItsPlace() {
             QStringLiteral("text %1 %2 ").arg(drawn.box.x()).arg(drawn.box.y()) + text);
         QVERIFY(at > 0);
         QCOMPARE(canvas.calls.at(at + 1), QStringLiteral("size %1").arg(standardSize));
+    }
+}
+
+void TestTextFit::remarkFitting_data() {
+    QTest::addColumn<PageVariant>("variant");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<int>("lines");
+    // "standard": at the grid's size; "smaller": smaller, but no smaller
+    // than 6.5 printed points; "readable": at 6.5 printed points.
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("whole"); // false: the end cut with "…"
+
+    const QString twoLines = QStringLiteral("Slabý seeing, oblačno, skvrny u okraje jen tušené");
+    const QString noBlanks = QStringLiteral("Seeing3/průzračnost2/oblačno/vítr/mlha/opar/rosa");
+    for (const PageVariant variant : {PageVariant::PrintedSheet, PageVariant::PageImage}) {
+        const char *page = variant == PageVariant::PrintedSheet ? "sheet" : "image";
+        QTest::addRow("%s, a short remark", page) << variant << "opar" << 1 << "standard" << true;
+        QTest::addRow("%s, a long remark", page)
+            << variant << longRemark() << 2 << "readable" << false;
+        QTest::addRow("%s, two lines", page) << variant << twoLines << 2 << "readable" << true;
+        QTest::addRow("%s, two lines without a blank", page)
+            << variant << noBlanks << 2 << "readable" << true;
+        QTest::addRow("%s, blanks at the end", page)
+            << variant << twoLines + QStringLiteral("     ") << 2 << "readable" << true;
+    }
+    // The remark column reaches the printable edge: 21 characters fit at the
+    // sheet's 9 points, and the image's larger type only a little smaller.
+    QTest::newRow("sheet, 21 characters")
+        << PageVariant::PrintedSheet << "Slabý seeing, oblačno" << 1 << "standard" << true;
+    QTest::newRow("image, 21 characters")
+        << PageVariant::PageImage << "Slabý seeing, oblačno" << 1 << "smaller" << true;
+}
+
+// One remark in a page of the design width, measured with the real font: on
+// one line at the grid's size where it fits, else on two lines, else smaller
+// on one or two lines down to 6.5 printed points, and cut only then; always
+// from the remark column's designed x, between its rules and its row's.
+void TestTextFit::remarkFitting() {
+    QFETCH(PageVariant, variant);
+    QFETCH(QString, remark);
+    QFETCH(int, lines);
+    QFETCH(QString, size);
+    QFETCH(bool, whole);
+
+    const int row = 12;
+    GridModel grid;
+    grid.setText(GridModel::RemarkColumn, row, remark);
+    const int dotsPerInch = variant == PageVariant::PrintedSheet ? 600 : PageImageDotsPerInch;
+    RecordingCanvas canvas = RecordingCanvas::measuredAt(dotsPerInch);
+    drawProtocolPage(canvas, PageScale(4800), variant, {FormHeaderLabels, startHeader(), grid});
+    QList<RecordingCanvas::DrawnText> drawn;
+    for (const RecordingCanvas::DrawnText &text : shownTexts(canvas))
+        if (text.box.top() >= 2000)
+            drawn << text;
+    QCOMPARE(drawn.size(), lines);
+
+    const bool sheet = variant == PageVariant::PrintedSheet;
+    const double standardSize = sheet ? 9 : 80;
+    const double readableSize = sheet ? 6.5 : 40.6;
+    const int top = 2000 + 125 * row;
+    QStringList shown;
+    for (const RecordingCanvas::DrawnText &line : drawn) {
+        const QString where = describe(line);
+        // Ten units clear of the column's rules, inside the row's band.
+        QCOMPARE(line.box.left(), 200 + 230 * 16);
+        QVERIFY2(line.box.right() < 4790 - 10, qPrintable(where));
+        QVERIFY2(line.box.top() >= top && line.box.bottom() < top + 125, qPrintable(where));
+        QCOMPARE(line.size, drawn.first().size);
+        shown << line.text;
+    }
+    QCOMPARE(drawn.first().box.top(), top);
+    const double drawnSize = drawn.first().size;
+    if (size == QStringLiteral("standard"))
+        QCOMPARE(drawnSize, standardSize);
+    else if (size == QStringLiteral("readable"))
+        QCOMPARE(drawnSize, readableSize);
+    else
+        QVERIFY2(drawnSize >= readableSize && drawnSize < standardSize,
+                 qPrintable(QString::number(drawnSize)));
+
+    RecordingCanvas ruler = RecordingCanvas::measuredAt(dotsPerInch);
+    ruler.setFontName("MS sans serif");
+    const int width = 4780 - 3880;
+    const QString trimmed = remark.trimmed();
+    if (size == QStringLiteral("smaller")) {
+        // Half a printed point larger, it would not fit on one line.
+        ruler.setFontSize(drawnSize + (sheet ? 0.5 : 3.125));
+        QVERIFY(ruler.textSize(trimmed).width() > width);
+    }
+    if (lines == 2) {
+        // Not on one line at this size.
+        ruler.setFontSize(drawnSize);
+        QVERIFY(ruler.textSize(trimmed).width() > width);
+        // The first line as long as it may be: broken after a word where a
+        // blank is, within the word where none is.
+        const QString &first = shown[0];
+        const QString &second = shown[1];
+        if (trimmed.contains(u' ')) {
+            QVERIFY2(trimmed.at(first.size()) == u' ', qPrintable(first));
+            const QString longer = trimmed.left(trimmed.indexOf(u' ', first.size() + 1));
+            QVERIFY2(ruler.textSize(longer).width() > width, qPrintable(longer));
+        } else {
+            QVERIFY2(ruler.textSize(trimmed.left(first.size() + 1)).width() > width,
+                     qPrintable(first));
+        }
+        QVERIFY2(!second.startsWith(u' ') && !first.endsWith(u' '), qPrintable(second));
+    }
+    const QString joined = shown.join(trimmed.contains(u' ') ? QStringLiteral(" ") : QString());
+    if (whole) {
+        QCOMPARE(joined, trimmed);
+    } else {
+        QVERIFY2(joined.endsWith(u'…'), qPrintable(joined));
+        QVERIFY2(trimmed.startsWith(joined.chopped(1)), qPrintable(joined));
     }
 }
 
