@@ -112,6 +112,13 @@ CellBlock parseCellBlock(const QString &text) {
     return block;
 }
 
+bool isSeveralCells(const CellBlock &block) {
+    if (block.size() != 1 || block[0].size() != 1)
+        return !block.isEmpty();
+    const QString &cell = block[0][0];
+    return cell.contains(u'\n') || cell.contains(u'\r');
+}
+
 QString cellBlockText(const CellBlock &block, const QString &lineEnd) {
     QString text;
     for (const QStringList &row : block) {

@@ -24,6 +24,10 @@ using CellBlock = QList<QStringList>;
 // quote; any other quote is the cell's own. An empty text is no block.
 CellBlock parseCellBlock(const QString &text);
 
+// Whether the block is more than one cell, or one cell of more than one
+// line: what a cell's editor, which holds one line of one cell, cannot take.
+bool isSeveralCells(const CellBlock &block);
+
 // The block as the clipboard's text, the way spreadsheets write it: cells
 // separated by tabs, every row ended by the line end, a cell quoted when
 // parseCellBlock would not read it back whole otherwise.

@@ -64,6 +64,9 @@ void TForm1::copyBlock() {
 }
 
 void TForm1::pasteBlock() {
+    // A block pasted into an open editor: what was typed goes into its cell
+    // first, as Return would put it there.
+    StringGrid1->commitOpenEditor();
     const QRect at = StringGrid1->selectedBlock();
     const CellBlock block = parseCellBlock(QGuiApplication::clipboard()->text());
     const std::variant<PastePlan, QString> plan =

@@ -144,7 +144,8 @@ private:
     void savePageAsPdf();
     // The selected block onto the clipboard as tab-separated rows; the
     // clipboard's block into the grid from the selected block's top-left
-    // cell, whole or, with a message saying why, not at all.
+    // cell, whole or, with a message saying why, not at all; an open editor
+    // is closed first, its text in its cell.
     void copyBlock();
     void pasteBlock();
     // The day cells of the selected block emptied, as one step.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/stringgrid.h"
 
+#include "sheet/cellblock.h"
 #include "sheet/formlayout.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -303,6 +305,14 @@ bool StringGridDelegate::eventFilter(QObject *object, QEvent *event) {
     if (event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
         return false;
+    // One line of one cell is the editor's to paste; a block from a
+    // spreadsheet goes into the grid from the editor's cell.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) &&
+        isSeveralCells(parseCellBlock(QGuiApplication::clipboard()->text()))) {
+        Q_EMIT m_grid->blockKey(StringGrid::BlockKey::Paste);
+        return true;
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

@@ -94,7 +94,8 @@ Q_SIGNALS:
     void cellTyped(int column, int row, const QString &text);
     // A key of a spreadsheet (Ctrl+C, Ctrl+X, Ctrl+V, Delete, Ctrl+Z and the
     // redo key) pressed while no cell is edited; an open editor keeps them
-    // for its own text.
+    // for its own text, all but a paste of a block of several cells, which
+    // is the grid's.
     void blockKey(StringGrid::BlockKey key);
 
 protected:

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void clearSelectedBlock_data();
     void clearSelectedBlock();
     void typedCellsAreStepsAndTheEditorUndoesItsOwn();
+    void pasteIntoAnOpenEditor_data();
+    void pasteIntoAnOpenEditor();
     void draftFollowsAPaste();
 
 private:
@@ -324,6 +326,50 @@ void TestClipboard::typedCellsAreStepsAndTheEditorUndoesItsOwn() {
     QCOMPARE(fx->cell(4, DayRow(1)), QString());
     QCOMPARE(fx->cell(3, DayRow(1)), QString());
     QVERIFY(!fx->form->hasUnsavedChanges());
+}
+
+void TestClipboard::pasteIntoAnOpenEditor_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("editing"); // afterwards
+    QTest::addColumn<CellBlock>("cells");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("one value is the editor's")
+        << "99" << true << CellBlock{{"1299", ""}} << QStringList{};
+    QTest::newRow("a block is the grid's") << "5\t6\n"
+                                           << false << CellBlock{{"5", "6"}} << QStringList{};
+    QTest::newRow("a refused block keeps what was typed")
+        << "x\t6\n"
+        << false << CellBlock{{"12", ""}}
+        << QStringList{QStringLiteral("message: Nelze vložit: den 9, sloupec „g“: nepovolený znak "
+                                      "„x“, jen čísla a tečka.") +
+                       NothingPasted};
+}
+
+// In an open editor Ctrl+V pastes one value into the text being typed; a
+// block of several cells cannot go into one line, so the typed text goes
+// into its cell and the block is pasted from there, as one more step.
+void TestClipboard::pasteIntoAnOpenEditor() {
+    QFETCH(QString, clipboard);
+    QFETCH(bool, editing);
+    QFETCH(CellBlock, cells);
+    QFETCH(QStringList, shown);
+    const std::unique_ptr<FormFixture> fx = startClipboardForm();
+    QVERIFY(fx);
+    QGuiApplication::clipboard()->setText(clipboard);
+    grid()->setFocus();
+    grid()->setCurrentCell(3, DayRow(9));
+    type(QStringLiteral("12"));
+    QVERIFY(grid()->isEditing());
+    key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid()->isEditing(), editing);
+    if (editing)
+        key(Qt::Key_Return);
+    QCOMPARE(gridBlock(fx->cells(), QRect(3, DayRow(9), 2, 1)), cells);
+    QCOMPARE(fx->dialogs->shown, shown);
+    if (editing || !shown.isEmpty())
+        return;
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(gridBlock(fx->cells(), QRect(3, DayRow(9), 2, 1)), (CellBlock{{"12", ""}}));
 }
 
 // A paste is written into the draft as typing is, and taking it back takes
