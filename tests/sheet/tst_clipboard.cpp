@@ -3,10 +3,13 @@
 // a block pasted from a selected cell whole or not at all, a selected block
 // copied, cut and cleared, each edit one step that Ctrl+Z takes back, and the
 // draft following a paste as it follows typing.
+#include "common/formstate.h"
 #include "sheet/cellblock.h"
 #include "unsavedtest.h"
 
 #include <QClipboard>
+#include <QImage>
+#include <QPushButton>
 
 namespace {
 
@@ -32,6 +35,8 @@ private Q_SLOTS:
     void pasteIntoAnOpenEditor_data();
     void pasteIntoAnOpenEditor();
     void draftFollowsAPaste();
+    void reopenedProtocolForgetsTheSteps();
+    void selectedBlockIsFramed();
 
 private:
     // The form of the test, gone before its data folder.
@@ -388,6 +393,54 @@ void TestClipboard::draftFollowsAPaste() {
     QCOMPARE(draft.sheet.rows[DayRow(6) - SheetContent::FirstRow][2], QStringLiteral("0"));
     key(Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(waitForDraft(folder, false));
+}
+
+// Ctrl+Z after "Oprava" takes nothing of the protocol before into the one
+// reopened, even where the reopened cells hold what the paste left.
+void TestClipboard::reopenedProtocolForgetsTheSteps() {
+    const std::unique_ptr<FormFixture> fx = startClipboardForm();
+    QVERIFY(fx);
+    const QString other = fx->path(QStringLiteral("jiny.csv"));
+    QVERIFY(writeBytes(other, readBytes(QStringLiteral(TEST_DATA "/protocols/201902_005.csv"))));
+    QGuiApplication::clipboard()->setText(QStringLiteral("7\t45\n"));
+    grid()->setFocus();
+    grid()->setCurrentCell(1, DayRow(1));
+    key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(fx->cell(2, DayRow(1)), QStringLiteral("45"));
+    fx->dialogs->choices = {Dialogs::Choice::No};
+    fx->dialogs->files = {other};
+    control<QPushButton>(fx->form, "Oprava")->click();
+    QCOMPARE(fx->form->sheet().field(ProtocolHeader::StationNumber), QStringLiteral("005"));
+    const SheetContent reopened = fx->form->sheet().content();
+    grid()->setFocus();
+    grid()->setCurrentCell(1, DayRow(1));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(fx->form->sheet().content() == reopened);
+    QVERIFY(!fx->form->hasUnsavedChanges());
+}
+
+// A block of several cells is framed over the grid lines around it; its
+// cells keep their colours, and a single current cell has no frame.
+void TestClipboard::selectedBlockIsFramed() {
+    const std::unique_ptr<FormFixture> fx = startClipboardForm();
+    QVERIFY(fx);
+    const QColor frame(0, 90, 200);
+    const auto linePixel = [&](int column, int row) {
+        // The grid line just left of the cell, halfway down.
+        const QRect cell = grid()->cellRect(column, row);
+        const QImage shot = grid()->viewport()->grab().toImage();
+        return shot.pixelColor(cell.left() - 1, cell.center().y());
+    };
+    grid()->setFocus();
+    grid()->setCurrentCell(4, DayRow(3));
+    QCOMPARE(linePixel(4, DayRow(3)), QColor(Qt::black));
+    keys({Qt::ShiftModifier | Qt::Key_Right, Qt::ShiftModifier | Qt::Key_Down});
+    QCOMPARE(linePixel(4, DayRow(3)), frame);
+    QCOMPARE(linePixel(4, DayRow(4)), frame);
+    // Inside the block the lines stay the grid's.
+    QCOMPARE(linePixel(5, DayRow(3)), QColor(Qt::black));
+    QCOMPARE(cellColour(*fx->form, 4, DayRow(3)), QColor(255, 255, 255));
+    QCOMPARE(cellColour(*fx->form, 5, DayRow(4)), QColor(220, 200, 200));
 }
 
 QTEST_MAIN(TestClipboard)
