@@ -19,6 +19,16 @@ constexpr int DayRow(int day) {
 
 const QString NothingPasted = QStringLiteral(" Nic nebylo vloženo.");
 
+// The clipboard's text with its rows ended by "\n": Windows' spreadsheets
+// write "\r\n", and so does the form there.
+QString copiedText() {
+    QString text = QGuiApplication::clipboard()->text();
+#ifdef Q_OS_WIN
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
+    return text;
+}
+
 } // namespace
 
 class TestClipboard : public UnsavedTest {
@@ -235,7 +245,7 @@ void TestClipboard::copySelectedBlock() {
     QCOMPARE(grid()->currentColumn(), column + movedRight - movedLeft);
     QCOMPARE(grid()->currentRow(), block.bottom());
     key(Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(copiedText(), clipboard);
     QVERIFY(fx->dialogs->shown.isEmpty());
     QVERIFY(!grid()->isEditing());
 }
@@ -254,7 +264,7 @@ void TestClipboard::blockDraggedWithTheMouse() {
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
     QCOMPARE(grid()->selectedBlock(), QRect(6, DayRow(10), 3, 2));
     key(Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("4\t\t\n\t\t3\n"));
+    QCOMPARE(copiedText(), QStringLiteral("4\t\t\n\t\t3\n"));
 }
 
 void TestClipboard::clearSelectedBlock_data() {
@@ -290,7 +300,7 @@ void TestClipboard::clearSelectedBlock() {
     QCOMPARE(grid()->selectedBlock(), QRect(3, DayRow(30), 2, 5));
     key(pressed.key(), pressed.keyboardModifiers());
     QVERIFY(!grid()->isEditing());
-    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(copiedText(), clipboard);
     QCOMPARE(gridBlock(cells, QRect(3, DayRow(30), 3, 2)),
              (CellBlock{{"", "", "vedle"}, {"", "", ""}}));
     QCOMPARE(cells.text(3, GridModel::AverageRow), QStringLiteral("4"));
