@@ -306,12 +306,23 @@ bool StringGridDelegate::eventFilter(QObject *object, QEvent *event) {
         static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
         return false;
     // One line of one cell is the editor's to paste; a block from a
-    // spreadsheet goes into the grid from the editor's cell.
+    // spreadsheet goes into the grid from the editor's cell, and the one
+    // cell a spreadsheet copies goes into the editor without the line end
+    // that ends its row.
     if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) &&
-        isSeveralCells(parseCellBlock(QGuiApplication::clipboard()->text()))) {
-        Q_EMIT m_grid->blockKey(StringGrid::BlockKey::Paste);
-        return true;
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r')) {
+            const CellBlock block = parseCellBlock(text);
+            if (isSeveralCells(block)) {
+                Q_EMIT m_grid->blockKey(StringGrid::BlockKey::Paste);
+                return true;
+            }
+            if (auto *line = qobject_cast<QLineEdit *>(object)) {
+                line->insert(block[0][0]);
+                return true;
+            }
+        }
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -350,6 +350,9 @@ void TestClipboard::pasteIntoAnOpenEditor_data() {
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("one value is the editor's")
         << "99" << true << CellBlock{{"1299", ""}} << QStringList{};
+    QTest::newRow("one cell of a spreadsheet, without its line end")
+        << "99\r\n"
+        << true << CellBlock{{"1299", ""}} << QStringList{};
     QTest::newRow("a block is the grid's") << "5\t6\n"
                                            << false << CellBlock{{"5", "6"}} << QStringList{};
     QTest::newRow("a refused block keeps what was typed")
@@ -377,8 +380,12 @@ void TestClipboard::pasteIntoAnOpenEditor() {
     QVERIFY(grid()->isEditing());
     key(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(grid()->isEditing(), editing);
-    if (editing)
+    if (editing) {
+        // What the editor holds is typed, and the draft has it.
+        QCOMPARE(fx->form->sheet().content().rows[DayRow(9) - SheetContent::FirstRow][3],
+                 cells[0][0]);
         key(Qt::Key_Return);
+    }
     QCOMPARE(gridBlock(fx->cells(), QRect(3, DayRow(9), 2, 1)), cells);
     QCOMPARE(fx->dialogs->shown, shown);
     if (editing || !shown.isEmpty())
