@@ -45,6 +45,7 @@ SheetContent ProtocolSheet::content() const {
 }
 
 void ProtocolSheet::setContent(const SheetContent &content) {
+    m_edits.forget();
     m_grid.setDaysInMonth(content.daysInMonth);
     // Column 0 of the day rows is the month's numbering, made from its length.
     for (int r = 0; r < SheetContent::RowCount; ++r) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "protocol/celledits.h"
 #include "protocol/gridmodel.h"
 #include "protocol/header.h"
 #include "protocol/sheetcontent.h"
@@ -35,6 +36,18 @@ public:
     int daysInMonth() const { return m_grid.daysInMonth(); }
     void setDaysInMonth(int days) { m_grid.setDaysInMonth(days); }
 
+    // The user's edit of cells (typed, pasted, cleared) as one step that
+    // can be taken back; the program writes through grid() instead.
+    void editCells(const QList<CellEdit> &edits) { m_edits.apply(edits); }
+    // Takes the last step back, or does the last one taken back again; false
+    // when there is none to take.
+    bool undoCellEdit() { return m_edits.undo(); }
+    bool redoCellEdit() { return m_edits.redo(); }
+    // The cells the last undo or redo wrote.
+    const QList<CellEdit> &cellsLastRestored() const { return m_edits.lastWritten(); }
+    // Another protocol is on the sheet: the steps of this one go.
+    void forgetCellEdits() { m_edits.forget(); }
+
     // The text being typed into a cell's editor: the user's already, though
     // the cell holds it only once the editor closes.
     void setTyping(int column, int row, const QString &text);
@@ -43,7 +56,8 @@ public:
     // What of the sheet is the user's, the text being typed included.
     SheetContent content() const;
     // Puts a sheet's header, month length and rows back; the captions and
-    // the sums rows stay as they are.
+    // the sums rows stay as they are, and the edits of the sheet before it
+    // can no longer be taken back.
     void setContent(const SheetContent &content);
 
 Q_SIGNALS:
@@ -62,5 +76,6 @@ private:
 
     ProtocolHeader m_header;
     GridModel m_grid;
+    CellEditHistory m_edits{m_grid};
     std::optional<Typing> m_typing;
 };

@@ -43,6 +43,10 @@ void TForm1::bindToSheet() {
         if (const std::optional<QString> typed = StringGrid1->openEditorText())
             m_sheet.setTyping(StringGrid1->currentColumn(), StringGrid1->currentRow(), *typed);
     });
+    connect(StringGrid1, &StringGrid::cellTyped, this,
+            [this](int column, int row, const QString &text) {
+                m_sheet.editCells({{column, row, text}});
+            });
     connect(StringGrid1, &StringGrid::editingEnded, this, [this] { m_sheet.endTyping(); });
 }
 

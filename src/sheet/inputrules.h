@@ -18,6 +18,12 @@ inline const QString NotANumber = QStringLiteral("Nepovolený znak !!!!!  Jen č
 // typing, and always pass.
 bool gridTakes(int column, char16_t character);
 
+// Why a cell cannot hold the text as typing would leave it there, in words
+// for the user; nothing when it can. Each character must pass gridTakes, and
+// no control character is typing: Tab and Return end the cell, the others
+// are keys. No cell has a length limit.
+std::optional<QString> cellTextRefusal(int column, QStringView text);
+
 // The box for a "," or ";" typed into the address or contact field; nothing
 // for any other character, which passes.
 std::optional<QString> separatorRefusal(char16_t character);

@@ -138,6 +138,8 @@ void TForm1::connectHandlers() {
             [this](int item) { ListBox1Click(item); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(StringGrid1, &StringGrid::blockKey, this,
+            [this](StringGrid::BlockKey key) { StringGrid1BlockKey(key); });
     // The form sees every key first, whichever control has the focus, and
     // decides where a wheel step goes.
     // The filter is the form's child and goes with it.
@@ -224,16 +226,25 @@ void TForm1::StringGrid1KeyUp(int key) {
     const int c = StringGrid1->currentColumn();
     if (c <= 1 || c >= GridModel::ColumnCount - 1)
         return;
-    if (key == Qt::Key_Left)
-        StringGrid1->setCurrentColumn(c - 1);
-    else if (key == Qt::Key_Right)
-        StringGrid1->setCurrentColumn(c + 1);
     // Without an open editor the grid has already moved one column on the
-    // press; take the second move back.
+    // press, and the moves here come back to it: a block selected with Shift
+    // stays as the press left it.
+    const bool editing = StringGrid1->isEditing();
+    const auto moveTo = [this, editing](int column) {
+        if (editing)
+            StringGrid1->setCurrentColumn(column);
+        else
+            StringGrid1->setCurrentColumnInBlock(column);
+    };
+    if (key == Qt::Key_Left)
+        moveTo(c - 1);
+    else if (key == Qt::Key_Right)
+        moveTo(c + 1);
+    // Take the second move back.
     if (StringGrid1->currentColumn() == m_keyDownColumn + 2)
-        StringGrid1->setCurrentColumn(m_keyDownColumn + 1);
+        moveTo(m_keyDownColumn + 1);
     if (StringGrid1->currentColumn() == m_keyDownColumn - 2)
-        StringGrid1->setCurrentColumn(m_keyDownColumn - 1);
+        moveTo(m_keyDownColumn - 1);
 }
 
 bool TForm1::Edit3KeyPress(QChar key) {
@@ -381,6 +392,7 @@ void TForm1::OpravaClick() {
             return;
         }
         loadDayRows(m_sheet.grid(), loaded);
+        m_sheet.forgetCellEdits();
         m_sheet.setHeader(loaded.header);
         m_session->markSaved();
         StringGrid1->setCurrentCellQuietly(1, GridModel::SumRow);

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/stringgrid.h"
 
+#include "sheet/cellblock.h"
 #include "sheet/formlayout.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,10 +19,13 @@
 #include <QToolTip>
 
 #include <limits>
+#include <utility>
 
 namespace {
 // The lines between the cells.
 const QColor GridLineColour{0, 0, 0};
+// The frame around a selected block of cells.
+const QColor BlockFrameColour{0, 90, 200};
 } // namespace
 
 StringGrid::StringGrid(GridModel &cells, QWidget *parent) : QTableView(parent), m_model(cells) {
@@ -70,6 +77,29 @@ void StringGrid::setCurrentCell(int column, int row) {
         return;
     selectionModel()->setCurrentIndex(m_model.index(row, column),
                                       QItemSelectionModel::ClearAndSelect);
+}
+
+void StringGrid::setCurrentColumnInBlock(int column) {
+    const int row = currentRow() < 2 ? 2 : currentRow();
+    if (column < 1 || column >= GridModel::ColumnCount)
+        return;
+    selectionModel()->setCurrentIndex(m_model.index(row, column), QItemSelectionModel::NoUpdate);
+}
+
+QRect StringGrid::selectedBlock() const {
+    QRect block;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        block |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
+    if (block.isEmpty() && currentIndex().isValid())
+        block = QRect(currentColumn(), currentRow(), 1, 1);
+    return block;
+}
+
+void StringGrid::selectBlock(const QRect &block) {
+    setCurrentCellQuietly(block.left(), block.top());
+    const QItemSelection selection(m_model.index(block.top(), block.left()),
+                                   m_model.index(block.bottom(), block.right()));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 bool StringGrid::setCurrentCellQuietly(int column, int row) {
@@ -127,6 +157,51 @@ void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
         viewport()->update(visualRect(previous));
     if (current.isValid() && current != previous && !m_quiet)
         Q_EMIT cellClicked();
+}
+
+void StringGrid::keyPressEvent(QKeyEvent *event) {
+    static const std::pair<QKeySequence::StandardKey, BlockKey> keys[] = {
+        {QKeySequence::Copy, BlockKey::Copy},   {QKeySequence::Cut, BlockKey::Cut},
+        {QKeySequence::Paste, BlockKey::Paste}, {QKeySequence::Delete, BlockKey::Clear},
+        {QKeySequence::Undo, BlockKey::Undo},   {QKeySequence::Redo, BlockKey::Redo}};
+    if (!isEditing()) {
+        for (const auto &[sequence, key] : keys) {
+            if (event->matches(sequence)) {
+                event->accept();
+                Q_EMIT blockKey(key);
+                return;
+            }
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void StringGrid::paintEvent(QPaintEvent *event) {
+    QTableView::paintEvent(event);
+    // A block of more than one cell is framed over the grid lines around
+    // it; its cells keep their colours, the current cell its mark.
+    const QRect block = selectedBlock();
+    if (block.width() * block.height() < 2)
+        return;
+    const QRect first = visualRect(m_model.index(block.top(), block.left()));
+    const QRect last = visualRect(m_model.index(block.bottom(), block.right()));
+    // The line before the block belongs to the cells before it.
+    const QRect frame =
+        QRect(first.topLeft(), last.bottomRight()).adjusted(-LineWidth, -LineWidth, 0, 0);
+    QPainter painter(viewport());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(BlockFrameColour);
+    const QRegion around = QRegion(frame) - QRegion(frame.adjusted(LineWidth + 1, LineWidth + 1,
+                                                                   -LineWidth - 1, -LineWidth - 1));
+    for (const QRect &part : around)
+        painter.drawRect(part);
+}
+
+void StringGrid::selectionChanged(const QItemSelection &selected,
+                                  const QItemSelection &deselected) {
+    QTableView::selectionChanged(selected, deselected);
+    // The block's frame lies partly over the cells around it.
+    viewport()->update();
 }
 
 void StringGrid::mousePressEvent(QMouseEvent *event) {
@@ -230,6 +305,25 @@ bool StringGridDelegate::eventFilter(QObject *object, QEvent *event) {
     if (event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
         return false;
+    // One line of one cell is the editor's to paste; a block from a
+    // spreadsheet goes into the grid from the editor's cell, and the one
+    // cell a spreadsheet copies goes into the editor without the line end
+    // that ends its row.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r')) {
+            const CellBlock block = parseCellBlock(text);
+            if (isSeveralCells(block)) {
+                Q_EMIT m_grid->blockKey(StringGrid::BlockKey::Paste);
+                return true;
+            }
+            if (auto *line = qobject_cast<QLineEdit *>(object)) {
+                line->insert(block[0][0]);
+                return true;
+            }
+        }
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
@@ -245,6 +339,12 @@ bool StringGridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     }
     QToolTip::showText(event->globalPos(), text, view->viewport(), view->visualRect(index));
     return true;
+}
+
+void StringGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
+                                      const QModelIndex &index) const {
+    if (const auto *line = qobject_cast<QLineEdit *>(editor))
+        Q_EMIT m_grid->cellTyped(index.column(), index.row(), line->text());
 }
 
 void StringGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -27,6 +27,9 @@ void allowTextOfAnyLength(QLineEdit *edit);
 class StringGrid : public QTableView {
     Q_OBJECT
 public:
+    // What the keys of a spreadsheet ask of a grid that edits no cell.
+    enum class BlockKey { Copy, Cut, Paste, Clear, Undo, Redo };
+
     static constexpr int LineWidth = 2;
     static constexpr int FrameWidth = 2;
 
@@ -60,6 +63,16 @@ public:
         setCurrentCell(column, currentRow() < 2 ? 2 : currentRow());
     }
 
+    // A move of the current cell that leaves the selected block as it is
+    // (the click is raised all the same).
+    void setCurrentColumnInBlock(int column);
+    // The selected block, columns x rows: the current cell alone when
+    // nothing else is selected.
+    QRect selectedBlock() const;
+    // Selects the block (columns x rows), its top-left cell current, without
+    // a click.
+    void selectBlock(const QRect &block);
+
     // The rectangle of a cell inside the viewport, without its grid lines.
     QRect cellRect(int column, int row) const;
     // Where the text of the cell with that rectangle goes in the grid's font.
@@ -77,10 +90,21 @@ Q_SIGNALS:
     // The editor was closed, its text put into the cell or, after Escape,
     // not: the cell keeps the text it had before the editing then.
     void editingEnded();
+    // The editor's text is to go into its cell: the user typed it.
+    void cellTyped(int column, int row, const QString &text);
+    // A key of a spreadsheet (Ctrl+C, Ctrl+X, Ctrl+V, Delete, Ctrl+Z and the
+    // redo key) pressed while no cell is edited; an open editor keeps them
+    // for its own text, all but a paste of a block of several cells, which
+    // is the grid's.
+    void blockKey(StringGrid::BlockKey key);
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected,
+                          const QItemSelection &deselected) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -103,6 +127,9 @@ public:
                const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
+    // The typed text goes to the cell through the form, as the user's edit.
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
     // A cell whose text is cut shows the whole text as its tooltip.

@@ -71,8 +71,8 @@ void RealInput::keySym(unsigned long sym, Qt::KeyboardModifiers held, bool shift
 }
 
 void RealInput::key(Key key, Qt::KeyboardModifiers held) {
-    static const KeySym syms[] = {XK_Return, XK_Escape, XK_Tab,   XK_Home,
-                                  XK_End,    XK_Left,   XK_Right, XK_space};
+    static const KeySym syms[] = {XK_Return, XK_Escape, XK_Tab,   XK_Home, XK_End,
+                                  XK_Left,   XK_Right,  XK_space, XK_Down, XK_Delete};
     keySym(syms[static_cast<int>(key)], held, false);
 }
 

@@ -11,7 +11,7 @@
 // under the pointer. Nothing is handed to a widget directly.
 class RealInput {
 public:
-    enum class Key { Return, Escape, Tab, Home, End, Left, Right, Space };
+    enum class Key { Return, Escape, Tab, Home, End, Left, Right, Space, Down, Delete };
 
     RealInput();
     ~RealInput();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The protocol being edited, without a form: what a change of it tells, the
-// month's length that numbers and shades the day rows, and its content with
-// the text being typed.
+// month's length that numbers and shades the day rows, its content with
+// the text being typed, and the user's cell edits taken back.
 #include "protocol/protocolsheet.h"
 
 #include <QSignalSpy>
@@ -18,6 +18,8 @@ private Q_SLOTS:
     void monthLengthNumbersAndShades();
     void typedTextIsContent();
     void contentComesBack();
+    void cellEditsAreTakenBackStepByStep();
+    void stepOverwritesNothingWrittenSince();
 };
 
 void TestProtocolSheet::startsAsAFreshForm() {
@@ -123,6 +125,52 @@ void TestProtocolSheet::contentComesBack() {
     // The day the month lacks is emptied; the sums rows are not content.
     QCOMPARE(second.grid().text(3, GridModel::FirstDayRow + 30), QString());
     QCOMPARE(second.grid().text(3, GridModel::SumRow), QString());
+}
+
+// Each edit, of one cell or of many, is one step back and forth; an edit
+// that changes nothing is none, and a new edit drops the steps taken back.
+void TestProtocolSheet::cellEditsAreTakenBackStepByStep() {
+    ProtocolSheet sheet;
+    const int day1 = GridModel::FirstDayRow;
+    QSignalSpy changes(&sheet, &ProtocolSheet::changed);
+    sheet.editCells({{3, day1, QStringLiteral("5")}});
+    sheet.editCells({{3, day1, QStringLiteral("6")}, {4, day1 + 1, QStringLiteral("7")}});
+    sheet.editCells({{3, day1, QStringLiteral("6")}});
+    QCOMPARE(changes.size(), 3);
+    QVERIFY(sheet.undoCellEdit());
+    QCOMPARE(sheet.grid().text(3, day1), QStringLiteral("5"));
+    QCOMPARE(sheet.grid().text(4, day1 + 1), QString());
+    QCOMPARE(sheet.cellsLastRestored(),
+             (QList<CellEdit>{{3, day1, QStringLiteral("5")}, {4, day1 + 1, QString()}}));
+    QVERIFY(sheet.redoCellEdit());
+    QCOMPARE(sheet.grid().text(4, day1 + 1), QStringLiteral("7"));
+    QVERIFY(!sheet.redoCellEdit());
+    QVERIFY(sheet.undoCellEdit());
+    QVERIFY(sheet.undoCellEdit());
+    QCOMPARE(sheet.grid().text(3, day1), QString());
+    QVERIFY(!sheet.undoCellEdit());
+    QVERIFY(sheet.redoCellEdit());
+    sheet.editCells({{5, day1, QStringLiteral("1")}});
+    QVERIFY(!sheet.redoCellEdit());
+    QCOMPARE(sheet.grid().text(3, day1), QStringLiteral("5"));
+}
+
+// What the program writes, and another protocol put on the sheet, are no
+// steps: a step whose cells hold something else is never taken back.
+void TestProtocolSheet::stepOverwritesNothingWrittenSince() {
+    ProtocolSheet sheet;
+    const int day2 = GridModel::FirstDayRow + 1;
+    sheet.editCells({{3, day2, QStringLiteral("5")}});
+    sheet.grid().setText(3, day2, QStringLiteral("8"));
+    QVERIFY(!sheet.undoCellEdit());
+    QCOMPARE(sheet.grid().text(3, day2), QStringLiteral("8"));
+
+    sheet.editCells({{4, day2, QStringLiteral("1")}});
+    ProtocolSheet other;
+    other.grid().setText(4, day2, QStringLiteral("1"));
+    sheet.setContent(other.content());
+    QVERIFY(!sheet.undoCellEdit());
+    QCOMPARE(sheet.grid().text(4, day2), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestProtocolSheet)
