@@ -20,7 +20,10 @@
 // Why a file whose text (its bytes after a byte order mark, see textBody)
 // begins with `text` is no protocol, in Czech and ended by a full stop;
 // nothing when it is one. Only its first line is looked at, and of that only
-// as much is decoded as a protocol's line may hold.
+// as much is decoded as a protocol's line may hold. A text read as
+// Windows-1250 whose first line is the caption row in UTF-8 is a protocol
+// saved in UTF-8 with a byte that is none: the reason then names the line
+// and the byte (the first such in `text`).
 std::optional<QString> notAProtocol(QByteArrayView text, TextEncoding encoding);
 
 // Whether bytes begin as a protocol: the first line of their text (after a

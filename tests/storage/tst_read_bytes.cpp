@@ -337,7 +337,7 @@ void TestReadBytes::notAProtocol_data() {
     QTest::newRow("a bank statement") << QByteArray("Datum;Popis;\xc8\xe1stka;\r\n"
                                                     "1.4.2023;N\xe1kup;-250;\r\n")
                                       << noCaptions << false;
-    QTest::newRow("an empty file") << QByteArray() << noCaptions << false;
+    QTest::newRow("an empty file") << QByteArray() << QString::fromUtf8("soubor je prázdný.") << false;
     QTest::newRow("the caption row cut short")
         << QByteArray("Den;U;T;g;f;r;\r\n") << noCaptions << false;
     // Every line ended by CR alone, as old Macs saved: one line to a reader.
@@ -347,10 +347,14 @@ void TestReadBytes::notAProtocol_data() {
         << asUtf8(EarlierFile).replace("\r\n", "\r") << crOnly << true;
     QTest::newRow("a bank statement with lines ended by CR alone")
         << QByteArray("Datum;Popis;\rDen;U;T;\r") << noCaptions << false;
-    // Not UTF-8 throughout: read as Windows-1250, the caption row's "Č" and
-    // "á" are two letters each.
+    // Not UTF-8 throughout, though it begins as a protocol in UTF-8: the
+    // byte is named, with its line, not the caption row read as Windows-1250.
     QTest::newRow("UTF-8 with one Windows-1250 letter")
-        << asUtf8(EarlierFile).replace("Opar", "Opar \x9e") << noCaptions << true;
+        << asUtf8(EarlierFile).replace("Opar", "Opar \x9e")
+        << QString::fromUtf8("soubor je uložen v kódování UTF-8, ale řádek 30 má bajt \\x9e, "
+                             "který v UTF-8 nic neznamená: „28;14;0;0;0;0;0;0;0;;0;0;;;4;3;Opar "
+                             "\\x9e;“.")
+        << true;
     QTest::newRow("Windows-1250 after the bytes of a byte order mark")
         << QByteArray("\xef\xbb\xbf") + EarlierFile << noCaptions << true;
     // Whether a line is a protocol's is seen at its start, before its length.
