@@ -4,8 +4,8 @@
 #include "platform/czechqt.h"
 #include "platform/visibletext.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #if defined(Q_OS_UNIX)

@@ -125,7 +125,8 @@ void TestCommandLineInternational::unreadableSeries_data() {
         << QStringLiteral("protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: je to složka.\n");
     QTest::newRow("nothing there")
         << QByteArray("<none>") << false
-        << QStringLiteral("protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: soubor neexistuje.\n");
+        << QStringLiteral(
+               "protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: soubor neexistuje.\n");
     QTest::newRow("an empty file")
         << QByteArray("") << true
         << QStringLiteral("protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: soubor je "

@@ -171,7 +171,8 @@ enum class Entry {
         // A link to a file not there, or two links that lead to each other.
         const QString other = QFileInfo(path).dir().filePath(
             kind == Entry::DanglingLink ? QStringLiteral("nikde.csv") : QStringLiteral("smycka"));
-        return QFile::link(other, path) && (kind == Entry::DanglingLink || QFile::link(path, other));
+        return QFile::link(other, path) &&
+               (kind == Entry::DanglingLink || QFile::link(path, other));
     }
     case Entry::BrokenUtf8: {
         // Saved in UTF-8 by a spreadsheet, then one remark edited in
@@ -282,7 +283,8 @@ void TestFaultsRead::opravaOnAnyFile_data() {
         << Entry::MegabyteRemark << lead + "řádek 3 je delší než 32767 znaků, to není protokol.";
     // A link is named for what it is, not taken for a file not there.
     QTest::newRow("a link to nothing")
-        << Entry::DanglingLink << lead + "je to odkaz na „<folder>/nikde.csv“, kde žádný soubor není.";
+        << Entry::DanglingLink
+        << lead + "je to odkaz na „<folder>/nikde.csv“, kde žádný soubor není.";
     QTest::newRow("a link loop")
         << Entry::LinkLoop
         << lead + "je to odkaz, který vede v kruhu přes další odkazy zpět na sebe (nebo přes "

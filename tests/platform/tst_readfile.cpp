@@ -122,9 +122,9 @@ void TestReadFile::wholeFile_data() {
         << Entry::File << QByteArray() << MaxInputFileBytes << -1 << QString();
     QTest::newRow("a file as large as the limit")
         << Entry::File << some << qint64(some.size()) << -1 << QString();
-    QTest::newRow("nothing there") << Entry::Nothing << QByteArray() << MaxInputFileBytes
-                                   << cause(ReadFailure::Missing)
-                                   << QString::fromUtf8("soubor neexistuje.");
+    QTest::newRow("nothing there")
+        << Entry::Nothing << QByteArray() << MaxInputFileBytes << cause(ReadFailure::Missing)
+        << QString::fromUtf8("soubor neexistuje.");
     // The link is named for what it is, with where it leads.
     QTest::newRow("a link to nothing")
         << Entry::DanglingLink << QByteArray() << MaxInputFileBytes

@@ -337,7 +337,8 @@ void TestReadBytes::notAProtocol_data() {
     QTest::newRow("a bank statement") << QByteArray("Datum;Popis;\xc8\xe1stka;\r\n"
                                                     "1.4.2023;N\xe1kup;-250;\r\n")
                                       << noCaptions << false;
-    QTest::newRow("an empty file") << QByteArray() << QString::fromUtf8("soubor je prázdný.") << false;
+    QTest::newRow("an empty file")
+        << QByteArray() << QString::fromUtf8("soubor je prázdný.") << false;
     QTest::newRow("the caption row cut short")
         << QByteArray("Den;U;T;g;f;r;\r\n") << noCaptions << false;
     // Every line ended by CR alone, as old Macs saved: one line to a reader.
