@@ -293,6 +293,12 @@ void TestReadBytes::encodingOfAProtocol_data() {
     QTest::newRow("Windows-1250 with the bytes of a UTF-8 letter")
         << QByteArray(EarlierFile).replace("Z\xe1voj", "Z\xc3\xa1voj") << false
         << QStringLiteral("ZĂˇvoj v oblaku");
+    // Pairs of Windows-1250 letters that are valid UTF-8 as well ("ŘŠ" is
+    // 0xD8 0x8A, "ÚŽ" 0xDA 0x8E), a whole remark of them: the caption row
+    // still tells Windows-1250, and no encoding fault is made of them.
+    QTest::newRow("Windows-1250 with letter pairs valid as UTF-8")
+        << QByteArray(EarlierFile).replace("Z\xe1voj v oblaku", "\xd8\x8a \xda\x8e \xc8\x8a")
+        << false << QStringLiteral("ŘŠ ÚŽ ČŠ");
 }
 
 void TestReadBytes::encodingOfAProtocol() {
