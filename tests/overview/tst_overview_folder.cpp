@@ -22,7 +22,7 @@ using protocolfiles::Protocol;
 namespace {
 
 // How an entry of the folder is made.
-enum class Entry { File, Directory, NamedPipe, DanglingLink, Unreadable };
+enum class Entry { File, Directory, NamedPipe, DanglingLink, LinkLoop, Unreadable };
 
 } // namespace
 
@@ -57,6 +57,10 @@ void TestOverviewFolder::passedOver_data() {
     QTest::newRow("a link to nothing")
         << static_cast<int>(Entry::DanglingLink) << QByteArray()
         << QStringLiteral("je to odkaz na „<dir>/gone.csv“, kde žádný soubor není.");
+    QTest::newRow("a link loop") << static_cast<int>(Entry::LinkLoop) << QByteArray()
+                                 << QStringLiteral("je to odkaz, který vede v kruhu přes další "
+                                                   "odkazy zpět na sebe (nebo přes příliš mnoho "
+                                                   "odkazů za sebou).");
     // The system's reason, in the C locale's words.
     QTest::newRow("no permission to read")
         << static_cast<int>(Entry::Unreadable) << protocolfiles::bytes(Protocol())
@@ -157,6 +161,13 @@ void TestOverviewFolder::passedOver() {
         if (!posix::Available)
             QSKIP(posix::Missing);
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.csv")), path));
+        break;
+    case Entry::LinkLoop:
+        if (!posix::Available)
+            QSKIP(posix::Missing);
+        // A link to a link back to it, named so that it is not read itself.
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("smycka")), path));
+        QVERIFY(QFile::link(path, dir.filePath(QStringLiteral("smycka"))));
         break;
     case Entry::Unreadable:
         if (!posix::Available)
