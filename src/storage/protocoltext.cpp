@@ -23,6 +23,12 @@ bool beginsWithCaptionRow(QByteArrayView text, TextEncoding encoding) {
     return decodeText(text, encoding).startsWith(captionRow());
 }
 
+// The caption row as a protocol saved in UTF-8 begins, byte for byte.
+bool beginsWithUtf8CaptionRow(QByteArrayView text) {
+    static const QByteArray utf8CaptionRow = captionRow().toUtf8();
+    return text.startsWith(utf8CaptionRow);
+}
+
 // As much of a line as a message quotes around a byte: a line may be
 // 32,767 bytes long.
 constexpr qsizetype QuotedBefore = 40;
@@ -38,9 +44,8 @@ bool isContinuation(char c) {
 // Windows-1250 file cannot begin so: its caption row has "Č" and "á" as the
 // single bytes 0xC8 and 0xE1, which UTF-8 never has before "." and "m".
 std::optional<QString> brokenUtf8(QByteArrayView text) {
-    static const QByteArray utf8CaptionRow = captionRow().toUtf8();
     const qsizetype body = text.startsWith(Utf8ByteOrderMark) ? Utf8ByteOrderMark.size() : 0;
-    if (!text.sliced(body).startsWith(utf8CaptionRow))
+    if (!beginsWithUtf8CaptionRow(text.sliced(body)))
         return std::nullopt;
     const std::optional<qsizetype> at = firstInvalidUtf8(text);
     if (!at)
@@ -108,5 +113,6 @@ bool beginsAsProtocol(QByteArrayView bytes) {
     if (firstOverlongLine(bytes, 1))
         return false;
     const QByteArrayView first = firstLineOf(bytes);
-    return beginsWithCaptionRow(first, textEncodingOf(first));
+    // A protocol saved in UTF-8 with a byte that is none is still one.
+    return beginsWithCaptionRow(first, textEncodingOf(first)) || beginsWithUtf8CaptionRow(first);
 }

@@ -362,6 +362,20 @@ void TestReadBytes::notAProtocol_data() {
                              "který v UTF-8 nic neznamená: „28;14;0;0;0;0;0;0;0;;0;0;;;4;3;Opar "
                              "\\x9e;“.")
         << true;
+    // The same with a byte order mark, and with the byte in the first line:
+    // the mark is no part of the line quoted.
+    QTest::newRow("UTF-8 with a byte order mark and one Windows-1250 letter")
+        << asUtf8(EarlierFile, true).replace("Opar", "Opar \x9e")
+        << QString::fromUtf8("soubor je uložen v kódování UTF-8, ale řádek 30 má bajt \\x9e, "
+                             "který v UTF-8 nic neznamená: „28;14;0;0;0;0;0;0;0;;0;0;;;4;3;Opar "
+                             "\\x9e;“.")
+        << true;
+    QTest::newRow("UTF-8 with a Windows-1250 letter in the first line")
+        << asUtf8(EarlierFile, true).replace("Pozn\xc3\xa1mka;", "Pozn\xc3\xa1mka;\xe1")
+        << QString::fromUtf8("soubor je uložen v kódování UTF-8, ale řádek 1 má bajt \\xe1, "
+                             "který v UTF-8 nic neznamená: „…Nor.;r Sou.;Oc;Obr.;Q;Č.Poz.;"
+                             "Poznámka;\\xe1;Hvězdárna (stanic…“.")
+        << true;
     QTest::newRow("Windows-1250 after the bytes of a byte order mark")
         << QByteArray("\xef\xbb\xbf") + EarlierFile << noCaptions << true;
     // Whether a line is a protocol's is seen at its start, before its length.
