@@ -86,7 +86,7 @@ void BM_DraftHandOver(benchmark::State &state) {
     QObject context;
     for (auto _ : state) {
         draft.store->writeInBackground(sheetContent(draft.header, 31, draft.grid), &context,
-                                       [](const QString &) {});
+                                       [](const std::optional<QString> &) {});
         benchmark::ClobberMemory();
     }
 }

@@ -3,8 +3,10 @@
 // message naming it or gives a month it can show, and what it gives survives
 // being saved and read again unchanged. A file whose first line, read in the
 // file's encoding, does not begin with the grid's caption row or holds a CR
-// is refused as no protocol; one with a line among its first 40 longer than
-// a protocol's line may be is refused for that line.
+// is refused as no protocol, an empty one as empty, and one that begins with
+// the caption row in UTF-8 but is not all UTF-8 for its encoding; one with a
+// line among its first 40 longer than a protocol's line may be is refused
+// for that line.
 
 #include "fuzzcheck.h"
 
@@ -30,6 +32,8 @@ const QString CaptionRow = QStringLiteral("Den;U;T;g;f;r;gc;fc;rc;F;r Nor.;r Sou
                                           "Poznámka;");
 const QString NoCaptions =
     QStringLiteral("není to protokol: první řádek nezačíná záhlavím tabulky „Den;U;T;…“.");
+const QString Empty = QStringLiteral("soubor je prázdný.");
+const QString BrokenUtf8 = QStringLiteral("soubor je uložen v kódování UTF-8, ale řádek ");
 const QString CrOnly = QStringLiteral("není to protokol: jeho řádky končí jen znakem CR (jako na "
                                       "starých počítačích Mac), ne CR LF ani LF.");
 
@@ -59,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         text.remove(0, 3);
     const QString firstLine =
         splitLines(encoding == TextEncoding::Utf8 ? asUtf8 : cp1250::decode(bytes), 1).value(0);
-    const bool noCaptions = !firstLine.startsWith(CaptionRow);
+    const bool empty = bytes.isEmpty();
+    const bool noCaptions = !empty && !firstLine.startsWith(CaptionRow);
+    const QByteArray afterMark = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const bool brokenUtf8 = noCaptions && afterMark.startsWith(CaptionRow.toUtf8());
     const bool crOnly = !noCaptions && firstLine.contains(u'\r');
 
     const QList<QByteArray> rawLines = splitLines(text, ParsedProtocol::LineCount);
@@ -76,12 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } catch (const ProtokolError &e) {
         FUZZ_CHECK(e.message().startsWith(Refused));
         const QString reason = e.message().mid(Refused.size());
-        FUZZ_CHECK_EQUAL(reason == NoCaptions, noCaptions);
+        FUZZ_CHECK_EQUAL(reason == Empty, empty);
+        FUZZ_CHECK_EQUAL(reason.startsWith(BrokenUtf8), brokenUtf8);
+        FUZZ_CHECK_EQUAL(reason == NoCaptions, noCaptions && !brokenUtf8);
         FUZZ_CHECK_EQUAL(reason == CrOnly, crOnly);
         FUZZ_CHECK_EQUAL(reason.startsWith(lineReason), lineTooLong);
         return 0;
     }
-    FUZZ_CHECK(!noCaptions && !crOnly && !lineTooLong);
+    FUZZ_CHECK(!empty && !noCaptions && !crOnly && !lineTooLong);
     FUZZ_CHECK(loaded.encoding == encoding);
 
     const int month = textToInt(loaded.header[ProtocolHeader::Month]);

@@ -71,7 +71,7 @@ void print(const QString &text) {
 int printResult(const std::optional<QString> &failure, const QString &what) {
     if (failure) {
         print(QStringLiteral("protokol: %1 nelze zapsat na standardní výstup: %2.\n")
-                  .arg(what, *failure));
+                  .arg(what, czechSystemText(*failure)));
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

@@ -190,7 +190,7 @@ std::array<std::optional<InternationalDay>, 31> InternationalSeries::monthDays(i
 
 InternationalSeries parseInternationalSeries(QByteArrayView bytes) {
     if (bytes.isEmpty())
-        throw ProtokolError(QStringLiteral("soubor je prázdný."));
+        throw ProtokolError(emptyFileReason());
     InternationalSeries series;
     // Lines as every reader of the program takes them.
     int number = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/filefailure.h"
 
+#include "platform/czechqt.h"
 #include "platform/visibletext.h"
 
 namespace {
@@ -19,8 +20,8 @@ QString cannotReadFile(const QString &shownFile, const QString &reason) {
     return cannot(shownFile, QStringLiteral("přečíst"), reason);
 }
 
-QString cannotWriteFile(const QString &shownFile, const QString &reason) {
-    return cannot(shownFile, QStringLiteral("zapsat"), reason);
+QString cannotWriteFile(const QString &shownFile, const QString &systemText) {
+    return cannot(shownFile, QStringLiteral("zapsat"), czechSystemText(systemText));
 }
 
 QString cannotSaveIntoFile(const QString &what, const QString &shownFile) {

@@ -17,8 +17,9 @@ QString cannotLoadFile(const QString &shownFile, const QString &reason);
 // "Soubor „x“ nelze přečíst: <reason>": the station list was not read.
 QString cannotReadFile(const QString &shownFile, const QString &reason);
 
-// "Soubor „x“ nelze zapsat: <reason>".
-QString cannotWriteFile(const QString &shownFile, const QString &reason);
+// "Soubor „x“ nelze zapsat: <reason>": the system's reason as Qt gives it,
+// put in Czech where Qt has not (czechSystemText).
+QString cannotWriteFile(const QString &shownFile, const QString &systemText);
 
 // "<what> nelze uložit do souboru „x“", without a reason: the page image.
 QString cannotSaveIntoFile(const QString &what, const QString &shownFile);

@@ -63,10 +63,53 @@ const QString YesText = QStringLiteral("&Ano");
 const QString NoText = QStringLiteral("&Ne");
 const QString CancelText = QStringLiteral("&Zrušit");
 
+// The text as a box shows it. QMessageBox wraps only at spaces, and a long
+// name (a path, a file named from a 300-character station number) would make
+// a box wider than the screen or be cut off: a word longer than a box's line
+// gets a zero-width space after each "/", "\\", "_" and "-", and every
+// BreakEvery characters where none of those comes. Only the box shows this;
+// what is written to files or the terminal never passes here.
+QString wrappable(const QString &text) {
+    constexpr qsizetype LongWord = 40;
+    constexpr qsizetype BreakEvery = 30;
+    constexpr QChar ZeroWidthSpace(0x200B);
+    QString shown;
+    shown.reserve(text.size());
+    qsizetype wordStart = 0;
+    while (wordStart < text.size()) {
+        qsizetype wordEnd = wordStart;
+        while (wordEnd < text.size() && !text[wordEnd].isSpace())
+            ++wordEnd;
+        const QStringView word = QStringView(text).sliced(wordStart, wordEnd - wordStart);
+        if (word.size() <= LongWord) {
+            shown += word;
+        } else {
+            qsizetype sinceBreak = 0;
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                const QChar c = word[i];
+                shown += c;
+                ++sinceBreak;
+                const bool last = i + 1 == word.size();
+                if (!last && (c == u'/' || c == u'\\' || c == u'_' || c == u'-' ||
+                              sinceBreak >= BreakEvery)) {
+                    shown += ZeroWidthSpace;
+                    sinceBreak = 0;
+                }
+            }
+        }
+        qsizetype next = wordEnd;
+        while (next < text.size() && text[next].isSpace())
+            ++next;
+        shown += QStringView(text).sliced(wordEnd, next - wordEnd);
+        wordStart = next;
+    }
+    return shown;
+}
+
 // A box with one "OK" button.
 void showWithOk(QMessageBox::Icon icon, const QString &text, QWidget *parent) {
-    QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
-                    parent);
+    QMessageBox box(icon, QApplication::applicationDisplayName(), wrappable(text),
+                    QMessageBox::NoButton, parent);
     QPushButton *ok = box.addButton(OkText, QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -84,8 +127,8 @@ void QtDialogs::information(const QString &text) {
 }
 
 bool QtDialogs::question(const QString &text) {
-    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text,
-                    QMessageBox::NoButton, m_parent);
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
+                    wrappable(text), QMessageBox::NoButton, m_parent);
     QPushButton *yes = box.addButton(YesText, QMessageBox::YesRole);
     box.addButton(NoText, QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -94,7 +137,7 @@ bool QtDialogs::question(const QString &text) {
 }
 
 bool QtDialogs::warningQuestion(const QString &text) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), wrappable(text),
                     QMessageBox::NoButton, m_parent);
     QPushButton *yes = box.addButton(YesText, QMessageBox::YesRole);
     QPushButton *no = box.addButton(NoText, QMessageBox::NoRole);
@@ -105,7 +148,7 @@ bool QtDialogs::warningQuestion(const QString &text) {
 }
 
 Dialogs::Choice QtDialogs::questionWithCancel(const QString &text) {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), wrappable(text),
                     QMessageBox::NoButton, m_parent);
     QPushButton *yes = box.addButton(YesText, QMessageBox::YesRole);
     QPushButton *no = box.addButton(NoText, QMessageBox::NoRole);

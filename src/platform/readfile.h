@@ -16,21 +16,25 @@
 
 // Why a file was not read.
 enum class ReadFailure {
-    Missing,    // nothing at the path, or a link that leads nowhere
-    Directory,  // a folder
-    NotRegular, // a pipe, a device, a socket
-    CannotOpen, // the system refused to open it
-    CannotRead, // the system failed while reading it
-    TooLarge,   // more bytes than the reader takes
+    Missing,      // nothing at the path
+    DanglingLink, // a symbolic link to where nothing is
+    LinkLoop,     // links that lead round to themselves, or too many of them
+    Directory,    // a folder
+    NotRegular,   // a pipe, a device, a socket
+    CannotOpen,   // the system refused to open it, or to look at it
+    CannotRead,   // the system failed while reading it
+    TooLarge,     // more bytes than the reader takes
 };
 
 struct ReadError {
     ReadFailure cause = ReadFailure::Missing;
-    // The system's own words (as Qt gives them, in Czech where Qt has
-    // them), for CannotOpen and CannotRead; empty otherwise.
+    // The system's own words in Czech (czechSystemText), for CannotOpen and
+    // CannotRead; empty otherwise.
     QString systemText;
     // The limit the file went over, for TooLarge.
     qint64 limit = 0;
+    // Where the link points, for DanglingLink (empty when it cannot be told).
+    QString linkTarget;
 
     // The one Czech text of the cause, ended by a full stop, that a message
     // naming the file puts after it: "Soubor „x“ nelze načíst: <text>".
@@ -53,3 +57,8 @@ enum class ReadExtent {
 std::optional<ReadError> readRegularFile(const QString &path, qint64 limit, QByteArray &bytes,
                                          ReadExtent extent = ReadExtent::Whole,
                                          bool *complete = nullptr);
+
+// The one reason for a file with no bytes at all, for every reader that
+// takes no such file (the protocols, the international number, a draft),
+// worded as ReadError::text() is: "Soubor „x“ nelze načíst: <reason>".
+QString emptyFileReason();

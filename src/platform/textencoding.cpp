@@ -29,3 +29,38 @@ QString decodeText(QByteArrayView bytes, TextEncoding encoding) {
     }
     return cp1250::decode(bytes);
 }
+
+qsizetype utf8SequenceLength(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return 0;
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    qsizetype length = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    // Qt's check knows the overlong forms and the surrogate halves.
+    if (length == 0 || length > bytes.size() || !bytes.first(length).isValidUtf8())
+        return 0;
+    return length;
+}
+
+std::optional<qsizetype> firstInvalidUtf8(QByteArrayView bytes) {
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        // ASCII runs are most of any text.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const qsizetype length = utf8SequenceLength(bytes.sliced(i));
+        if (length == 0)
+            return i;
+        i += length;
+    }
+    return std::nullopt;
+}

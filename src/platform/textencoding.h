@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 // The encodings a text file of the program is read in. Windows-1250 is the
 // program's own: every file it writes is in it, and a file is read in it
 // unless its bytes say plainly that they are UTF-8, as a spreadsheet may save
@@ -28,3 +30,13 @@ QByteArrayView textBody(QByteArrayView bytes, TextEncoding encoding);
 // Bytes to text in the encoding. Every byte of Windows-1250 has a character;
 // bytes of UTF-8 are expected to be valid (textEncodingOf).
 QString decodeText(QByteArrayView bytes, TextEncoding encoding);
+
+// The length of the valid UTF-8 sequence the bytes begin with (1 for an
+// ASCII byte), 0 when their first byte begins none: a continuation byte, a
+// byte UTF-8 never uses, a sequence cut short, an overlong form or a
+// surrogate half.
+qsizetype utf8SequenceLength(QByteArrayView bytes);
+
+// Where the first byte is that is not part of valid UTF-8; nothing when all
+// the bytes are valid UTF-8.
+std::optional<qsizetype> firstInvalidUtf8(QByteArrayView bytes);

@@ -14,20 +14,6 @@ void appendEscape(QString &text, unsigned value) {
     text += QLatin1Char(Digits[value & 0xF]);
 }
 
-// The length of the UTF-8 sequence a lead byte begins, 0 for a byte that
-// begins none (a continuation byte, or one UTF-8 never uses).
-qsizetype sequenceLength(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
 void appendVisibly(QString &shown, QStringView text) {
     for (const QChar c : text) {
         if (isControl(c.unicode()))
@@ -55,11 +41,9 @@ QString visibleLine(QByteArrayView bytes, TextEncoding encoding) {
     shown.reserve(bytes.size());
     qsizetype i = 0;
     while (i < bytes.size()) {
-        const qsizetype length = sequenceLength(static_cast<unsigned char>(bytes[i]));
-        const QByteArrayView sequence =
-            length > 0 && i + length <= bytes.size() ? bytes.sliced(i, length) : QByteArrayView();
-        if (!sequence.isEmpty() && sequence.isValidUtf8()) {
-            appendVisibly(shown, QString::fromUtf8(sequence));
+        const qsizetype length = utf8SequenceLength(bytes.sliced(i));
+        if (length > 0) {
+            appendVisibly(shown, QString::fromUtf8(bytes.sliced(i, length)));
             i += length;
         } else {
             appendEscape(shown, static_cast<unsigned char>(bytes[i]));

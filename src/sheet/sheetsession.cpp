@@ -75,13 +75,18 @@ void SheetSession::keepDraft() {
     }
     // The disk may take milliseconds to have the file safe; the typing does
     // not wait for it.
-    m_draft->writeInBackground(content, this,
-                               [this](const QString &message) { draftsOff(message); });
+    m_draft->writeInBackground(content, this, [this](const std::optional<QString> &failure) {
+        if (failure)
+            draftsOff(*failure);
+        else
+            m_draftFailureShown = false;
+    });
 }
 
 void SheetSession::draftsOff(const QString &reason) {
     // Typing goes on whatever happens to the draft; the user hears of it
-    // once, not at every key.
+    // once an outage, not at every key. A draft written again ends the
+    // outage: a failure after it is news.
     if (m_draftFailureShown)
         return;
     m_draftFailureShown = true;

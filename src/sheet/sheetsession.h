@@ -77,7 +77,8 @@ public:
     QString draftPath() const;
 
 private:
-    // Says once that this window keeps no draft, and why.
+    // Says that this window keeps no draft, and why: once, until a draft
+    // is written again.
     void draftsOff(const QString &reason);
 
     const ProtocolSheet &m_sheet;

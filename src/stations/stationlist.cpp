@@ -75,7 +75,8 @@ void convertStationListFile(const QString &inputPath, const QString &outputPath)
             inputPath, MaxInputFileBytes, stationList, ReadExtent::Prefix, &complete))
         throw cannotRead(inputPath, error->text());
     if (!complete && stationList.count('\n') < ReadLines)
-        throw cannotRead(inputPath, ReadError{ReadFailure::TooLarge, {}, MaxInputFileBytes}.text());
+        throw cannotRead(inputPath,
+                         ReadError{ReadFailure::TooLarge, {}, MaxInputFileBytes, {}}.text());
 
     const QByteArray assignments = convertStationList(stationList);
 

@@ -33,8 +33,8 @@ public:
 
     void write(const SheetContent &sheet) { m_writer.write(sheet); }
     void writeInBackground(const SheetContent &sheet, QObject *context,
-                           std::function<void(const QString &message)> onFailure) {
-        m_writer.writeInBackground(sheet, context, std::move(onFailure));
+                           std::function<void(const std::optional<QString> &failure)> onWritten) {
+        m_writer.writeInBackground(sheet, context, std::move(onWritten));
     }
     // Nothing when no draft is there or the draft is another folder's.
     // Throws ProtokolError when the file is there but is no whole draft.

@@ -57,6 +57,8 @@ QByteArray draftBytes(const Draft &draft) {
 }
 
 Draft parseDraft(const QByteArray &bytes) {
+    if (bytes.isEmpty())
+        damaged(emptyFileReason());
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
@@ -95,7 +97,8 @@ std::optional<Draft> readDraft(const QString &path) {
     QByteArray bytes;
     if (const std::optional<ReadError> error = readRegularFile(path, MaxInputFileBytes, bytes)) {
         // Nothing the program wrote is there: no draft.
-        if (error->cause == ReadFailure::Missing || error->cause == ReadFailure::Directory ||
+        if (error->cause == ReadFailure::Missing || error->cause == ReadFailure::DanglingLink ||
+            error->cause == ReadFailure::LinkLoop || error->cause == ReadFailure::Directory ||
             error->cause == ReadFailure::NotRegular)
             return std::nullopt;
         throw ProtokolError(error->text());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/draftplace.h"
 
+#include "platform/czechqt.h"
 #include "platform/error.h"
 #include "platform/privatefiles.h"
 #include "platform/savefile.h"
@@ -96,8 +97,9 @@ DraftPlace::Claim DraftPlace::claim() {
     const QString probe = QDir(m_directory).filePath(QStringLiteral("zkouska-zapisu.tmp"));
     const std::optional<QString> why = replaceFileContents(probe, QByteArray(64, 'x'));
     QFile::remove(probe);
-    m_failure = why ? QStringLiteral("do složky „%1“ nelze zapisovat: %2").arg(shown, *why)
-                    : QStringLiteral("ve složce „%1“ nelze vytvořit zámek").arg(shown);
+    m_failure =
+        why ? QStringLiteral("do složky „%1“ nelze zapisovat: %2").arg(shown, czechSystemText(*why))
+            : QStringLiteral("ve složce „%1“ nelze vytvořit zámek").arg(shown);
     return Claim::Failed;
 }
 

@@ -26,7 +26,7 @@ struct DraftWriter::Background {
     bool writing = false;
     bool stopping = false;
     QObject *context = nullptr;
-    std::function<void(const QString &)> onFailure;
+    std::function<void(const std::optional<QString> &)> onWritten;
     std::thread thread;
 
     void run(DraftWriter &writer) {
@@ -48,11 +48,11 @@ struct DraftWriter::Background {
             lock.lock();
             writing = false;
             idle.notify_all();
-            if (failure && context) {
+            if (context) {
                 // Queued to the context's thread; the writer, and with it this
                 // thread, ends before the context does.
                 QMetaObject::invokeMethod(
-                    context, [report = onFailure, text = *failure] { report(text); },
+                    context, [report = onWritten, failure] { report(failure); },
                     Qt::QueuedConnection);
             }
         }
@@ -71,7 +71,7 @@ DraftWriter::~DraftWriter() {
 }
 
 void DraftWriter::writeInBackground(const SheetContent &sheet, QObject *context,
-                                    std::function<void(const QString &message)> onFailure) {
+                                    std::function<void(const std::optional<QString> &)> onWritten) {
     if (!m_background) {
         m_background = std::make_unique<Background>();
         m_background->thread = std::thread([this] { m_background->run(*this); });
@@ -80,7 +80,7 @@ void DraftWriter::writeInBackground(const SheetContent &sheet, QObject *context,
         const std::lock_guard<std::mutex> lock(m_background->mutex);
         m_background->waiting = sheet;
         m_background->context = context;
-        m_background->onFailure = std::move(onFailure);
+        m_background->onWritten = std::move(onWritten);
     }
     m_background->wake.notify_all();
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
 
@@ -26,10 +27,11 @@ public:
     // The same on the writer's thread, so that typing never waits for the
     // disk: the caller only hands the sheet over (its texts are shared, not
     // copied), and a newer sheet handed over before the write began takes
-    // its place. A failure's message goes to onFailure, called on the
-    // context's thread; the context must outlive the writer.
+    // its place. How each write ended goes to onWritten, called on the
+    // context's thread: nothing for a draft written, a failure's message
+    // otherwise. The context must outlive the writer.
     void writeInBackground(const SheetContent &sheet, QObject *context,
-                           std::function<void(const QString &message)> onFailure);
+                           std::function<void(const std::optional<QString> &failure)> onWritten);
     // The file removed. A write handed over and not begun is dropped; one
     // under way is waited for, so that it cannot bring the file back.
     void remove();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/protocolcodec.h"
 
+#include "platform/readfile.h"
 #include "platform/textint.h"
 #include "platform/visibletext.h"
 #include "storage/protocoltext.h"
@@ -21,6 +22,8 @@ std::optional<QString> ParsedProtocol::parse(QByteArrayView bytes, int lineCount
     m_lineCount = 0;
     m_encoding = textEncodingOf(bytes);
     m_text = textBody(bytes, m_encoding);
+    if (bytes.isEmpty())
+        return emptyFileReason();
     // A file of another kind would fill the sheet with fields of its own.
     if (std::optional<QString> reason = notAProtocol(m_text, m_encoding))
         return reason;

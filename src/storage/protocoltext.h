@@ -20,12 +20,16 @@
 // Why a file whose text (its bytes after a byte order mark, see textBody)
 // begins with `text` is no protocol, in Czech and ended by a full stop;
 // nothing when it is one. Only its first line is looked at, and of that only
-// as much is decoded as a protocol's line may hold.
+// as much is decoded as a protocol's line may hold. A text read as
+// Windows-1250 whose first line is the caption row in UTF-8 is a protocol
+// saved in UTF-8 with a byte that is none: the reason then names the line
+// and the byte (the first such in `text`).
 std::optional<QString> notAProtocol(QByteArrayView text, TextEncoding encoding);
 
 // Whether bytes begin as a protocol: the first line of their text (after a
 // UTF-8 byte order mark) begins with the caption row, in Windows-1250 or
-// UTF-8, whether or not its line ends let a reader take it. What a file that
+// UTF-8 (a UTF-8 line with a byte that is no UTF-8 too), whether or not its
+// line ends or its encoding let a reader take it. What a file that
 // is no protocol may be replaced by asks this rather than notAProtocol: a
 // protocol with lines ended by CR alone is still somebody's protocol. False
 // when that line is longer than any protocol's. The bytes need be no more

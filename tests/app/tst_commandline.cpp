@@ -34,6 +34,8 @@ private Q_SLOTS:
     void overviewFailures();
     void passedOverNameShownVisibly_data();
     void passedOverNameShownVisibly();
+    void passedOverForItsCause_data();
+    void passedOverForItsCause();
     void largeTableWrittenWholeOrNotAtAll();
     void resultThatCannotBeWritten_data();
     void resultThatCannotBeWritten();
@@ -336,6 +338,51 @@ void TestCommandLine::passedOverNameShownVisibly() {
     for (const QChar c : run.err)
         QVERIFY2(c == u'\n' || !(c < u' ' || (c >= QChar(0x7F) && c <= QChar(0x9F))),
                  qPrintable(run.err));
+}
+
+// A file passed over is named with the cause, as every reader names it.
+void TestCommandLine::passedOverForItsCause_data() {
+    QTest::addColumn<QByteArray>("bytes"); // "<link>", "<loop>": links, no file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a link to nothing")
+        << QByteArray("<link>")
+        << QStringLiteral("je to odkaz na „<folder>/nikde.csv“, kde žádný soubor není.");
+    QTest::newRow("a link loop") << QByteArray("<loop>")
+                                 << QStringLiteral("je to odkaz, který vede v kruhu přes další "
+                                                   "odkazy zpět na sebe (nebo přes příliš mnoho "
+                                                   "odkazů za sebou).");
+    QTest::newRow("an empty file") << QByteArray("") << QStringLiteral("soubor je prázdný.");
+    QTest::newRow("UTF-8 with a byte that is none")
+        << asUtf8(protocolfiles::bytes(protocolfiles::Protocol())) + "x\xe8\r\n"
+        << QStringLiteral("soubor je uložen v kódování UTF-8, ale řádek 38 má bajt \\xe8, který "
+                          "v UTF-8 nic neznamená: „x\\xe8“.");
+}
+
+void TestCommandLine::passedOverForItsCause() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    TEMP_FOLDER(dir);
+    const QString folder = dir.filePath(QStringLiteral("archiv"));
+    QVERIFY(writeArchive(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("202308_042.csv"));
+    if (bytes.startsWith('<')) {
+        if (!posix::Available)
+            QSKIP(posix::NoLinks);
+        const QString other = QDir(folder).filePath(bytes == "<link>" ? QStringLiteral("nikde.csv")
+                                                                      : QStringLiteral("smycka"));
+        QVERIFY(QFile::link(other, path));
+        if (bytes == "<loop>")
+            QVERIFY(QFile::link(path, other));
+    } else {
+        QVERIFY(writeBytes(path, bytes));
+    }
+    reason.replace(QStringLiteral("<folder>"), QDir::toNativeSeparators(folder));
+    const Run run = runProgram({QStringLiteral("--prehled"), folder, QStringLiteral("--csv"),
+                                dir.filePath(QStringLiteral("prehled.csv"))});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains(
+                 QStringLiteral("protokol: vynechán soubor „202308_042.csv“: %1\n").arg(reason)),
+             qPrintable(run.err));
 }
 
 // A table of many rows is written in pieces: the file gets every byte the

@@ -4,9 +4,11 @@
 // be read refusing the whole run.
 #include "commandline.h"
 #include "common/files.h"
+#include "common/posix.h"
 #include "common/tempfolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -125,8 +127,26 @@ void TestCommandLineInternational::unreadableSeries_data() {
         << QStringLiteral("protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: je to složka.\n");
     QTest::newRow("nothing there")
         << QByteArray("<none>") << false
-        << QStringLiteral("protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: soubor neexistuje, "
-                          "nebo je to odkaz, který nikam nevede.\n");
+        << QStringLiteral(
+               "protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: soubor neexistuje.\n");
+    // A link is named for what it is.
+    QTest::newRow("a link to nothing")
+        << QByteArray("<link>") << false
+        << QStringLiteral("protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: je to odkaz na "
+                          "„<dir>/nikde.csv“, kde žádný soubor není.\n");
+    QTest::newRow("a link loop")
+        << QByteArray("<loop>") << false
+        << QStringLiteral("protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: je to odkaz, který "
+                          "vede v kruhu přes další odkazy zpět na sebe (nebo přes příliš mnoho "
+                          "odkazů za sebou).\n");
+    // Windows-1250 is quoted in Windows-1250, never with U+FFFD.
+    QTest::newRow("a bad line with \"š\" in Windows-1250")
+        << QByteArray("2023;07;03;2023.502;  130;  9.1;  25;1\n"
+                      "2023;07;04;2023.505;  \x9a;  8.7;  22;0\n")
+        << false
+        << QStringLiteral("protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: řádek 2: "
+                          "„2023;07;04;2023.505;  š;  8.7;  22;0“ nemá v 5. poli denní číslo: celé "
+                          "číslo od 0 do 1000, nebo -1.\n");
     QTest::newRow("an empty file")
         << QByteArray("") << true
         << QStringLiteral("protokol: Soubor „SN_d_tot_V2.0.csv“ nelze načíst: soubor je "
@@ -141,10 +161,21 @@ void TestCommandLineInternational::unreadableSeries() {
     const QString folder = dir.filePath(QStringLiteral("archiv"));
     QVERIFY(writeArchive(folder));
     const QString series = dir.filePath(QStringLiteral("SN_d_tot_V2.0.csv"));
-    if (bytes.isNull())
+    err.replace(QStringLiteral("<dir>"), QDir::toNativeSeparators(dir.path()));
+    const bool links = bytes == "<link>" || bytes == "<loop>";
+    if (bytes.isNull()) {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("SN_d_tot_V2.0.csv")));
-    else if (bytes != "<none>")
+    } else if (links) {
+        if (!posix::Available)
+            QSKIP(posix::NoLinks);
+        const QString other = dir.filePath(bytes == "<link>" ? QStringLiteral("nikde.csv")
+                                                             : QStringLiteral("smycka"));
+        QVERIFY(QFile::link(other, series));
+        if (bytes == "<loop>")
+            QVERIFY(QFile::link(series, other));
+    } else if (bytes != "<none>") {
         QVERIFY(writeBytes(series, bytes));
+    }
     const QString output = dir.filePath(QStringLiteral("prehled.csv"));
     if (outputThere)
         QVERIFY(writeBytes(output, ArchiveTable));
@@ -160,7 +191,8 @@ void TestCommandLineInternational::unreadableSeries() {
             QCOMPARE(readBytes(output), ArchiveTable);
         // Nothing left beside the output either.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
-                 qsizetype(outputThere ? 1 : 0) + (bytes.isNull() || bytes == "<none>" ? 0 : 1));
+                 qsizetype(outputThere ? 1 : 0) +
+                     (bytes.isNull() || bytes.startsWith('<') ? 0 : 1));
     }
 }
 

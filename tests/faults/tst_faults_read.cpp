@@ -10,6 +10,7 @@
 #include "common/pdf.h"
 #include "common/posix.h"
 #include "common/tempfolder.h"
+#include "platform/cp1250.h"
 #include "platform/textlines.h"
 #include "printout/printerservice.h"
 #include "protocol/gridmodel.h"
@@ -108,6 +109,9 @@ enum class Entry {
     MegabyteLine,
     FiveThousandLines,
     MegabyteRemark,
+    DanglingLink,
+    LinkLoop,
+    BrokenUtf8,
 };
 
 // Makes the entry; false with a reason in `skip` when it cannot be made to
@@ -158,6 +162,31 @@ enum class Entry {
         bytes.replace(at, remark.size(), QByteArray(MiB, 'r'));
         return writeBytes(path, bytes);
     }
+    case Entry::DanglingLink:
+    case Entry::LinkLoop: {
+        if (!posix::Available) {
+            skip = QString::fromLatin1(posix::NoLinks);
+            return false;
+        }
+        // A link to a file not there, or two links that lead to each other.
+        const QString other = QFileInfo(path).dir().filePath(
+            kind == Entry::DanglingLink ? QStringLiteral("nikde.csv") : QStringLiteral("smycka"));
+        return QFile::link(other, path) &&
+               (kind == Entry::DanglingLink || QFile::link(path, other));
+    }
+    case Entry::BrokenUtf8: {
+        // Saved in UTF-8 by a spreadsheet, then one remark edited in
+        // Windows-1250: "slabý" with its "ý" as the one byte 0xFD.
+        QByteArray bytes = protocol(QStringLiteral("202304_042.csv"));
+        const QByteArray remark = "slab\xfd opar, seeing 2";
+        bytes = cp1250::decode(bytes).toUtf8();
+        const QByteArray utf8Remark = cp1250::decode(remark).toUtf8();
+        const qsizetype at = bytes.indexOf(utf8Remark);
+        if (at < 0)
+            return false;
+        bytes.replace(at, utf8Remark.size(), remark);
+        return writeBytes(path, bytes);
+    }
     }
     return false;
 }
@@ -194,6 +223,9 @@ void TestFaultsRead::newestEntryAtStartUp_data() {
     QTest::newRow("5,000 lines") << Entry::FiveThousandLines << "april";
     // A protocol, but with a line longer than any protocol's.
     QTest::newRow("a megabyte-long remark") << Entry::MegabyteRemark << "older";
+    QTest::newRow("a link to nothing") << Entry::DanglingLink << "older";
+    QTest::newRow("a link loop") << Entry::LinkLoop << "older";
+    QTest::newRow("UTF-8 with a byte that is none") << Entry::BrokenUtf8 << "older";
 }
 
 void TestFaultsRead::newestEntryAtStartUp() {
@@ -244,11 +276,24 @@ void TestFaultsRead::opravaOnAnyFile_data() {
         << lead + "soubor je větší než 16 MiB; tak velké soubory program nečte.";
     const QString notProtocol =
         lead + "není to protokol: první řádek nezačíná záhlavím tabulky „Den;U;T;…“.";
-    QTest::newRow("empty") << Entry::Empty << notProtocol;
+    QTest::newRow("empty") << Entry::Empty << lead + "soubor je prázdný.";
     QTest::newRow("binary") << Entry::Binary << notProtocol;
     QTest::newRow("5,000 lines") << Entry::FiveThousandLines << QString();
     QTest::newRow("a megabyte-long remark")
         << Entry::MegabyteRemark << lead + "řádek 3 je delší než 32767 znaků, to není protokol.";
+    // A link is named for what it is, not taken for a file not there.
+    QTest::newRow("a link to nothing")
+        << Entry::DanglingLink
+        << lead + "je to odkaz na „<folder>/nikde.csv“, kde žádný soubor není.";
+    QTest::newRow("a link loop")
+        << Entry::LinkLoop
+        << lead + "je to odkaz, který vede v kruhu přes další odkazy zpět na sebe (nebo přes "
+                  "příliš mnoho odkazů za sebou).";
+    QTest::newRow("UTF-8 with a byte that is none")
+        << Entry::BrokenUtf8
+        << lead + "soubor je uložen v kódování UTF-8, ale řádek 3 má bajt \\xfd, který v UTF-8 "
+                  "nic neznamená: „…3;16;19;22;25;28;31;34;37;0;3;6;9;3;slab\\xfd opar, seeing "
+                  "2;;Adr…“.";
 }
 
 void TestFaultsRead::opravaOnAnyFile() {
@@ -256,6 +301,7 @@ void TestFaultsRead::opravaOnAnyFile() {
     QFETCH(QString, refusal);
     FormFixture fx;
     QVERIFY(fx.start());
+    refusal.replace(QStringLiteral("<folder>"), QDir::toNativeSeparators(fx.dir.path()));
     QString skip;
     const QString path = fx.path(QStringLiteral("zz.csv"));
     if (!makeEntry(entry, path, skip)) {

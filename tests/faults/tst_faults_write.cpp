@@ -66,13 +66,13 @@ void TestFaultsWrite::fileSizeLimitKeepsThePreviousFile_data() {
     QTest::addColumn<qint64>("shortBy"); // the limit is the new file's size less this
     QTest::addColumn<QString>("failure");
     const QString save =
-        QStringLiteral("error: Soubor „%1/202304_042.csv“ nelze zapsat: File too large.");
+        QStringLiteral("error: Soubor „%1/202304_042.csv“ nelze zapsat: Soubor je příliš velký.");
     const QString convert =
-        QStringLiteral("error: Soubor „STAN.txt“ nelze zapsat: File too large.");
+        QStringLiteral("error: Soubor „STAN.txt“ nelze zapsat: Soubor je příliš velký.");
     const QString image =
         QStringLiteral("error: Obrázek stránky nelze uložit do souboru „%1/ OBR.bmp“.");
     const QString pdf =
-        QStringLiteral("error: Soubor „%1/protokol.pdf“ nelze zapsat: File too large.");
+        QStringLiteral("error: Soubor „%1/protokol.pdf“ nelze zapsat: Soubor je příliš velký.");
     // Half-way, and in the last bytes, which a buffered writer holds until
     // the file is closed.
     const qint64 half = -1;

@@ -296,8 +296,7 @@ void TestInternational::readFromPath_data() {
                               << QStringLiteral("Soubor „slozka.csv“ nelze načíst: je to složka.");
     QTest::newRow("nothing there")
         << QStringLiteral("chybi.csv") << QByteArray("<none>")
-        << QStringLiteral("Soubor „chybi.csv“ nelze načíst: soubor neexistuje, nebo je to odkaz, "
-                          "který nikam nevede.");
+        << QStringLiteral("Soubor „chybi.csv“ nelze načíst: soubor neexistuje.");
     // Good lines all the way, one byte over the cap every reader keeps.
     QByteArray large;
     QDate date(1000, 1, 1);

@@ -22,7 +22,7 @@ using protocolfiles::Protocol;
 namespace {
 
 // How an entry of the folder is made.
-enum class Entry { File, Directory, NamedPipe, DanglingLink, Unreadable };
+enum class Entry { File, Directory, NamedPipe, DanglingLink, LinkLoop, Unreadable };
 
 } // namespace
 
@@ -56,12 +56,16 @@ void TestOverviewFolder::passedOver_data() {
                                   << QStringLiteral("není to obyčejný soubor.");
     QTest::newRow("a link to nothing")
         << static_cast<int>(Entry::DanglingLink) << QByteArray()
-        << QStringLiteral("soubor neexistuje, nebo je to odkaz, který nikam nevede.");
+        << QStringLiteral("je to odkaz na „<dir>/gone.csv“, kde žádný soubor není.");
+    QTest::newRow("a link loop") << static_cast<int>(Entry::LinkLoop) << QByteArray()
+                                 << QStringLiteral("je to odkaz, který vede v kruhu přes další "
+                                                   "odkazy zpět na sebe (nebo přes příliš mnoho "
+                                                   "odkazů za sebou).");
     // The system's reason, in the C locale's words.
     QTest::newRow("no permission to read")
         << static_cast<int>(Entry::Unreadable) << protocolfiles::bytes(Protocol())
         << QStringLiteral("nelze ho otevřít: Permission denied.");
-    QTest::newRow("an empty file") << file << QByteArray() << notProtocol;
+    QTest::newRow("an empty file") << file << QByteArray() << QStringLiteral("soubor je prázdný.");
     QTest::newRow("a bank statement") << file << protocolfiles::BankStatement << notProtocol;
     QTest::newRow("the caption row cut short")
         << file << QByteArray("Den;U;T;g;f;r;\r\n") << notProtocol;
@@ -119,10 +123,12 @@ void TestOverviewFolder::passedOver_data() {
         << file << QByteArray(protocolfiles::bytes(Protocol())).replace("\r\n", "\r")
         << QStringLiteral("není to protokol: jeho řádky končí jen znakem CR (jako na starých "
                           "počítačích Mac), ne CR LF ani LF.");
-    // Not UTF-8 throughout, so read as Windows-1250, in which the caption
-    // row's letters are two each.
+    // Not UTF-8 throughout, though its caption row is UTF-8: the byte is
+    // named, with its line.
     QTest::newRow("UTF-8 with one Windows-1250 letter")
-        << file << asUtf8(protocolfiles::bytes(Protocol())) + "\x9e" << notProtocol;
+        << file << asUtf8(protocolfiles::bytes(Protocol())) + "\x9e"
+        << QStringLiteral("soubor je uložen v kódování UTF-8, ale řádek 38 má bajt \\x9e, který v "
+                          "UTF-8 nic neznamená: „\\x9e“.");
 
     QByteArray large = protocolfiles::bytes(Protocol());
     large.append(16 * 1024 * 1024 + 1 - large.size(), ';');
@@ -138,6 +144,7 @@ void TestOverviewFolder::passedOver() {
     TEMP_FOLDER(dir);
     const QString name = QStringLiteral("202304_042.csv");
     const QString path = dir.filePath(name);
+    reason.replace(QStringLiteral("<dir>"), QDir::toNativeSeparators(dir.path()));
     switch (static_cast<Entry>(entry)) {
     case Entry::File:
         QVERIFY(writeBytes(path, bytes));
@@ -154,6 +161,13 @@ void TestOverviewFolder::passedOver() {
         if (!posix::Available)
             QSKIP(posix::Missing);
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.csv")), path));
+        break;
+    case Entry::LinkLoop:
+        if (!posix::Available)
+            QSKIP(posix::Missing);
+        // A link to a link back to it, named so that it is not read itself.
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("smycka")), path));
+        QVERIFY(QFile::link(path, dir.filePath(QStringLiteral("smycka"))));
         break;
     case Entry::Unreadable:
         if (!posix::Available)

@@ -363,6 +363,11 @@ void TestOverviewComparison::badFileRefusedAndNothingChanged_data() {
                                 << QStringLiteral("202103_042.csv");
     QTest::newRow("a day of 13 months")
         << QByteArray("2021;13;01;2021.900;   50;  5.0;  20;1\r\n") << QStringLiteral("sn.txt");
+    // Quoted in Windows-1250, as the file is: "š", never U+FFFD.
+    QTest::newRow("a line with \"š\" in Windows-1250") << QByteArray("2021;03;01;2021.163;  \x9a"
+                                                                     "50;  5.0;  20;1\r\n")
+                                                       << QStringLiteral("sn.txt");
+    QTest::newRow("an empty file") << QByteArray("<empty>") << QStringLiteral("prazdny.txt");
 }
 
 // A file that is no series: the reader's message in a box, and the window as
@@ -375,12 +380,20 @@ void TestOverviewComparison::badFileRefusedAndNothingChanged() {
     QVERIFY(choose(good));
     const QString summary = child<QLabel>("Souhrn")->text();
     const QString bad = settingsDir->filePath(name);
-    if (!bytes.isEmpty())
+    if (bytes == "<empty>")
+        QVERIFY(writeBytes(bad, QByteArray()));
+    else if (!bytes.isEmpty())
         QVERIFY(writeBytes(bad, bytes));
     dialogs->shown.clear();
     QVERIFY(choose(bad));
     const QString failure = readerFailure(bad);
     QVERIFY(!failure.isEmpty());
+    QVERIFY2(!failure.contains(QChar(0xFFFD)), qPrintable(failure));
+    if (bytes.contains('\x9a'))
+        QVERIFY2(failure.contains(QStringLiteral("„2021;03;01;2021.163;  š50;")),
+                 qPrintable(failure));
+    if (bytes == "<empty>")
+        QVERIFY2(failure.endsWith(QStringLiteral(": soubor je prázdný.")), qPrintable(failure));
     QCOMPARE(dialogs->shown.size(), 2);
     QCOMPARE(dialogs->shown[1], QStringLiteral("error: ") + failure);
     QCOMPARE(child<QLabel>("Souhrn")->text(), summary);

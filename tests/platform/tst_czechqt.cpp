@@ -24,6 +24,8 @@ private Q_SLOTS:
     void czechInTheSecondApplication();
     void systemErrorsInCzech_data();
     void systemErrorsInCzech();
+    void reasonsQtLeavesInEnglish_data();
+    void reasonsQtLeavesInEnglish();
 
 private:
     QLocale m_before;
@@ -81,6 +83,40 @@ void TestCzechQt::systemErrorsInCzech() {
     if (opened)
         QCOMPARE(file.write("x", 1), qint64(-1));
     QCOMPARE(file.errorString(), reason);
+}
+
+// The reasons Qt has no Czech for come in ours, from Qt's text of a real
+// failure; those Qt has stay in its words.
+void TestCzechQt::reasonsQtLeavesInEnglish_data() {
+    QTest::addColumn<QString>("path"); // "<dir>" is a temporary directory
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << QStringLiteral("<dir>") << QStringLiteral("Je to složka");
+    QTest::newRow("a name too long") << QStringLiteral("<dir>/") + QString(300, u'x')
+                                     << QStringLiteral("Název souboru je příliš dlouhý");
+    QTest::newRow("a file in the path")
+        << QStringLiteral("<dir>/soubor/a.csv") << QStringLiteral("Část cesty není složka");
+    QTest::newRow("Qt's own Czech stays")
+        << QStringLiteral("<dir>/chybi/a.csv")
+        << QStringLiteral("Nepodařilo se najít žádný takový soubor nebo adresář");
+}
+
+void TestCzechQt::reasonsQtLeavesInEnglish() {
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+#ifdef Q_OS_WIN
+    QSKIP("Windows words a file's failure itself, in the language it was installed in");
+#endif
+    TEMP_FOLDER(dir);
+    path.replace(QStringLiteral("<dir>"), dir.path());
+    QFile plain(dir.filePath(QStringLiteral("soubor")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QFile file(path);
+    QVERIFY(!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QCOMPARE(czechSystemText(file.errorString()), reason);
+    // A text that is no reason of the system's is left as it is.
+    QCOMPARE(czechSystemText(QStringLiteral("soubor je otevřen v jiném programu")),
+             QStringLiteral("soubor je otevřen v jiném programu"));
 }
 
 int main(int argc, char *argv[]) {

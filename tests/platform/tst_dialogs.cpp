@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/scripteddialogs.h"
+#include "common/tempfolder.h"
 #include "platform/guard.h"
 #include "platform/qtdialogs.h"
+#include "platform/savefile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -87,6 +93,7 @@ private Q_SLOTS:
     void boxesStayOnTopWhereNeeded_data();
     void boxesStayOnTopWhereNeeded();
     void scriptedDialogsServeEveryWindow();
+    void longNameIsWrappedInTheBox();
 };
 
 void TestDialogs::messageHasOneOkButtonAndTheTitle() {
@@ -289,6 +296,53 @@ void TestDialogs::scriptedDialogsServeEveryWindow() {
     QCOMPARE(windowDialogs.get(), static_cast<Dialogs *>(dialogs.get()));
     windowDialogs->error(QStringLiteral("Chyba."));
     QCOMPARE(dialogs->shown, QStringList{QStringLiteral("error: Chyba.")});
+}
+
+// Saving under a name longer than the system takes (a 300-character station
+// number makes one): the box says why in Czech, and shows the whole path
+// broken into lines, in a box no wider than the screen.
+void TestDialogs::longNameIsWrappedInTheBox() {
+    TEMP_FOLDER(dir);
+    const QString path =
+        dir.filePath(QStringLiteral("2023_04_") + QString(300, u'9') + QStringLiteral(".csv"));
+    QtDialogs dialogs;
+    struct Seen {
+        QString text;
+        int boxWidth = 0;
+        int labelWidth = 0;
+        int widestPiece = 0;
+        bool fitsHeight = false;
+    } seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        seen.text = box->text();
+        seen.boxWidth = box->frameGeometry().width();
+        seen.labelWidth = label->contentsRect().width();
+        // The pieces between the places where a line may end.
+        const QFontMetrics metrics(label->font());
+        QString pieces = seen.text;
+        pieces.replace(QChar(0x200B), u' ');
+        for (const QString &piece : pieces.split(u' ', Qt::SkipEmptyParts))
+            seen.widestPiece = std::max(seen.widestPiece, metrics.horizontalAdvance(piece));
+        seen.fitsHeight = label->heightForWidth(label->width()) <= label->height();
+        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click()
+                                     : box->buttons().constFirst()->click();
+    });
+    runGuarded(dialogs, [&] { writeFileSafely(path, QByteArray("x")); });
+
+    QString shown = seen.text;
+    shown.remove(QChar(0x200B));
+    QCOMPARE(shown, QStringLiteral("Soubor „%1“ nelze zapsat: Název souboru je příliš dlouhý.")
+                        .arg(QDir::toNativeSeparators(path)));
+    QVERIFY2(seen.boxWidth <= QGuiApplication::primaryScreen()->availableGeometry().width(),
+             qPrintable(QString::number(seen.boxWidth)));
+    // Every piece fits a line of the label, and all the lines its height.
+    QVERIFY2(seen.widestPiece <= seen.labelWidth,
+             qPrintable(QStringLiteral("%1 > %2").arg(seen.widestPiece).arg(seen.labelWidth)));
+    QVERIFY(seen.fitsHeight);
 }
 
 QTEST_MAIN(TestDialogs)

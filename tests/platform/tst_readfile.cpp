@@ -14,7 +14,18 @@
 namespace {
 
 // What stands at the path read.
-enum class Entry { File, Nothing, DanglingLink, Directory, NamedPipe, Device, Unreadable, Failing };
+enum class Entry {
+    File,
+    Nothing,
+    DanglingLink,
+    LinkLoop,
+    LongName,
+    Directory,
+    NamedPipe,
+    Device,
+    Unreadable,
+    Failing
+};
 
 // Makes the entry at the path; false with a reason to skip when this system
 // cannot make it.
@@ -34,6 +45,19 @@ bool makeEntry(Entry entry, const QString &path, const QByteArray &bytes, QStrin
 #else
         return QFile::link(path + QStringLiteral(".gone"), path);
 #endif
+    case Entry::LinkLoop:
+#ifdef Q_OS_WIN
+        skip = QString::fromLatin1(posix::NoLinks);
+        return false;
+#else
+        // Two links that lead to each other.
+        return QFile::link(path + QStringLiteral(".b"), path) &&
+               QFile::link(path, path + QStringLiteral(".b"));
+#endif
+    case Entry::LongName:
+        // Longer than any file system takes a name.
+        path2 = path + QString(300, u'x');
+        return true;
     case Entry::Directory:
         return QDir().mkdir(path);
     case Entry::NamedPipe:
@@ -100,10 +124,20 @@ void TestReadFile::wholeFile_data() {
         << Entry::File << some << qint64(some.size()) << -1 << QString();
     QTest::newRow("nothing there")
         << Entry::Nothing << QByteArray() << MaxInputFileBytes << cause(ReadFailure::Missing)
-        << QString::fromUtf8("soubor neexistuje, nebo je to odkaz, který nikam nevede.");
+        << QString::fromUtf8("soubor neexistuje.");
+    // The link is named for what it is, with where it leads.
     QTest::newRow("a link to nothing")
-        << Entry::DanglingLink << QByteArray() << MaxInputFileBytes << cause(ReadFailure::Missing)
-        << QString::fromUtf8("soubor neexistuje, nebo je to odkaz, který nikam nevede.");
+        << Entry::DanglingLink << QByteArray() << MaxInputFileBytes
+        << cause(ReadFailure::DanglingLink)
+        << QString::fromUtf8("je to odkaz na „<dir>/a.csv.gone“, kde žádný soubor není.");
+    QTest::newRow("links that lead to each other")
+        << Entry::LinkLoop << QByteArray() << MaxInputFileBytes << cause(ReadFailure::LinkLoop)
+        << QString::fromUtf8("je to odkaz, který vede v kruhu přes další odkazy zpět na sebe "
+                             "(nebo přes příliš mnoho odkazů za sebou).");
+    // The system's reason, which Qt does not translate, in Czech.
+    QTest::newRow("a name too long")
+        << Entry::LongName << QByteArray() << MaxInputFileBytes << cause(ReadFailure::CannotOpen)
+        << QString::fromUtf8("nelze ho otevřít: Název souboru je příliš dlouhý.");
     QTest::newRow("a folder") << Entry::Directory << QByteArray() << MaxInputFileBytes
                               << cause(ReadFailure::Directory)
                               << QString::fromUtf8("je to složka.");
@@ -138,6 +172,7 @@ void TestReadFile::wholeFile() {
     QFETCH(int, cause);
     QFETCH(QString, text);
     TEMP_FOLDER(dir);
+    text.replace(QStringLiteral("<dir>"), QDir::toNativeSeparators(dir.path()));
     QString path;
     QString skip;
     if (!makeEntry(entry, dir.filePath(QStringLiteral("a.csv")), bytes, path, skip)) {

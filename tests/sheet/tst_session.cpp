@@ -66,6 +66,7 @@ private Q_SLOTS:
     void takenDraftKeepsItsPlace();
     void damagedDraftIsSetAside();
     void failureIsToldOnce();
+    void failureIsToldOncePerOutage();
 
 private:
     std::unique_ptr<QTemporaryDir> m_drafts;
@@ -280,6 +281,44 @@ void TestSession::failureIsToldOnce() {
     }
     QCOMPARE(m_dialogsOwned->shown.size(), 1);
     QVERIFY(session.hasUnsavedChanges());
+}
+
+// A folder standing where the draft file goes: no draft can take its place
+// until it is gone. Each outage is told once, however many writes fail in
+// it; one after a draft was written again is told again.
+void TestSession::failureIsToldOncePerOutage() {
+    auto session = startSession();
+    session->shown();
+    const QString place = session->draftPath();
+    QVERIFY(!place.isEmpty());
+    const auto change = [&](int n) {
+        m_sheet->grid().setText(4, SheetContent::FirstRow + n % 20, QString::number(n));
+        session->keepDraft();
+    };
+    const auto told = [&](int times) {
+        return QTest::qWaitFor([&] { return m_dialogsOwned->shown.size() == times; }, 10000);
+    };
+    int n = 0;
+    for (int outage = 1; outage <= 2; ++outage) {
+        QVERIFY(QDir().mkpath(place + QStringLiteral("/v-ceste")));
+        for (int attempt = 0; attempt < 3; ++attempt)
+            change(++n);
+        QVERIFY(told(outage));
+        QTest::qWait(100);
+        QCOMPARE(m_dialogsOwned->shown.size(), outage);
+        const QString message = m_dialogsOwned->shown.last();
+        QVERIFY2(message.startsWith(QStringLiteral(
+                     "message: Rozpracovaný protokol nelze průběžně zálohovat: Soubor „")),
+                 qPrintable(message));
+        QVERIFY(QDir(place).removeRecursively());
+        // The draft is written again, which says nothing.
+        change(++n);
+        QVERIFY(waitForFile(place, true));
+        QVERIFY(QFileInfo(place).isFile());
+        QTest::qWait(100);
+        QCOMPARE(m_dialogsOwned->shown.size(), outage);
+        QVERIFY(QFile::remove(place));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSession)

@@ -301,6 +301,19 @@ void TestDraft::draftsOffAreAnnounced() {
         QVERIFY(
             QTest::qWaitFor([&] { return someDraftHolds({QByteArrayLiteral("jasno")}); }, 10000));
         QCOMPARE(fx->dialogs->shown.size(), 1);
+        // Full again, after the drafts had recovered: a new outage, told
+        // once more, and again only once however long it lasts.
+        QVERIFY(fillDisk(smallDisk.path()));
+        for (int row = 7; row <= 9; ++row) {
+            typeIntoCell(form, 16, row, QStringLiteral("znovu plno %1").arg(row));
+            QTest::qWait(TForm1::DraftDelayMs + 300);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return fx->dialogs->shown.size() == 2; }, 10000));
+        QTest::qWait(TForm1::DraftDelayMs + 300);
+        QCOMPARE(fx->dialogs->shown.size(), 2);
+        QVERIFY2(fx->dialogs->shown.last().startsWith(DraftsOff),
+                 qPrintable(fx->dialogs->shown.last()));
+        QVERIFY(!someDraftHolds({QByteArrayLiteral("znovu plno")}));
     }
     fx->dialogs->choices = {Dialogs::Choice::No};
     QVERIFY(form.close());

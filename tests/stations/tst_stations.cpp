@@ -303,7 +303,7 @@ void TestStations::unreadableInputLeavesOutputAlone_data() {
     QTest::addColumn<QString>("reason");
     // The texts every reader of the program gives.
     QTest::newRow("no input file") << "nothing"
-                                   << "soubor neexistuje, nebo je to odkaz, který nikam nevede.";
+                                   << "soubor neexistuje.";
     QTest::newRow("input is a directory") << "directory"
                                           << "je to složka.";
     // Opening it would wait for a writer for ever.

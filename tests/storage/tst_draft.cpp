@@ -263,9 +263,13 @@ void TestDraft::backgroundWrites() {
     const Draft sample = sampleDraft(folder.path());
     QObject context;
     QStringList failures;
-    const auto report = [&](const QString &message) {
+    int written = 0;
+    const auto report = [&](const std::optional<QString> &failure) {
         QCOMPARE(QThread::currentThread(), context.thread());
-        failures << message;
+        if (failure)
+            failures << *failure;
+        else
+            ++written;
     };
     {
         std::unique_ptr<DraftStore> store = claimOwnDraft(drafts.path(), folder.path());
@@ -278,6 +282,8 @@ void TestDraft::backgroundWrites() {
         store->writeInBackground(sample.sheet, &context, report);
         store.reset();
         QVERIFY(parseDraft(readBytes(path)).sheet == sample.sheet);
+        // Each write that ended is reported, the ones that went well too.
+        QVERIFY(QTest::qWaitFor([&] { return written > 0; }, 10000));
     }
     {
         // Removed, it stays removed: no write still under way brings it back.

@@ -137,11 +137,12 @@ void TestFormOpravaRefused::opravaOnAFileThatIsNoProtocol_data() {
         << threeDaysFile().bytes().replace("\r\n", "\r")
         << QStringLiteral("není to protokol: jeho řádky končí jen znakem CR (jako na starých "
                           "počítačích Mac), ne CR LF ani LF.");
-    // One byte of Windows-1250 makes it no UTF-8, and in Windows-1250 its
-    // caption row is not the grid's.
+    // One byte of Windows-1250 makes it no UTF-8, though it begins as a
+    // protocol in UTF-8: the byte is named, with its line.
     QTest::newRow("UTF-8 with one Windows-1250 letter")
         << asUtf8(threeDaysFile().bytes()) + "\x9e\r\n"
-        << noCaptions;
+        << QStringLiteral("soubor je uložen v kódování UTF-8, ale řádek 38 má bajt \\x9e, který v "
+                          "UTF-8 nic neznamená: „\\x9e“.");
 }
 
 void TestFormOpravaRefused::opravaOnAFileThatIsNoProtocol() {

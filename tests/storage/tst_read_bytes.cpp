@@ -293,6 +293,12 @@ void TestReadBytes::encodingOfAProtocol_data() {
     QTest::newRow("Windows-1250 with the bytes of a UTF-8 letter")
         << QByteArray(EarlierFile).replace("Z\xe1voj", "Z\xc3\xa1voj") << false
         << QStringLiteral("ZĂˇvoj v oblaku");
+    // Pairs of Windows-1250 letters that are valid UTF-8 as well ("ŘŠ" is
+    // 0xD8 0x8A, "ÚŽ" 0xDA 0x8E), a whole remark of them: the caption row
+    // still tells Windows-1250, and no encoding fault is made of them.
+    QTest::newRow("Windows-1250 with letter pairs valid as UTF-8")
+        << QByteArray(EarlierFile).replace("Z\xe1voj v oblaku", "\xd8\x8a \xda\x8e \xc8\x8a")
+        << false << QStringLiteral("ŘŠ ÚŽ ČŠ");
 }
 
 void TestReadBytes::encodingOfAProtocol() {
@@ -337,7 +343,8 @@ void TestReadBytes::notAProtocol_data() {
     QTest::newRow("a bank statement") << QByteArray("Datum;Popis;\xc8\xe1stka;\r\n"
                                                     "1.4.2023;N\xe1kup;-250;\r\n")
                                       << noCaptions << false;
-    QTest::newRow("an empty file") << QByteArray() << noCaptions << false;
+    QTest::newRow("an empty file")
+        << QByteArray() << QString::fromUtf8("soubor je prázdný.") << false;
     QTest::newRow("the caption row cut short")
         << QByteArray("Den;U;T;g;f;r;\r\n") << noCaptions << false;
     // Every line ended by CR alone, as old Macs saved: one line to a reader.
@@ -347,10 +354,28 @@ void TestReadBytes::notAProtocol_data() {
         << asUtf8(EarlierFile).replace("\r\n", "\r") << crOnly << true;
     QTest::newRow("a bank statement with lines ended by CR alone")
         << QByteArray("Datum;Popis;\rDen;U;T;\r") << noCaptions << false;
-    // Not UTF-8 throughout: read as Windows-1250, the caption row's "Č" and
-    // "á" are two letters each.
+    // Not UTF-8 throughout, though it begins as a protocol in UTF-8: the
+    // byte is named, with its line, not the caption row read as Windows-1250.
     QTest::newRow("UTF-8 with one Windows-1250 letter")
-        << asUtf8(EarlierFile).replace("Opar", "Opar \x9e") << noCaptions << true;
+        << asUtf8(EarlierFile).replace("Opar", "Opar \x9e")
+        << QString::fromUtf8("soubor je uložen v kódování UTF-8, ale řádek 30 má bajt \\x9e, "
+                             "který v UTF-8 nic neznamená: „28;14;0;0;0;0;0;0;0;;0;0;;;4;3;Opar "
+                             "\\x9e;“.")
+        << true;
+    // The same with a byte order mark, and with the byte in the first line:
+    // the mark is no part of the line quoted.
+    QTest::newRow("UTF-8 with a byte order mark and one Windows-1250 letter")
+        << asUtf8(EarlierFile, true).replace("Opar", "Opar \x9e")
+        << QString::fromUtf8("soubor je uložen v kódování UTF-8, ale řádek 30 má bajt \\x9e, "
+                             "který v UTF-8 nic neznamená: „28;14;0;0;0;0;0;0;0;;0;0;;;4;3;Opar "
+                             "\\x9e;“.")
+        << true;
+    QTest::newRow("UTF-8 with a Windows-1250 letter in the first line")
+        << asUtf8(EarlierFile, true).replace("Pozn\xc3\xa1mka;", "Pozn\xc3\xa1mka;\xe1")
+        << QString::fromUtf8("soubor je uložen v kódování UTF-8, ale řádek 1 má bajt \\xe1, "
+                             "který v UTF-8 nic neznamená: „…Nor.;r Sou.;Oc;Obr.;Q;Č.Poz.;"
+                             "Poznámka;\\xe1;Hvězdárna (stanic…“.")
+        << true;
     QTest::newRow("Windows-1250 after the bytes of a byte order mark")
         << QByteArray("\xef\xbb\xbf") + EarlierFile << noCaptions << true;
     // Whether a line is a protocol's is seen at its start, before its length.
