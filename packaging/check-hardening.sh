@@ -34,12 +34,14 @@ dynamic=$(readelf -dW "$program")
 segments=$(readelf -lW "$program")
 symbols=$(readelf --dyn-syms -W "$program")
 
-check "position-independent executable" \
-    sh -c 'printf "%s\n" "$1" | grep -q "Type: *DYN"' - "$headers"
-check "read-only relocations (GNU_RELRO)" \
-    sh -c 'printf "%s\n" "$1" | grep -q GNU_RELRO' - "$segments"
-check "bound at start (BIND_NOW)" \
-    sh -c 'printf "%s\n" "$1" | grep -Eq "\(BIND_NOW\)|\(FLAGS_1\).* NOW"' - "$dynamic"
-check "stack protector (__stack_chk_fail)" \
-    sh -c 'printf "%s\n" "$1" | grep -q "__stack_chk_fail"' - "$symbols"
+# A shell function, not "sh -c": the dynamic symbols of a program this size
+# are longer than one argument of a new process may be.
+shows() {
+    printf '%s\n' "$1" | grep -Eq "$2"
+}
+
+check "position-independent executable" shows "$headers" "Type: *DYN"
+check "read-only relocations (GNU_RELRO)" shows "$segments" "GNU_RELRO"
+check "bound at start (BIND_NOW)" shows "$dynamic" "\(BIND_NOW\)|\(FLAGS_1\).* NOW"
+check "stack protector (__stack_chk_fail)" shows "$symbols" "__stack_chk_fail"
 exit $failed
