@@ -138,8 +138,9 @@ void TForm1::connectHandlers() {
             [this](int item) { ListBox1Click(item); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    m_clipboard = std::make_unique<GridClipboard>(*StringGrid1, m_sheet, *m_dialogs);
     connect(StringGrid1, &StringGrid::blockKey, this,
-            [this](StringGrid::BlockKey key) { StringGrid1BlockKey(key); });
+            [this](StringGrid::BlockKey key) { guarded([this, key] { m_clipboard->take(key); }); });
     // The form sees every key first, whichever control has the focus, and
     // decides where a wheel step goes.
     // The filter is the form's child and goes with it.

@@ -6,8 +6,8 @@
 #include "protocol/protocolsheet.h"
 #include "sheet/formcontrols.h"
 #include "sheet/formkeys.h"
+#include "sheet/gridclipboard.h"
 #include "sheet/sheetsession.h"
-#include "sheet/stringgrid.h"
 #include "stations/stationtable.h"
 #include "storage/knownfiles.h"
 #include "storage/protocolreader.h"
@@ -93,9 +93,6 @@ private:
     void PrehledClick();
     void Button5Click();
     void Button3Click();
-    // Ctrl+C, Ctrl+X, Ctrl+V, Delete, Ctrl+Z and the redo key on the grid's
-    // selected block, as a spreadsheet has them (formclipboard.cpp).
-    void StringGrid1BlockKey(StringGrid::BlockKey key);
     // The page on a printer's canvas, from the sheet as it is: "Tisk" makes
     // the sums before the print job begins.
     void DrawProtocolSheet(Canvas &canvas, int pageWidth);
@@ -142,16 +139,6 @@ private:
     // Asks where to save the page as a PDF file and writes it there, whole or
     // not at all; the sums are made before.
     void savePageAsPdf();
-    // The selected block onto the clipboard as tab-separated rows; the
-    // clipboard's block into the grid from the selected block's top-left
-    // cell, whole or, with a message saying why, not at all; an open editor
-    // is closed first, its text in its cell.
-    void copyBlock();
-    void pasteBlock();
-    // The day cells of the selected block emptied, as one step.
-    void clearBlock();
-    // The last cell edit taken back, or done again: its cells selected.
-    void undoCellEdit(bool redo);
     // "Uložit" with its questions; true when the file was written.
     bool saveProtocol();
     // Whether the file there may be replaced: asked as a warning when it
@@ -194,4 +181,6 @@ private:
     PrinterService m_printer;
     // The saved sheet and the draft of what was typed since.
     SheetSession *m_session = nullptr;
+    // The grid's keys for blocks of cells, once the grid is built.
+    std::unique_ptr<GridClipboard> m_clipboard;
 };
