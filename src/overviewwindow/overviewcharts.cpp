@@ -5,10 +5,12 @@
 #include "platform/error.h"
 #include "platform/formstyle.h"
 
+#include <QAreaSeries>
 #include <QBuffer>
 #include <QChart>
 #include <QColor>
 #include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
@@ -41,7 +43,7 @@ const std::array<QColor, 8> StationColours = {
     QColor{190, 40, 60},  QColor{120, 90, 40}, QColor{20, 150, 150}, QColor{90, 90, 90}};
 constexpr qreal StepLineWidth = 2.5;
 constexpr qreal ReferenceLineWidth = 2;
-constexpr qsizetype MaxSideBySideEntries = 4;
+constexpr qreal NetworkLineWidth = 2.5;
 
 // Half way to white.
 QColor paler(const QColor &colour) {
@@ -86,6 +88,13 @@ QDateTimeAxis *timeAxis(const TimeChartData &data) {
     return axis;
 }
 
+// What fill put in the chart: the series of the lines and of the bands, in
+// the data's order.
+struct Drawn {
+    QList<QLineSeries *> lines;
+    QList<QAreaSeries *> bands;
+};
+
 QList<QLineSeries *> lineSeries(const std::vector<ChartLine> &lines) {
     QList<QLineSeries *> list;
     for (const ChartLine &line : lines) {
@@ -98,17 +107,59 @@ QList<QLineSeries *> lineSeries(const std::vector<ChartLine> &lines) {
     return list;
 }
 
-// Adds the lines and their axes, replacing what the chart showed.
-void fill(QChart *chart, const ChartData &data, QAbstractAxis *xAxis) {
+QAreaSeries *bandSeries(const ChartBand &band) {
+    auto *area = new QAreaSeries;
+    area->setName(band.name);
+    auto *upper = new QLineSeries(area);
+    auto *lower = new QLineSeries(area);
+    upper->append(band.upper);
+    lower->append(band.lower);
+    area->setUpperSeries(upper);
+    area->setLowerSeries(lower);
+    return area;
+}
+
+// The legend's names side by side below the chart while they fit its width,
+// in a column beside it otherwise: each name whole where there is room.
+void placeLegend(QChart *chart, qreal width) {
+    QLegend *legend = chart->legend();
+    const QFontMetricsF metrics(legend->font());
+    qreal wanted = 0;
+    for (const QLegendMarker *marker : legend->markers()) {
+        if (marker->isVisible())
+            wanted += metrics.horizontalAdvance(marker->label()) + 2 * metrics.height() + 10;
+    }
+    legend->setAlignment(wanted <= width ? Qt::AlignBottom : Qt::AlignRight);
+}
+
+// The width a chart is laid out in: its own once it has been shown, a
+// window's of the smallest screen before.
+qreal chartWidth(const QChart *chart) {
+    constexpr qreal Unshown = 1000;
+    return chart->size().width() > 0 ? chart->size().width() : Unshown;
+}
+
+// Adds the bands, the lines and their axes, replacing what the chart showed.
+// The bands are drawn first, below the lines, each in a pale tint of its
+// line's colour, set by tintBands once the lines have theirs.
+Drawn fill(QChart *chart, const ChartData &data, QAbstractAxis *xAxis) {
     clearChart(chart);
-    const QList<QLineSeries *> series = lineSeries(data.lines);
+    Drawn drawn;
+    drawn.lines = lineSeries(data.lines);
     chart->addAxis(xAxis, Qt::AlignBottom);
     QValueAxis *yAxis = valueAxis(data.values, data.valueTitle);
     chart->addAxis(yAxis, Qt::AlignLeft);
     // Decimals with the comma, in the chart's Czech; whole numbers as they
     // are, since Czech would part the thousands with a space.
     chart->setLocalizeNumbers(data.values.decimals > 0);
-    for (QLineSeries *s : series) {
+    for (const ChartBand &band : data.bands) {
+        QAreaSeries *area = bandSeries(band);
+        chart->addSeries(area);
+        area->attachAxis(xAxis);
+        area->attachAxis(yAxis);
+        drawn.bands << area;
+    }
+    for (QLineSeries *s : drawn.lines) {
         chart->addSeries(s);
         s->attachAxis(xAxis);
         s->attachAxis(yAxis);
@@ -117,7 +168,29 @@ void fill(QChart *chart, const ChartData &data, QAbstractAxis *xAxis) {
         s->setMarkerSize(MarkerSize);
     }
     // Past a dozen lines the legend's names no longer fit beside each other.
-    chart->legend()->setVisible(!series.isEmpty() && series.size() <= MaxLegendEntries);
+    const qsizetype entries = drawn.lines.size() + drawn.bands.size();
+    chart->legend()->setVisible(entries > 0 && entries <= MaxLegendEntries);
+    placeLegend(chart, chartWidth(chart));
+    return drawn;
+}
+
+// The network's mean is drawn broad over its band; the band takes the
+// line's colour, pale, and no edge.
+void tintBands(const ChartData &data, const Drawn &drawn) {
+    constexpr int BandAlpha = 90;
+    for (qsizetype i = 0; i < drawn.bands.size(); ++i) {
+        const ChartBand &band = data.bands[std::size_t(i)];
+        QLineSeries *line = drawn.lines.value(band.line);
+        if (!line)
+            continue;
+        QPen pen = line->pen();
+        pen.setWidthF(NetworkLineWidth);
+        line->setPen(pen);
+        QColor tint = pen.color();
+        tint.setAlpha(BandAlpha);
+        drawn.bands[i]->setBrush(tint);
+        drawn.bands[i]->setPen(Qt::NoPen);
+    }
 }
 
 } // namespace
@@ -138,34 +211,34 @@ void styleChart(QChart *chart, const QString &title) {
 }
 
 void fillTimeChart(QChart *chart, const TimeChartData &data) {
-    fill(chart, data, timeAxis(data));
+    const Drawn drawn = fill(chart, data, timeAxis(data));
+    tintBands(data, drawn);
 }
 
 void fillHemisphereChart(QChart *chart, const TimeChartData &data) {
-    fill(chart, data, timeAxis(data));
+    const Drawn drawn = fill(chart, data, timeAxis(data));
     // The two halves are what is compared: each has its colour, and each
     // station its kind of line.
     static constexpr std::array<Qt::PenStyle, 4> styles = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
                                                            Qt::DashDotLine};
-    const QList<QAbstractSeries *> series = chart->series();
-    for (qsizetype i = 0; i < series.size(); ++i) {
-        auto *line = static_cast<QLineSeries *>(series[i]);
+    for (qsizetype i = 0; i < drawn.lines.size(); ++i) {
+        QLineSeries *line = drawn.lines[i];
         QPen pen = line->pen();
         pen.setColor(i % 2 == 0 ? NorthColour : SouthColour);
         pen.setStyle(styles[std::size_t(i / 2) % styles.size()]);
         line->setPen(pen);
         line->setColor(pen.color());
     }
+    tintBands(data, drawn);
 }
 
 void fillComparisonChart(QChart *chart, const TimeChartData &data, ComparisonStyle style) {
-    fill(chart, data, timeAxis(data));
-    const QList<QAbstractSeries *> series = chart->series();
+    const Drawn lines = fill(chart, data, timeAxis(data));
     QSet<QString> named;
-    qsizetype entries = 0;
-    for (qsizetype i = 0; i < series.size(); ++i) {
+    qsizetype entries = lines.bands.size();
+    for (qsizetype i = 0; i < lines.lines.size(); ++i) {
         const ChartLine &line = data.lines[std::size_t(i)];
-        auto *drawn = static_cast<QLineSeries *>(series[i]);
+        QLineSeries *drawn = lines.lines[i];
         QPen pen = drawn->pen();
         if (line.station >= 0)
             pen.setColor(StationColours[std::size_t(line.station) % StationColours.size()]);
@@ -195,11 +268,9 @@ void fillComparisonChart(QChart *chart, const TimeChartData &data, ComparisonSty
         for (QLegendMarker *marker : markers)
             marker->setVisible(!repeated);
     }
+    tintBands(data, lines);
     chart->legend()->setVisible(entries > 0 && entries <= MaxLegendEntries);
-    // Each station names two lines: beyond two stations their names no longer
-    // fit side by side below the chart, but do in a column beside it.
-    chart->legend()->setAlignment(entries > MaxSideBySideEntries ? Qt::AlignRight
-                                                                 : Qt::AlignBottom);
+    placeLegend(chart, chartWidth(chart));
 }
 
 void fillDayChart(QChart *chart, const DayChartData &data) {

@@ -82,9 +82,9 @@ void TestOverviewWindow::summaryNamesFilesPassedOver() {
     const PassedOverFile &passed = window->overview().passedOver.front();
     QCOMPARE(passed.fileName, QStringLiteral("vypis.csv"));
     QVERIFY(passed.reason.endsWith(u'.'));
-    QCOMPARE(summary->text(), QStringLiteral("Přečteno souborů: 6, z toho protokolů: 5. "
-                                             "Vynecháno: vypis.csv – ") +
-                                  passed.reason);
+    // One line, whatever the files passed over; their names on demand.
+    QCOMPARE(summary->text(),
+             QStringLiteral("Přečteno souborů: 6, z toho protokolů: 5. Vynecháno souborů: 1."));
     QCOMPARE(summary->toolTip(), QStringLiteral("vypis.csv – ") + passed.reason);
     // Reading is over: no progress, nothing to cancel, both saves open.
     QVERIFY(!child<QProgressBar>("Prubeh")->isVisible());
@@ -92,6 +92,13 @@ void TestOverviewWindow::summaryNamesFilesPassedOver() {
     QVERIFY(child<QPushButton>("UlozitTabulku")->isEnabled());
     QVERIFY(child<QPushButton>("UlozitGraf")->isEnabled());
     QVERIFY(dialogs->shown.isEmpty());
+    auto *details = child<QPushButton>("Podrobnosti");
+    QVERIFY(details->isVisible());
+    QCOMPARE(details->text(), QStringLiteral("&Podrobnosti…"));
+    QTest::mouseClick(details, Qt::LeftButton);
+    QCOMPARE(dialogs->shown, QStringList{QStringLiteral("information: Vynechané soubory:\n"
+                                                        "vypis.csv – ") +
+                                         passed.reason});
 }
 
 void TestOverviewWindow::summaryCountsManyFilesPassedOver() {
@@ -105,13 +112,13 @@ void TestOverviewWindow::summaryCountsManyFilesPassedOver() {
     for (const PassedOverFile &file : passed)
         items << file.fileName + QStringLiteral(" – ") + file.reason;
     const QLabel *summary = child<QLabel>("Souhrn");
-    // Three named, the rest counted; the tooltip names every one.
-    QCOMPARE(summary->text(), QStringLiteral("Přečteno souborů: 10, z toho protokolů: 5. "
-                                             "Vynecháno: ") +
-                                  items.mid(0, 3).join(u' ') +
-                                  QStringLiteral(" Dalších vynechaných souborů: 2 (všechny "
-                                                 "ukáže bublina)."));
+    // Counted in the line, named in the box and in the tooltip.
+    QCOMPARE(summary->text(),
+             QStringLiteral("Přečteno souborů: 10, z toho protokolů: 5. Vynecháno souborů: 5."));
     QCOMPARE(summary->toolTip(), items.join(u'\n'));
+    QTest::mouseClick(child<QPushButton>("Podrobnosti"), Qt::LeftButton);
+    QCOMPARE(dialogs->shown,
+             QStringList{QStringLiteral("information: Vynechané soubory:\n") + items.join(u'\n')});
 }
 
 // The line and its tooltip show a name's control characters as escapes; a
@@ -126,8 +133,11 @@ void TestOverviewWindow::summaryShowsControlCharactersOfAName() {
         QStringLiteral("\\x1b[2Jv\\x0aypis.csv – ") + window->overview().passedOver.front().reason;
     const QLabel *summary = child<QLabel>("Souhrn");
     QCOMPARE(summary->text(),
-             QStringLiteral("Přečteno souborů: 1, z toho protokolů: 0. Vynecháno: ") + item);
+             QStringLiteral("Přečteno souborů: 1, z toho protokolů: 0. Vynecháno souborů: 1."));
     QCOMPARE(summary->toolTip(), item);
+    QTest::mouseClick(child<QPushButton>("Podrobnosti"), Qt::LeftButton);
+    QCOMPARE(dialogs->shown,
+             QStringList{QStringLiteral("information: Vynechané soubory:\n") + item});
 }
 
 void TestOverviewWindow::summaryOfAFolderWithoutProtocols() {
