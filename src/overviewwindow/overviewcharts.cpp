@@ -35,12 +35,14 @@ constexpr qsizetype MaxLegendEntries = 12;
 const QColor NorthColour{32, 120, 200};
 const QColor SouthColour{225, 110, 20};
 
-// The colours of the stations in the charts of the comparison, where a
-// station's lines share one: dark enough for thin lines on white, apart
-// from each other.
-const std::array<QColor, 8> StationColours = {
+// The colours of the stations, where each has lines of its own (up to
+// MaxStationLines of them): dark enough for thin lines on white, apart from
+// each other.
+const std::array<QColor, 10> StationColours = {
     QColor{32, 120, 200}, QColor{215, 90, 20}, QColor{40, 150, 60},  QColor{150, 60, 170},
-    QColor{190, 40, 60},  QColor{120, 90, 40}, QColor{20, 150, 150}, QColor{90, 90, 90}};
+    QColor{190, 40, 60},  QColor{120, 90, 40}, QColor{20, 150, 150}, QColor{90, 90, 90},
+    QColor{200, 80, 160}, QColor{150, 150, 20}};
+static_assert(StationColours.size() >= std::size_t(MaxStationLines));
 constexpr qreal StepLineWidth = 2.5;
 constexpr qreal ReferenceLineWidth = 2;
 constexpr qreal NetworkLineWidth = 2.5;
@@ -120,23 +122,25 @@ QAreaSeries *bandSeries(const ChartBand &band) {
 }
 
 // The legend's names side by side below the chart while they fit its width,
-// in a column beside it otherwise: each name whole where there is room.
-void placeLegend(QChart *chart, qreal width) {
+// in a column beside it otherwise: each name whole where there is room. A
+// name of several lines is in the legend once.
+void placeLegend(QChart *chart, const ChartData &data) {
+    // The width a chart is laid out in: its own once it has been shown, a
+    // window's of the smallest screen before.
+    constexpr qreal Unshown = 1000;
+    const qreal width = chart->size().width() > 0 ? chart->size().width() : Unshown;
     QLegend *legend = chart->legend();
     const QFontMetricsF metrics(legend->font());
+    QSet<QString> names;
+    for (const ChartBand &band : data.bands)
+        names.insert(band.name);
+    for (const ChartLine &line : data.lines)
+        names.insert(line.name);
+    // A marker's square and the room about it, as Qt lays them out.
     qreal wanted = 0;
-    for (const QLegendMarker *marker : legend->markers()) {
-        if (marker->isVisible())
-            wanted += metrics.horizontalAdvance(marker->label()) + 2 * metrics.height() + 10;
-    }
+    for (const QString &name : std::as_const(names))
+        wanted += metrics.horizontalAdvance(name) + 3 * metrics.height();
     legend->setAlignment(wanted <= width ? Qt::AlignBottom : Qt::AlignRight);
-}
-
-// The width a chart is laid out in: its own once it has been shown, a
-// window's of the smallest screen before.
-qreal chartWidth(const QChart *chart) {
-    constexpr qreal Unshown = 1000;
-    return chart->size().width() > 0 ? chart->size().width() : Unshown;
 }
 
 // Adds the bands, the lines and their axes, replacing what the chart showed.
@@ -170,11 +174,11 @@ Drawn fill(QChart *chart, const ChartData &data, QAbstractAxis *xAxis) {
     // Past a dozen lines the legend's names no longer fit beside each other.
     const qsizetype entries = drawn.lines.size() + drawn.bands.size();
     chart->legend()->setVisible(entries > 0 && entries <= MaxLegendEntries);
-    placeLegend(chart, chartWidth(chart));
+    placeLegend(chart, data);
     return drawn;
 }
 
-// The network's mean is drawn broad over its band; the band takes the
+// The network's mean is drawn broad over its band, without markers; the band takes the
 // line's colour, pale, and no edge.
 void tintBands(const ChartData &data, const Drawn &drawn) {
     constexpr int BandAlpha = 90;
@@ -183,9 +187,11 @@ void tintBands(const ChartData &data, const Drawn &drawn) {
         QLineSeries *line = drawn.lines.value(band.line);
         if (!line)
             continue;
+        // Its markers would hide the band's months under a row of dots.
         QPen pen = line->pen();
         pen.setWidthF(NetworkLineWidth);
         line->setPen(pen);
+        line->setPointsVisible(false);
         QColor tint = pen.color();
         tint.setAlpha(BandAlpha);
         drawn.bands[i]->setBrush(tint);
@@ -212,6 +218,13 @@ void styleChart(QChart *chart, const QString &title) {
 
 void fillTimeChart(QChart *chart, const TimeChartData &data) {
     const Drawn drawn = fill(chart, data, timeAxis(data));
+    // A colour of its own for each station; the theme's five would repeat.
+    for (qsizetype i = 0; i < drawn.lines.size(); ++i) {
+        QPen pen = drawn.lines[i]->pen();
+        pen.setColor(StationColours[std::size_t(i) % StationColours.size()]);
+        drawn.lines[i]->setPen(pen);
+        drawn.lines[i]->setColor(pen.color());
+    }
     tintBands(data, drawn);
 }
 
@@ -270,7 +283,6 @@ void fillComparisonChart(QChart *chart, const TimeChartData &data, ComparisonSty
     }
     tintBands(data, lines);
     chart->legend()->setVisible(entries > 0 && entries <= MaxLegendEntries);
-    placeLegend(chart, chartWidth(chart));
 }
 
 void fillDayChart(QChart *chart, const DayChartData &data) {
