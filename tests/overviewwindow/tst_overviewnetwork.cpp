@@ -163,8 +163,10 @@ void TestOverviewNetwork::noneAndAll() {
     auto *all = child<QPushButton>("VseStanice");
     QCOMPARE(none->text(), QStringLiteral("&Nic"));
     QCOMPARE(all->text(), QStringLiteral("&Vše"));
-    QTest::mouseClick(none, Qt::LeftButton);
+    QCOMPARE(none->shortcut(), QKeySequence(Qt::ALT | Qt::Key_N));
+    QCOMPARE(all->shortcut(), QKeySequence(Qt::ALT | Qt::Key_V));
     QListWidget *list = stations();
+    QTest::mouseClick(none, Qt::LeftButton);
     for (int i = 0; i < list->count(); ++i)
         QCOMPARE(list->item(i)->checkState(), Qt::Unchecked);
     QVERIFY(window->chosenStations().isEmpty());
@@ -270,6 +272,19 @@ void TestOverviewNetwork::columnsFitTheSmallestScreen() {
     if (!compared)
         QVERIFY2(summary->height() < 2 * summary->fontMetrics().lineSpacing(),
                  qPrintable(QString::number(summary->height())));
+    // The legend below the chart while its names fit beside each other
+    // whole, beside it when they would be cut.
+    QChart *monthly = child<QChartView>("GrafR")->chart();
+    QListWidget *list = stations();
+    QTest::mouseClick(child<QPushButton>("ZadnaStanice"), Qt::LeftButton);
+    toggle(list, 0);
+    toggle(list, 1);
+    QCOMPARE(monthly->legend()->alignment(), Qt::AlignBottom);
+    for (int row = 2; row < 10; ++row)
+        toggle(list, row);
+    QCOMPARE(monthly->series().size(), 10);
+    QCOMPARE(monthly->legend()->alignment(), Qt::AlignRight);
+    QVERIFY(monthly->legend()->isVisible());
 }
 
 QTEST_MAIN(TestOverviewNetwork)
