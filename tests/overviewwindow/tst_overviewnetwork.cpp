@@ -269,6 +269,7 @@ void TestOverviewNetwork::columnsFitTheSmallestScreen() {
     const QLabel *summary = child<QLabel>("Souhrn");
     QVERIFY(summary->text().contains(QStringLiteral("Vynecháno souborů: 7.")));
     QVERIFY(child<QPushButton>("Podrobnosti")->isVisible());
+    // The comparison's sentence may take a second line.
     if (!compared)
         QVERIFY2(summary->height() < 2 * summary->fontMetrics().lineSpacing(),
                  qPrintable(QString::number(summary->height())));
