@@ -4,13 +4,13 @@
 // (the network's mean and band) and for ten (a line each); the window from
 // its first showing until it shows the charts, and from the end of the
 // reading until then; a change of the station choice, as "Nic" and "Vše"
-// and one station unticked. With BENCH_NETWORK_DIR set the archive is
-// written there and kept (for a look at the window), else into a temporary
-// folder.
+// and one station unticked; the table sorted by a caption. With BENCH_NETWORK_DIR set the archive
+// is written there and kept (for a look at the window), else into a temporary folder.
 #include "fullmonth.h"
 #include "overview/comparisonseries.h"
 #include "overview/overview.h"
 #include "overview/overviewseries.h"
+#include "overview/overviewtable.h"
 #include "overviewwindow/overviewwindow.h"
 #include "platform/dialogs.h"
 #include "protocol/protocolsheet.h"
@@ -21,8 +21,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -183,8 +185,8 @@ public:
 // with a reader that hands over the overview already read, what is timed is
 // the window's own work once the reading has ended.
 std::unique_ptr<OverviewWindow> openWindow(const ProtocolSheet &sheet, bool preRead) {
-    auto window = std::make_unique<OverviewWindow>(archive().path, sheet,
-                                                   std::make_shared<SilentDialogs>());
+    auto window =
+        std::make_unique<OverviewWindow>(archive().path, sheet, std::make_shared<SilentDialogs>());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     if (preRead) {
         window->setReader([](const QString &, const OverviewProgress &, const std::atomic<bool> *,
@@ -266,6 +268,29 @@ void BM_ChoiceOneStationTicked(benchmark::State &state) {
     choiceChange(state, "one");
 }
 BENCHMARK(BM_ChoiceOneStationTicked)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A click on the caption of "r": 19,932 rows sorted, the columns fitted
+// again (the sorted caption's arrow), the table painted.
+void BM_TableSortedByACaption(benchmark::State &state) {
+    if (!ready(state))
+        return;
+    const ProtocolSheet sheet;
+    std::unique_ptr<OverviewWindow> window = openWindow(sheet, true);
+    if (!window) {
+        state.SkipWithError("the window did not read the folder");
+        return;
+    }
+    auto *table = window->findChild<QTableView *>(QStringLiteral("Tabulka"));
+    QHeaderView *header = table->horizontalHeader();
+    const int column = OverviewTableModel::FirstMeanColumn + MeanR;
+    for (auto _ : state) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_TableSortedByACaption)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -583,14 +583,11 @@ void OverviewWindow::fitTextColumns() {
     const int file = wanted(OverviewTableModel::FileColumn);
     const int left = m_table->viewport()->width() - numbers;
     const int least = header->minimumSectionSize();
-    int stationWidth = station;
-    int fileWidth = std::max(least, left - station);
-    if (station + file > left) {
-        // Not room for both whole: the name takes up to three fifths, cut
-        // with "…", the file's name the rest.
-        stationWidth = std::max(least, std::min(station, left * 3 / 5));
-        fileWidth = std::max(least, left - stationWidth);
-    }
+    // The file's name whole where it can be (it tells two files of one
+    // station and month apart), the station's name cut with "…" before it:
+    // the number beside it and the list name the station too.
+    const int stationWidth = std::max(least, std::min(station, left - file));
+    const int fileWidth = std::max(least, left - stationWidth);
     header->resizeSection(OverviewTableModel::StationColumn, stationWidth);
     header->resizeSection(OverviewTableModel::FileColumn, fileWidth);
 }

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void tableShowsTheOverview();
     void summaryNamesFilesPassedOver();
     void summaryCountsManyFilesPassedOver();
+    void detailsNameTwentyFilesAndCountTheRest();
     void summaryShowsControlCharactersOfAName();
     void summaryOfAFolderWithoutProtocols();
     void sortingByACaption_data();
@@ -121,6 +122,29 @@ void TestOverviewWindow::summaryCountsManyFilesPassedOver() {
              QStringList{QStringLiteral("information: Vynechané soubory:\n") + items.join(u'\n')});
 }
 
+// The box of "Podrobnosti…" stays within the screen: twenty files named, the
+// rest counted; the tooltip names every one.
+void TestOverviewWindow::detailsNameTwentyFilesAndCountTheRest() {
+    for (int i = 0; i < 25; ++i)
+        QVERIFY(writeBytes(dir->filePath(QStringLiteral("x%1.csv").arg(i, 2, 10, QLatin1Char('0'))),
+                           "x;y\r\n"));
+    QVERIFY(open(dir->path(), sheet));
+    const std::vector<PassedOverFile> &passed = window->overview().passedOver;
+    QCOMPARE(passed.size(), std::size_t(25));
+    QStringList items;
+    for (const PassedOverFile &file : passed)
+        items << file.fileName + QStringLiteral(" – ") + file.reason;
+    QCOMPARE(child<QLabel>("Souhrn")->text(),
+             QStringLiteral("Přečteno souborů: 25, z toho protokolů: 0. Vynecháno souborů: 25."));
+    QCOMPARE(child<QLabel>("Souhrn")->toolTip(), items.join(u'\n'));
+    QTest::mouseClick(child<QPushButton>("Podrobnosti"), Qt::LeftButton);
+    QCOMPARE(dialogs->shown,
+             QStringList{QStringLiteral("information: Vynechané soubory:\n") +
+                         items.mid(0, 20).join(u'\n') +
+                         QStringLiteral("\nDalších vynechaných souborů: 5 (všechny ukáže bublina "
+                                        "nad souhrnem).")});
+}
+
 // The line and its tooltip show a name's control characters as escapes; a
 // line end in a name would otherwise split the tooltip's list.
 void TestOverviewWindow::summaryShowsControlCharactersOfAName() {
@@ -144,6 +168,7 @@ void TestOverviewWindow::summaryOfAFolderWithoutProtocols() {
     QVERIFY(writeBytes(dir->filePath(QStringLiteral("poznamky.txt")), "nic\r\n"));
     QVERIFY(open(dir->path(), sheet));
     QCOMPARE(child<QLabel>("Souhrn")->text(), QStringLiteral("Ve složce není žádný soubor CSV."));
+    QVERIFY(!child<QPushButton>("Podrobnosti")->isVisible());
     QCOMPARE(child<QTableView>("Tabulka")->model()->rowCount(), 0);
     // The charts stand empty, without a legend or dates.
     QChart *chart = child<QChartView>("GrafR")->chart();
