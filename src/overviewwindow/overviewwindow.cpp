@@ -482,34 +482,40 @@ StationChoice OverviewWindow::chosenStations() const {
 }
 
 void OverviewWindow::stationTicked(QListWidgetItem *item) {
-    const QString number = item->data(StationNumberRole).toString();
-    if (item->checkState() == Qt::Checked)
-        m_unchosen.remove(number);
-    else
-        m_unchosen.insert(number);
-    showChosen();
+    runGuarded(*m_dialogs, [this, item] {
+        const QString number = item->data(StationNumberRole).toString();
+        if (item->checkState() == Qt::Checked)
+            m_unchosen.remove(number);
+        else
+            m_unchosen.insert(number);
+        showChosen();
+    });
 }
 
 void OverviewWindow::chooseAllStations() {
-    m_unchosen.clear();
-    {
-        const QSignalBlocker quiet(m_stations);
-        for (int i = 0; i < m_stations->count(); ++i)
-            m_stations->item(i)->setCheckState(Qt::Checked);
-    }
-    showChosen();
+    runGuarded(*m_dialogs, [this] {
+        m_unchosen.clear();
+        {
+            const QSignalBlocker quiet(m_stations);
+            for (int i = 0; i < m_stations->count(); ++i)
+                m_stations->item(i)->setCheckState(Qt::Checked);
+        }
+        showChosen();
+    });
 }
 
 void OverviewWindow::chooseNoStation() {
-    {
-        const QSignalBlocker quiet(m_stations);
-        for (int i = 0; i < m_stations->count(); ++i) {
-            QListWidgetItem *item = m_stations->item(i);
-            item->setCheckState(Qt::Unchecked);
-            m_unchosen.insert(item->data(StationNumberRole).toString());
+    runGuarded(*m_dialogs, [this] {
+        {
+            const QSignalBlocker quiet(m_stations);
+            for (int i = 0; i < m_stations->count(); ++i) {
+                QListWidgetItem *item = m_stations->item(i);
+                item->setCheckState(Qt::Unchecked);
+                m_unchosen.insert(item->data(StationNumberRole).toString());
+            }
         }
-    }
-    showChosen();
+        showChosen();
+    });
 }
 
 void OverviewWindow::showChosen() {
@@ -599,6 +605,10 @@ bool OverviewWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void OverviewWindow::showPassedOver() {
+    runGuarded(*m_dialogs, [this] { m_dialogs->information(passedOverText()); });
+}
+
+QString OverviewWindow::passedOverText() const {
     QStringList items;
     const int count = int(m_overview.passedOver.size());
     for (int i = 0; i < std::min(count, NamedPassedOver); ++i)
@@ -608,7 +618,7 @@ void OverviewWindow::showPassedOver() {
         text += QStringLiteral("\nDalších vynechaných souborů: %1 (všechny ukáže bublina nad "
                                "souhrnem).")
                     .arg(count - NamedPassedOver);
-    m_dialogs->information(text);
+    return text;
 }
 
 QString OverviewWindow::summaryText() const {

@@ -112,6 +112,7 @@ private:
     void fitColumns();
     void fitTextColumns();
     QString summaryText() const;
+    QString passedOverText() const;
     QString comparisonText() const;
     void stopReader();
 
