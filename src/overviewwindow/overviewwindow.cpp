@@ -253,10 +253,11 @@ void OverviewWindow::buildControls() {
     m_charts->setTabVisible(m_charts->indexOf(m_coefficientView), false);
     splitter->addWidget(top);
     splitter->addWidget(m_charts);
-    // The charts take the larger part; the table scrolls.
+    // The table and the charts half and half: a network's table needs its
+    // rows as much as the charts their height.
     splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 2);
-    splitter->setSizes({300, 600});
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({450, 450});
     layout->addWidget(splitter, 1);
 
     auto *buttons = new QHBoxLayout;
