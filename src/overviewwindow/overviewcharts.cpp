@@ -121,26 +121,32 @@ QAreaSeries *bandSeries(const ChartBand &band) {
     return area;
 }
 
-// The legend's names side by side below the chart while they fit its width,
-// in a column beside it otherwise: each name whole where there is room. A
-// name of several lines is in the legend once.
+// The legend's names side by side below the chart while they fit its width;
+// in a column beside it when they do not, but the column fits its height:
+// each name whole where there is room. Where there is none either way, the
+// names below are cut, and each is whole in its tooltip. A name of several
+// lines is in the legend once.
 void placeLegend(QChart *chart, const ChartData &data) {
-    // The width a chart is laid out in: its own once it has been shown, a
+    // The size a chart is laid out in: its own once it has been shown, a
     // window's of the smallest screen before.
-    constexpr qreal Unshown = 1000;
-    const qreal width = chart->size().width() > 0 ? chart->size().width() : Unshown;
+    const QSizeF size = chart->size().width() > 0 ? chart->size() : QSizeF(1000, 300);
     QLegend *legend = chart->legend();
+    legend->setShowToolTips(true);
     const QFontMetricsF metrics(legend->font());
     QSet<QString> names;
     for (const ChartBand &band : data.bands)
         names.insert(band.name);
     for (const ChartLine &line : data.lines)
         names.insert(line.name);
-    // A marker's square and the room about it, as Qt lays them out.
-    qreal wanted = 0;
+    // A marker's square and the room about it, as Qt lays them out: beside
+    // each other, and one below the other.
+    qreal wide = 0;
     for (const QString &name : std::as_const(names))
-        wanted += metrics.horizontalAdvance(name) + 3 * metrics.height();
-    legend->setAlignment(wanted <= width ? Qt::AlignBottom : Qt::AlignRight);
+        wide += metrics.horizontalAdvance(name) + 3 * metrics.height();
+    const qreal high = qreal(names.size()) * 1.6 * metrics.height();
+    // The title and the margins above and below the column.
+    const qreal room = size.height() - 3 * metrics.height();
+    legend->setAlignment(wide > size.width() && high <= room ? Qt::AlignRight : Qt::AlignBottom);
 }
 
 // Adds the bands, the lines and their axes, replacing what the chart showed.

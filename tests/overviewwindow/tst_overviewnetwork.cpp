@@ -274,18 +274,24 @@ void TestOverviewNetwork::columnsFitTheSmallestScreen() {
         QVERIFY2(summary->height() < 2 * summary->fontMetrics().lineSpacing(),
                  qPrintable(QString::number(summary->height())));
     // The legend below the chart while its names fit beside each other
-    // whole, beside it when they would be cut.
+    // whole, beside it when they would be cut and the column fits; where
+    // neither fits, below, each name whole in its tooltip.
     QChart *monthly = child<QChartView>("GrafR")->chart();
     QListWidget *list = stations();
     QTest::mouseClick(child<QPushButton>("ZadnaStanice"), Qt::LeftButton);
     toggle(list, 0);
     toggle(list, 1);
     QCOMPARE(monthly->legend()->alignment(), Qt::AlignBottom);
-    for (int row = 2; row < 10; ++row)
+    for (int row = 2; row < 7; ++row)
         toggle(list, row);
-    QCOMPARE(monthly->series().size(), 10);
+    QCOMPARE(monthly->series().size(), 7);
     QCOMPARE(monthly->legend()->alignment(), Qt::AlignRight);
     QVERIFY(monthly->legend()->isVisible());
+    for (int row = 7; row < 10; ++row)
+        toggle(list, row);
+    QCOMPARE(monthly->series().size(), 10);
+    QVERIFY(monthly->legend()->isVisible());
+    QVERIFY(monthly->legend()->showToolTips());
 }
 
 QTEST_MAIN(TestOverviewNetwork)
