@@ -33,8 +33,9 @@ files=$build/bench/bench_files
 page=$build/bench/bench_page
 readmemory=$build/bench/bench_readmemory
 overview=$build/bench/bench_overview
+network=$build/bench/bench_network
 international=$build/bench/bench_international
-for exe in "$startup" "$bare" "$label" "$summation" "$files" "$page" "$readmemory" "$overview" \
+for exe in "$startup" "$bare" "$label" "$summation" "$files" "$page" "$readmemory" "$overview" "$network" \
     "$international" "$protokol"; do
     if [ ! -x "$exe" ]; then
         echo "$exe is missing: configure with -DPROTOKOL_BENCH=ON and build first" >&2
@@ -151,6 +152,9 @@ echo "== Save and reopen a full month"
 "$files" --benchmark_out="$build/bench_files.json" --benchmark_out_format=json
 
 echo
+echo "== The overview of a network: 151 stations over eleven years, 19,932 protocol files"
+"$network" --benchmark_out="$build/bench_network.json" --benchmark_out_format=json
+
 echo "== The archive overview of 10,000 protocol files, against reading their bytes alone"
 "$overview" --benchmark_out="$build/bench_overview.json" --benchmark_out_format=json
 

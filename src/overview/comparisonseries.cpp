@@ -80,29 +80,53 @@ std::vector<StationYearComparison> stationYearComparisons(const std::vector<Over
     return result;
 }
 
-TimeChartData comparisonChartData(const std::vector<OverviewRow> &rows, QDate today) {
+namespace {
+
+TimeChartData comparisonChart(const std::vector<OverviewRow> &rows, const StationChoice *chosen,
+                              QDate today) {
     TimeChartData chart;
     chart.valueTitle = QStringLiteral("R");
     const std::vector<StationYearComparison> years = stationYearComparisons(rows);
+    const std::vector<StationRows> stations = stationRows(rows, chosen);
+    const auto scaled = [&years](const StationRows &station,
+                                 const OverviewRow &row) -> std::optional<double> {
+        if (!row.international)
+            return std::nullopt;
+        const std::optional<double> r = row.means[std::size_t(MeanR)];
+        const std::optional<double> k = yearK(years, station.number, row.year);
+        if (!r || !k)
+            return std::nullopt;
+        return *r * *k;
+    };
+    const auto international = [](const StationRows &,
+                                  const OverviewRow &row) -> std::optional<double> {
+        return row.international ? row.international->isn() : std::nullopt;
+    };
+    if (stations.size() > std::size_t(MaxStationLines)) {
+        addNetworkLine(chart, stations, scaled, QStringLiteral("k·r"), NetworkLine::WithBand);
+        addNetworkLine(chart, stations, international, QStringLiteral("R mez."),
+                       NetworkLine::Reference);
+        planTimeAxis(chart, rows, today);
+        planValueAxis(chart);
+        return chart;
+    }
     int place = 0;
-    for (const StationRows &station : stationRows(rows)) {
-        QList<QPointF> scaled;
-        QList<QPointF> international;
+    for (const StationRows &station : stations) {
+        QList<QPointF> scaledPoints;
+        QList<QPointF> internationalPoints;
         for (const OverviewRow *row : station.rows) {
-            if (!row->international)
-                continue;
-            const std::optional<double> r = row->means[std::size_t(MeanR)];
-            if (const std::optional<double> k = yearK(years, station.number, row->year); r && k)
-                scaled.append({monthTime(*row), *r * *k});
-            if (const std::optional<double> isn = row->international->isn())
-                international.append({monthTime(*row), *isn});
+            if (const std::optional<double> value = scaled(station, *row))
+                scaledPoints.append({monthTime(*row), *value});
+            if (const std::optional<double> isn = international(station, *row))
+                internationalPoints.append({monthTime(*row), *isn});
         }
-        if (scaled.isEmpty() && international.isEmpty())
+        if (scaledPoints.isEmpty() && internationalPoints.isEmpty())
             continue;
         const QString label = stationLabel(station);
-        chart.lines.push_back({QStringLiteral("k·r ") + label, std::move(scaled), place, false});
         chart.lines.push_back(
-            {QStringLiteral("R mez. ") + label, std::move(international), place, true});
+            {QStringLiteral("k·r ") + label, std::move(scaledPoints), place, false});
+        chart.lines.push_back(
+            {QStringLiteral("R mez. ") + label, std::move(internationalPoints), place, true});
         ++place;
     }
     planTimeAxis(chart, rows, today);
@@ -110,13 +134,47 @@ TimeChartData comparisonChartData(const std::vector<OverviewRow> &rows, QDate to
     return chart;
 }
 
-TimeChartData coefficientChartData(const std::vector<OverviewRow> &rows, QDate today) {
+TimeChartData coefficientChart(const std::vector<OverviewRow> &rows, const StationChoice *chosen,
+                               QDate today) {
     TimeChartData chart;
     chart.valueTitle = QStringLiteral("k");
     planTimeAxis(chart, rows, today);
+    const qreal from = msecs(chart.time.min);
+    const qreal to = msecs(chart.time.max);
     const std::vector<StationYearComparison> years = stationYearComparisons(rows);
+    const std::vector<StationRows> stations = stationRows(rows, chosen);
+    if (stations.size() > std::size_t(MaxStationLines)) {
+        const auto monthK = [](const StationRows &,
+                               const OverviewRow &row) -> std::optional<double> {
+            return row.international ? row.international->k() : std::nullopt;
+        };
+        addNetworkLine(chart, stations, monthK, QStringLiteral("k"), NetworkLine::WithBand);
+        // The network's year: every chosen station's days of it, summed once.
+        std::map<int, InternationalComparison> networkYears;
+        int counted = 0;
+        for (const StationRows &station : stations) {
+            bool compared = false;
+            for (const OverviewRow *row : station.rows) {
+                if (row->international) {
+                    networkYears[row->year] += *row->international;
+                    compared = true;
+                }
+            }
+            counted += compared ? 1 : 0;
+        }
+        std::map<int, double> yearKs;
+        for (const auto &[year, total] : networkYears) {
+            if (const std::optional<double> k = total.k())
+                yearKs[year] = *k;
+        }
+        const QString name = QStringLiteral("k za rok %1 stanic").arg(counted);
+        for (QList<QPointF> &steps : yearSteps(yearKs, from, to))
+            chart.lines.push_back({name, std::move(steps), -1, true});
+        planValueAxis(chart, SmallestCoefficientInterval);
+        return chart;
+    }
     int place = 0;
-    for (const StationRows &station : stationRows(rows)) {
+    for (const StationRows &station : stations) {
         QList<QPointF> months;
         std::map<int, double> stationYears;
         for (const OverviewRow *row : station.rows) {
@@ -131,14 +189,33 @@ TimeChartData coefficientChartData(const std::vector<OverviewRow> &rows, QDate t
             continue;
         const QString label = stationLabel(station);
         chart.lines.push_back({QStringLiteral("k ") + label, std::move(months), place, false});
-        for (QList<QPointF> &steps :
-             yearSteps(stationYears, msecs(chart.time.min), msecs(chart.time.max)))
+        for (QList<QPointF> &steps : yearSteps(stationYears, from, to))
             chart.lines.push_back(
                 {QStringLiteral("k za rok ") + label, std::move(steps), place, true});
         ++place;
     }
     planValueAxis(chart, SmallestCoefficientInterval);
     return chart;
+}
+
+} // namespace
+
+TimeChartData comparisonChartData(const std::vector<OverviewRow> &rows, QDate today) {
+    return comparisonChart(rows, nullptr, today);
+}
+
+TimeChartData comparisonChartData(const std::vector<OverviewRow> &rows, const StationChoice &chosen,
+                                  QDate today) {
+    return comparisonChart(rows, &chosen, today);
+}
+
+TimeChartData coefficientChartData(const std::vector<OverviewRow> &rows, QDate today) {
+    return coefficientChart(rows, nullptr, today);
+}
+
+TimeChartData coefficientChartData(const std::vector<OverviewRow> &rows,
+                                   const StationChoice &chosen, QDate today) {
+    return coefficientChart(rows, &chosen, today);
 }
 
 QString comparisonSummary(const std::vector<OverviewRow> &rows, const QString &seriesFileName) {

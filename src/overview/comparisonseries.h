@@ -22,7 +22,12 @@
 // the days that station observed, which differ from station to station. A
 // month has a point where its value is there; a station without either has
 // no lines.
+// With more than MaxStationLines stations, the network's line "k·r průměr
+// N stanic" with its band, and the reference "R mez. průměr N stanic", the
+// stations' mean of their international means.
 TimeChartData comparisonChartData(const std::vector<OverviewRow> &rows,
+                                  QDate today = QDate::currentDate());
+TimeChartData comparisonChartData(const std::vector<OverviewRow> &rows, const StationChoice &chosen,
                                   QDate today = QDate::currentDate());
 
 // "Koeficient k": for each station a line "k <station>" of each month's k,
@@ -30,8 +35,14 @@ TimeChartData comparisonChartData(const std::vector<OverviewRow> &rows,
 // year and stepping at the boundary to the next one, within the time axis. A
 // year without a k breaks the step line: the years on either side are lines
 // of their own, of the same name.
+// With more than MaxStationLines stations, the network's line "k průměr N
+// stanic" of the months' k with its band, and the reference "k za rok N
+// stanic": the year's k of the stations' days together, one sum as a
+// station's year is.
 TimeChartData coefficientChartData(const std::vector<OverviewRow> &rows,
                                    QDate today = QDate::currentDate());
+TimeChartData coefficientChartData(const std::vector<OverviewRow> &rows,
+                                   const StationChoice &chosen, QDate today = QDate::currentDate());
 
 // A station's year: the sum of its months' comparisons.
 struct StationYearComparison {

@@ -10,8 +10,12 @@
 #include <algorithm>
 #include <map>
 
+qreal monthTime(int year, int month) {
+    return qreal(QDateTime(QDate(year, month, 15), QTime(12, 0)).toMSecsSinceEpoch());
+}
+
 qreal monthTime(const OverviewRow &row) {
-    return qreal(QDateTime(QDate(row.year, row.month, 15), QTime(12, 0)).toMSecsSinceEpoch());
+    return monthTime(row.year, row.month);
 }
 
 void planTimeAxis(TimeChartData &chart, const std::vector<OverviewRow> &rows, QDate today) {
@@ -39,14 +43,26 @@ void planValueAxis(ChartData &chart, double smallestInterval) {
         for (const QPointF &point : line.points)
             largest = std::max(largest, point.y());
     }
+    for (const ChartBand &band : chart.bands) {
+        for (const QPointF &point : band.upper)
+            largest = std::max(largest, point.y());
+    }
     chart.values = valueAxisPlan(largest, smallestInterval);
 }
 
 std::vector<StationRows> stationRows(const std::vector<OverviewRow> &rows) {
+    return stationRows(rows, nullptr);
+}
+
+std::vector<StationRows> stationRows(const std::vector<OverviewRow> &rows,
+                                     const StationChoice *chosen) {
     std::map<QString, StationRows> byNumber;
     for (const OverviewRow &row : rows) {
-        StationRows &station = byNumber[row.stationNumber.trimmed()];
-        station.number = row.stationNumber.trimmed();
+        const QString number = row.stationNumber.trimmed();
+        if (chosen && !chosen->contains(number))
+            continue;
+        StationRows &station = byNumber[number];
+        station.number = number;
         // The rows are in time order: the name is the newest one.
         if (!row.stationName.trimmed().isEmpty())
             station.name = row.stationName.trimmed();
@@ -63,13 +79,8 @@ std::vector<StationRows> stationRows(const std::vector<OverviewRow> &rows) {
 
 QString stationLabel(const StationRows &station) {
     QString label = station.number.isEmpty() ? QStringLiteral("bez čísla") : station.number;
-    if (!station.name.isEmpty()) {
-        constexpr int MaxName = 28;
-        QString name = station.name;
-        if (name.size() > MaxName)
-            name = name.left(MaxName - 1).trimmed() + QStringLiteral("…");
-        label += QStringLiteral(" ") + name;
-    }
+    if (!station.name.isEmpty())
+        label += QStringLiteral(" ") + station.name;
     return label;
 }
 
@@ -87,32 +98,141 @@ QList<QPointF> meansOverTime(const StationRows &station, int mean) {
 
 } // namespace
 
-TimeChartData monthlyChartData(const std::vector<OverviewRow> &rows, QDate today) {
+MonthSpread monthSpread(std::vector<double> values) {
+    MonthSpread spread;
+    if (values.empty())
+        return spread;
+    std::sort(values.begin(), values.end());
+    double sum = 0;
+    for (const double value : values)
+        sum += value;
+    spread.mean = sum / double(values.size());
+    const auto quantile = [&values](double p) {
+        const double at = p * double(values.size() - 1);
+        const std::size_t below = std::size_t(at);
+        const double part = at - double(below);
+        if (below + 1 >= values.size())
+            return values.back();
+        return values[below] + part * (values[below + 1] - values[below]);
+    };
+    spread.lower = quantile(0.25);
+    spread.upper = quantile(0.75);
+    return spread;
+}
+
+void addNetworkLine(ChartData &chart, const std::vector<StationRows> &stations,
+                    const RowValue &value, const QString &prefix, NetworkLine kind) {
+    // Each station once a month: two files of one station and month (a
+    // protocol saved twice under two names) are its mean there.
+    std::map<int, std::vector<double>> months;
+    int counted = 0;
+    for (const StationRows &station : stations) {
+        std::map<int, std::pair<double, int>> own;
+        for (const OverviewRow *row : station.rows) {
+            if (const std::optional<double> v = value(station, *row)) {
+                auto &[sum, count] = own[monthIndex(row->year, row->month)];
+                sum += *v;
+                ++count;
+            }
+        }
+        counted += own.empty() ? 0 : 1;
+        for (const auto &[month, total] : own)
+            months[month].push_back(total.first / total.second);
+    }
+    if (months.empty())
+        return;
+    const QString named = prefix.isEmpty() ? QString() : prefix + u' ';
+    ChartLine line;
+    line.name = QStringLiteral("%1průměr %2 stanic").arg(named).arg(counted);
+    line.reference = kind == NetworkLine::Reference;
+    ChartBand band;
+    band.name = named + QStringLiteral("dolní až horní kvartil");
+    band.line = int(chart.lines.size());
+    for (auto &[month, values] : months) {
+        const qreal time = monthTime(month / 12, month % 12 + 1);
+        const MonthSpread spread = monthSpread(std::move(values));
+        line.points.append({time, spread.mean});
+        band.lower.append({time, spread.lower});
+        band.upper.append({time, spread.upper});
+    }
+    if (prefix.isEmpty()) {
+        line.name[0] = line.name[0].toUpper();
+        band.name[0] = band.name[0].toUpper();
+    }
+    chart.lines.push_back(std::move(line));
+    if (kind == NetworkLine::WithBand)
+        chart.bands.push_back(std::move(band));
+}
+
+namespace {
+
+RowValue meanOf(int mean) {
+    return [mean](const StationRows &, const OverviewRow &row) {
+        return row.means[std::size_t(mean)];
+    };
+}
+
+TimeChartData monthlyChart(const std::vector<OverviewRow> &rows, const StationChoice *chosen,
+                           QDate today) {
     TimeChartData chart;
-    for (const StationRows &station : stationRows(rows)) {
-        QList<QPointF> points = meansOverTime(station, MeanR);
-        if (!points.isEmpty())
-            chart.lines.push_back({stationLabel(station), std::move(points)});
+    const std::vector<StationRows> stations = stationRows(rows, chosen);
+    if (stations.size() > std::size_t(MaxStationLines)) {
+        addNetworkLine(chart, stations, meanOf(MeanR), {}, NetworkLine::WithBand);
+    } else {
+        for (const StationRows &station : stations) {
+            QList<QPointF> points = meansOverTime(station, MeanR);
+            if (!points.isEmpty())
+                chart.lines.push_back({stationLabel(station), std::move(points)});
+        }
     }
     planTimeAxis(chart, rows, today);
     planValueAxis(chart);
     return chart;
 }
 
-TimeChartData hemisphereChartData(const std::vector<OverviewRow> &rows, QDate today) {
+TimeChartData hemisphereChart(const std::vector<OverviewRow> &rows, const StationChoice *chosen,
+                              QDate today) {
     TimeChartData chart;
-    for (const StationRows &station : stationRows(rows)) {
-        const QString label = stationLabel(station);
-        QList<QPointF> north = meansOverTime(station, MeanRNorth);
-        QList<QPointF> south = meansOverTime(station, MeanRSouth);
-        if (north.isEmpty() && south.isEmpty())
-            continue;
-        chart.lines.push_back({QStringLiteral("r Nor. ") + label, std::move(north)});
-        chart.lines.push_back({QStringLiteral("r Sou. ") + label, std::move(south)});
+    const std::vector<StationRows> stations = stationRows(rows, chosen);
+    if (stations.size() > std::size_t(MaxStationLines)) {
+        addNetworkLine(chart, stations, meanOf(MeanRNorth), QStringLiteral("r Nor."),
+                       NetworkLine::WithBand);
+        addNetworkLine(chart, stations, meanOf(MeanRSouth), QStringLiteral("r Sou."),
+                       NetworkLine::WithBand);
+    } else {
+        for (const StationRows &station : stations) {
+            const QString label = stationLabel(station);
+            QList<QPointF> north = meansOverTime(station, MeanRNorth);
+            QList<QPointF> south = meansOverTime(station, MeanRSouth);
+            if (north.isEmpty() && south.isEmpty())
+                continue;
+            chart.lines.push_back({QStringLiteral("r Nor. ") + label, std::move(north)});
+            chart.lines.push_back({QStringLiteral("r Sou. ") + label, std::move(south)});
+        }
     }
     planTimeAxis(chart, rows, today);
     planValueAxis(chart);
     return chart;
+}
+
+} // namespace
+
+TimeChartData monthlyChartData(const std::vector<OverviewRow> &rows, QDate today) {
+    return monthlyChart(rows, nullptr, today);
+}
+
+TimeChartData monthlyChartData(const std::vector<OverviewRow> &rows, const StationChoice &chosen,
+                               QDate today) {
+    return monthlyChart(rows, &chosen, today);
+}
+
+TimeChartData hemisphereChartData(const std::vector<OverviewRow> &rows, QDate today) {
+    return hemisphereChart(rows, nullptr, today);
+}
+
+TimeChartData hemisphereChartData(const std::vector<OverviewRow> &rows, const StationChoice &chosen,
+                                  QDate today) {
+    return hemisphereChart(rows, &chosen, today);
 }
 
 DayChartData sheetDayChartData(const ProtocolSheet &sheet) {

@@ -162,3 +162,18 @@ bool OverviewSortModel::lessThan(const QModelIndex &left, const QModelIndex &rig
         return m_collator.compare(l.toString(), r.toString()) < 0;
     return l.toDouble() < r.toDouble();
 }
+
+void OverviewSortModel::setChosenStations(const QSet<QString> &numbers) {
+    if (m_chosen == numbers)
+        return;
+    m_chosen = numbers;
+    invalidateFilter();
+}
+
+bool OverviewSortModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const {
+    if (!m_chosen)
+        return true;
+    const QModelIndex number =
+        sourceModel()->index(sourceRow, OverviewTableModel::NumberColumn, sourceParent);
+    return m_chosen->contains(number.data().toString().trimmed());
+}

@@ -5,8 +5,10 @@
 
 #include <QAbstractTableModel>
 #include <QCollator>
+#include <QSet>
 #include <QSortFilterProxyModel>
 
+#include <optional>
 #include <vector>
 
 // The overview's rows as a table: file name, station name and number, year,
@@ -55,9 +57,15 @@ class OverviewSortModel : public QSortFilterProxyModel {
 public:
     explicit OverviewSortModel(QObject *parent = nullptr);
 
+    // Only the rows of these stations, by number without the blanks around
+    // it (as the charts choose them); every row until a choice is given.
+    void setChosenStations(const QSet<QString> &numbers);
+
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
     QCollator m_collator;
+    std::optional<QSet<QString>> m_chosen;
 };

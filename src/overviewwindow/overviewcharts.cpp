@@ -5,10 +5,12 @@
 #include "platform/error.h"
 #include "platform/formstyle.h"
 
+#include <QAreaSeries>
 #include <QBuffer>
 #include <QChart>
 #include <QColor>
 #include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
@@ -33,15 +35,17 @@ constexpr qsizetype MaxLegendEntries = 12;
 const QColor NorthColour{32, 120, 200};
 const QColor SouthColour{225, 110, 20};
 
-// The colours of the stations in the charts of the comparison, where a
-// station's lines share one: dark enough for thin lines on white, apart
-// from each other.
-const std::array<QColor, 8> StationColours = {
+// The colours of the stations, where each has lines of its own (up to
+// MaxStationLines of them): dark enough for thin lines on white, apart from
+// each other.
+const std::array<QColor, 10> StationColours = {
     QColor{32, 120, 200}, QColor{215, 90, 20}, QColor{40, 150, 60},  QColor{150, 60, 170},
-    QColor{190, 40, 60},  QColor{120, 90, 40}, QColor{20, 150, 150}, QColor{90, 90, 90}};
+    QColor{190, 40, 60},  QColor{120, 90, 40}, QColor{20, 150, 150}, QColor{90, 90, 90},
+    QColor{200, 80, 160}, QColor{150, 150, 20}};
+static_assert(StationColours.size() >= std::size_t(MaxStationLines));
 constexpr qreal StepLineWidth = 2.5;
 constexpr qreal ReferenceLineWidth = 2;
-constexpr qsizetype MaxSideBySideEntries = 4;
+constexpr qreal NetworkLineWidth = 2.5;
 
 // Half way to white.
 QColor paler(const QColor &colour) {
@@ -86,6 +90,13 @@ QDateTimeAxis *timeAxis(const TimeChartData &data) {
     return axis;
 }
 
+// What fill put in the chart: the series of the lines and of the bands, in
+// the data's order.
+struct Drawn {
+    QList<QLineSeries *> lines;
+    QList<QAreaSeries *> bands;
+};
+
 QList<QLineSeries *> lineSeries(const std::vector<ChartLine> &lines) {
     QList<QLineSeries *> list;
     for (const ChartLine &line : lines) {
@@ -98,17 +109,67 @@ QList<QLineSeries *> lineSeries(const std::vector<ChartLine> &lines) {
     return list;
 }
 
-// Adds the lines and their axes, replacing what the chart showed.
-void fill(QChart *chart, const ChartData &data, QAbstractAxis *xAxis) {
+QAreaSeries *bandSeries(const ChartBand &band) {
+    auto *area = new QAreaSeries;
+    area->setName(band.name);
+    auto *upper = new QLineSeries(area);
+    auto *lower = new QLineSeries(area);
+    upper->append(band.upper);
+    lower->append(band.lower);
+    area->setUpperSeries(upper);
+    area->setLowerSeries(lower);
+    return area;
+}
+
+// The legend's names side by side below the chart while they fit its width;
+// in a column beside it when they do not, but the column fits its height:
+// each name whole where there is room. Where there is none either way, the
+// names below are cut, and each is whole in its tooltip. A name of several
+// lines is in the legend once.
+void placeLegend(QChart *chart, const ChartData &data) {
+    // The size a chart is laid out in: its own once it has been shown, a
+    // window's of the smallest screen before.
+    const QSizeF size = chart->size().width() > 0 ? chart->size() : QSizeF(1000, 300);
+    QLegend *legend = chart->legend();
+    legend->setShowToolTips(true);
+    const QFontMetricsF metrics(legend->font());
+    QSet<QString> names;
+    for (const ChartBand &band : data.bands)
+        names.insert(band.name);
+    for (const ChartLine &line : data.lines)
+        names.insert(line.name);
+    // A marker's square and the room about it, as Qt lays them out: beside
+    // each other, and one below the other.
+    qreal wide = 0;
+    for (const QString &name : std::as_const(names))
+        wide += metrics.horizontalAdvance(name) + 3 * metrics.height();
+    const qreal high = qreal(names.size()) * 1.6 * metrics.height();
+    // The title and the margins above and below the column.
+    const qreal room = size.height() - 3 * metrics.height();
+    legend->setAlignment(wide > size.width() && high <= room ? Qt::AlignRight : Qt::AlignBottom);
+}
+
+// Adds the bands, the lines and their axes, replacing what the chart showed.
+// The bands are drawn first, below the lines, each in a pale tint of its
+// line's colour, set by tintBands once the lines have theirs.
+Drawn fill(QChart *chart, const ChartData &data, QAbstractAxis *xAxis) {
     clearChart(chart);
-    const QList<QLineSeries *> series = lineSeries(data.lines);
+    Drawn drawn;
+    drawn.lines = lineSeries(data.lines);
     chart->addAxis(xAxis, Qt::AlignBottom);
     QValueAxis *yAxis = valueAxis(data.values, data.valueTitle);
     chart->addAxis(yAxis, Qt::AlignLeft);
     // Decimals with the comma, in the chart's Czech; whole numbers as they
     // are, since Czech would part the thousands with a space.
     chart->setLocalizeNumbers(data.values.decimals > 0);
-    for (QLineSeries *s : series) {
+    for (const ChartBand &band : data.bands) {
+        QAreaSeries *area = bandSeries(band);
+        chart->addSeries(area);
+        area->attachAxis(xAxis);
+        area->attachAxis(yAxis);
+        drawn.bands << area;
+    }
+    for (QLineSeries *s : drawn.lines) {
         chart->addSeries(s);
         s->attachAxis(xAxis);
         s->attachAxis(yAxis);
@@ -117,7 +178,31 @@ void fill(QChart *chart, const ChartData &data, QAbstractAxis *xAxis) {
         s->setMarkerSize(MarkerSize);
     }
     // Past a dozen lines the legend's names no longer fit beside each other.
-    chart->legend()->setVisible(!series.isEmpty() && series.size() <= MaxLegendEntries);
+    const qsizetype entries = drawn.lines.size() + drawn.bands.size();
+    chart->legend()->setVisible(entries > 0 && entries <= MaxLegendEntries);
+    placeLegend(chart, data);
+    return drawn;
+}
+
+// The network's mean is drawn broad over its band, without markers; the band takes the
+// line's colour, pale, and no edge.
+void tintBands(const ChartData &data, const Drawn &drawn) {
+    constexpr int BandAlpha = 90;
+    for (qsizetype i = 0; i < drawn.bands.size(); ++i) {
+        const ChartBand &band = data.bands[std::size_t(i)];
+        QLineSeries *line = drawn.lines.value(band.line);
+        if (!line)
+            continue;
+        // Its markers would hide the band's months under a row of dots.
+        QPen pen = line->pen();
+        pen.setWidthF(NetworkLineWidth);
+        line->setPen(pen);
+        line->setPointsVisible(false);
+        QColor tint = pen.color();
+        tint.setAlpha(BandAlpha);
+        drawn.bands[i]->setBrush(tint);
+        drawn.bands[i]->setPen(Qt::NoPen);
+    }
 }
 
 } // namespace
@@ -138,34 +223,41 @@ void styleChart(QChart *chart, const QString &title) {
 }
 
 void fillTimeChart(QChart *chart, const TimeChartData &data) {
-    fill(chart, data, timeAxis(data));
+    const Drawn drawn = fill(chart, data, timeAxis(data));
+    // A colour of its own for each station; the theme's five would repeat.
+    for (qsizetype i = 0; i < drawn.lines.size(); ++i) {
+        QPen pen = drawn.lines[i]->pen();
+        pen.setColor(StationColours[std::size_t(i) % StationColours.size()]);
+        drawn.lines[i]->setPen(pen);
+        drawn.lines[i]->setColor(pen.color());
+    }
+    tintBands(data, drawn);
 }
 
 void fillHemisphereChart(QChart *chart, const TimeChartData &data) {
-    fill(chart, data, timeAxis(data));
+    const Drawn drawn = fill(chart, data, timeAxis(data));
     // The two halves are what is compared: each has its colour, and each
     // station its kind of line.
     static constexpr std::array<Qt::PenStyle, 4> styles = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
                                                            Qt::DashDotLine};
-    const QList<QAbstractSeries *> series = chart->series();
-    for (qsizetype i = 0; i < series.size(); ++i) {
-        auto *line = static_cast<QLineSeries *>(series[i]);
+    for (qsizetype i = 0; i < drawn.lines.size(); ++i) {
+        QLineSeries *line = drawn.lines[i];
         QPen pen = line->pen();
         pen.setColor(i % 2 == 0 ? NorthColour : SouthColour);
         pen.setStyle(styles[std::size_t(i / 2) % styles.size()]);
         line->setPen(pen);
         line->setColor(pen.color());
     }
+    tintBands(data, drawn);
 }
 
 void fillComparisonChart(QChart *chart, const TimeChartData &data, ComparisonStyle style) {
-    fill(chart, data, timeAxis(data));
-    const QList<QAbstractSeries *> series = chart->series();
+    const Drawn lines = fill(chart, data, timeAxis(data));
     QSet<QString> named;
-    qsizetype entries = 0;
-    for (qsizetype i = 0; i < series.size(); ++i) {
+    qsizetype entries = lines.bands.size();
+    for (qsizetype i = 0; i < lines.lines.size(); ++i) {
         const ChartLine &line = data.lines[std::size_t(i)];
-        auto *drawn = static_cast<QLineSeries *>(series[i]);
+        QLineSeries *drawn = lines.lines[i];
         QPen pen = drawn->pen();
         if (line.station >= 0)
             pen.setColor(StationColours[std::size_t(line.station) % StationColours.size()]);
@@ -195,11 +287,8 @@ void fillComparisonChart(QChart *chart, const TimeChartData &data, ComparisonSty
         for (QLegendMarker *marker : markers)
             marker->setVisible(!repeated);
     }
+    tintBands(data, lines);
     chart->legend()->setVisible(entries > 0 && entries <= MaxLegendEntries);
-    // Each station names two lines: beyond two stations their names no longer
-    // fit side by side below the chart, but do in a column beside it.
-    chart->legend()->setAlignment(entries > MaxSideBySideEntries ? Qt::AlignRight
-                                                                 : Qt::AlignBottom);
 }
 
 void fillDayChart(QChart *chart, const DayChartData &data) {

@@ -21,11 +21,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -53,8 +56,16 @@ QChartView *chartView(const QString &name, const QString &title) {
 }
 
 // More of the passed-over files than this are counted, not named, in the
-// summary line, which stays a few lines high; its tooltip names them all.
-constexpr int NamedPassedOver = 3;
+// box of "Podrobnosti…", which stays within the screen; the summary's
+// tooltip names them all.
+constexpr int NamedPassedOver = 20;
+
+// The station list beside the table, wide enough for a number and the start
+// of a name; the whole name is its tooltip.
+constexpr int StationListWidth = 230;
+
+// The station's number in its item of the list.
+constexpr int StationNumberRole = Qt::UserRole;
 
 // The user's settings of the program, in a file of its own under the user's
 // configuration (~/.config/Protokol/Protokol.ini), whatever the application
@@ -139,15 +150,61 @@ void OverviewWindow::buildControls() {
         named(new QLabel(QStringLiteral("Soubory se čtou…"), this), QStringLiteral("Souhrn"));
     m_summary->setWordWrap(true);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(m_summary);
+    // The files passed over are counted in the summary and named on demand:
+    // a folder with a few of them keeps its summary one line high.
+    m_details = named(new QPushButton(QStringLiteral("&Podrobnosti…"), this),
+                      QStringLiteral("Podrobnosti"));
+    m_details->setAutoDefault(false);
+    m_details->setToolTip(QStringLiteral("Vypíše vynechané soubory a proč byly vynechány"));
+    m_details->hide();
+    auto *summaryRow = new QHBoxLayout;
+    summaryRow->addWidget(m_summary, 1);
+    summaryRow->addWidget(m_details, 0, Qt::AlignTop);
+    layout->addLayout(summaryRow);
 
     auto *splitter = named(new QSplitter(Qt::Vertical, this), QStringLiteral("Rozdeleni"));
     splitter->setChildrenCollapsible(false);
 
+    // The stations to show beside the table, the table and the charts below
+    // both: the charts take the whole width for their legends.
+    auto *top = named(new QSplitter(Qt::Horizontal, splitter), QStringLiteral("VyberATabulka"));
+    top->setChildrenCollapsible(false);
+    auto *choice = new QWidget(top);
+    auto *choiceLayout = new QVBoxLayout(choice);
+    choiceLayout->setContentsMargins(0, 0, 0, 0);
+    choiceLayout->setSpacing(4);
+    auto *stationsLabel = new QLabel(QStringLiteral("&Stanice:"), choice);
+    m_stations = named(new QListWidget(choice), QStringLiteral("Stanice"));
+    m_stations->setFont(formstyle::font(14));
+    m_stations->setTextElideMode(Qt::ElideRight);
+    m_stations->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_stations->setUniformItemSizes(true);
+    m_stations->setToolTip(
+        QStringLiteral("Stanice, jejichž protokoly ukazuje tabulka a grafy; u více než %1 "
+                       "stanic ukazují grafy průměr stanic s rozpětím od dolního "
+                       "do horního kvartilu")
+            .arg(MaxStationLines));
+    stationsLabel->setBuddy(m_stations);
+    m_allStations =
+        named(new QPushButton(QStringLiteral("&Vše"), choice), QStringLiteral("VseStanice"));
+    m_noStation =
+        named(new QPushButton(QStringLiteral("&Nic"), choice), QStringLiteral("ZadnaStanice"));
+    auto *choiceButtons = new QHBoxLayout;
+    for (QPushButton *b : {m_allStations, m_noStation}) {
+        b->setAutoDefault(false);
+        choiceButtons->addWidget(b);
+    }
+    m_allStations->setToolTip(QStringLiteral("Vybere všechny stanice"));
+    m_noStation->setToolTip(QStringLiteral("Zruší výběr všech stanic"));
+    choiceLayout->addWidget(stationsLabel);
+    choiceLayout->addWidget(m_stations, 1);
+    choiceLayout->addLayout(choiceButtons);
+    choice->setMinimumWidth(150);
+
     m_model = new OverviewTableModel(this);
     m_sorted = new OverviewSortModel(this);
     m_sorted->setSourceModel(m_model);
-    m_table = named(new QTableView(splitter), QStringLiteral("Tabulka"));
+    m_table = named(new QTableView(top), QStringLiteral("Tabulka"));
     m_table->setModel(m_sorted);
     m_table->setFont(formstyle::font(14));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -162,6 +219,15 @@ void OverviewWindow::buildControls() {
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->setSortingEnabled(true);
     m_table->setMinimumHeight(120);
+    // The columns are fitted within the view's width (fitColumns); the view
+    // scrolls sideways only when even the narrowest do not fit.
+    m_table->setTextElideMode(Qt::ElideRight);
+    m_table->viewport()->installEventFilter(this);
+    top->addWidget(choice);
+    top->addWidget(m_table);
+    top->setStretchFactor(0, 0);
+    top->setStretchFactor(1, 1);
+    top->setSizes({StationListWidth, 1000});
 
     m_charts = named(new QTabWidget(splitter), QStringLiteral("Grafy"));
     m_monthlyView =
@@ -185,12 +251,13 @@ void OverviewWindow::buildControls() {
     m_charts->addTab(m_coefficientView, QStringLiteral("Koeficient k"));
     m_charts->setTabVisible(m_charts->indexOf(m_comparisonView), false);
     m_charts->setTabVisible(m_charts->indexOf(m_coefficientView), false);
-    splitter->addWidget(m_table);
+    splitter->addWidget(top);
     splitter->addWidget(m_charts);
-    // The charts take the larger part; the table scrolls.
+    // The table and the charts half and half: a network's table needs its
+    // rows as much as the charts their height.
     splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 2);
-    splitter->setSizes({300, 600});
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({450, 450});
     layout->addWidget(splitter, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -221,6 +288,13 @@ void OverviewWindow::buildControls() {
     connect(m_saveChart, &QPushButton::clicked, this, &OverviewWindow::saveChart);
     connect(m_international, &QPushButton::clicked, this,
             &OverviewWindow::chooseInternationalNumber);
+    connect(m_details, &QPushButton::clicked, this, &OverviewWindow::showPassedOver);
+    connect(m_allStations, &QPushButton::clicked, this, &OverviewWindow::chooseAllStations);
+    connect(m_noStation, &QPushButton::clicked, this, &OverviewWindow::chooseNoStation);
+    connect(m_stations, &QListWidget::itemChanged, this, &OverviewWindow::stationTicked);
+    // The sorted column's caption needs room for its arrow.
+    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            &OverviewWindow::fitColumns);
 }
 
 QString OverviewWindow::rememberedSeriesKey() {
@@ -288,6 +362,7 @@ void OverviewWindow::startReading() {
     for (QPushButton *b : {m_saveTable, m_saveChart, m_international})
         b->setEnabled(false);
     m_summary->setText(QStringLiteral("Soubory se čtou…"));
+    m_details->hide();
     if (m_watcher) {
         m_watcher->disconnect();
         m_watcher->deleteLater();
@@ -372,13 +447,9 @@ void OverviewWindow::finishReading() {
 
 void OverviewWindow::showOverview() {
     m_model->setRows(m_overview.rows, m_overview.international);
-    m_table->resizeColumnsToContents();
-    fillTimeChart(m_monthlyView->chart(), monthlyChartData(m_overview.rows));
-    fillHemisphereChart(m_hemisphereView->chart(), hemisphereChartData(m_overview.rows));
-    fillComparisonChart(m_comparisonView->chart(), comparisonChartData(m_overview.rows),
-                        ComparisonStyle::DashedReference);
-    fillComparisonChart(m_coefficientView->chart(), coefficientChartData(m_overview.rows),
-                        ComparisonStyle::StepReference);
+    fillStationList();
+    showChosen();
+    fitColumns();
     for (QChartView *view : {m_comparisonView, m_coefficientView})
         m_charts->setTabVisible(m_charts->indexOf(view), m_overview.international);
     m_summary->setText(summaryText());
@@ -386,6 +457,169 @@ void OverviewWindow::showOverview() {
     for (const PassedOverFile &file : m_overview.passedOver)
         all << passedOverItem(file);
     m_summary->setToolTip(all.join(u'\n'));
+    m_details->setVisible(!m_overview.passedOver.empty());
+}
+
+void OverviewWindow::fillStationList() {
+    const QSignalBlocker quiet(m_stations);
+    m_stations->clear();
+    for (const StationRows &station : stationRows(m_overview.rows)) {
+        auto *item = new QListWidgetItem(stationLabel(station), m_stations);
+        item->setData(StationNumberRole, station.number);
+        item->setToolTip(item->text());
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(m_unchosen.contains(station.number) ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+StationChoice OverviewWindow::chosenStations() const {
+    StationChoice chosen;
+    for (int i = 0; i < m_stations->count(); ++i) {
+        const QListWidgetItem *item = m_stations->item(i);
+        if (item->checkState() == Qt::Checked)
+            chosen.insert(item->data(StationNumberRole).toString());
+    }
+    return chosen;
+}
+
+void OverviewWindow::stationTicked(QListWidgetItem *item) {
+    runGuarded(*m_dialogs, [this, item] {
+        const QString number = item->data(StationNumberRole).toString();
+        if (item->checkState() == Qt::Checked)
+            m_unchosen.remove(number);
+        else
+            m_unchosen.insert(number);
+        showChosen();
+    });
+}
+
+void OverviewWindow::chooseAllStations() {
+    runGuarded(*m_dialogs, [this] {
+        m_unchosen.clear();
+        {
+            const QSignalBlocker quiet(m_stations);
+            for (int i = 0; i < m_stations->count(); ++i)
+                m_stations->item(i)->setCheckState(Qt::Checked);
+        }
+        showChosen();
+    });
+}
+
+void OverviewWindow::chooseNoStation() {
+    runGuarded(*m_dialogs, [this] {
+        {
+            const QSignalBlocker quiet(m_stations);
+            for (int i = 0; i < m_stations->count(); ++i) {
+                QListWidgetItem *item = m_stations->item(i);
+                item->setCheckState(Qt::Unchecked);
+                m_unchosen.insert(item->data(StationNumberRole).toString());
+            }
+        }
+        showChosen();
+    });
+}
+
+void OverviewWindow::showChosen() {
+    const StationChoice chosen = chosenStations();
+    m_sorted->setChosenStations(chosen);
+    const std::vector<OverviewRow> &rows = m_overview.rows;
+    fillTimeChart(m_monthlyView->chart(), monthlyChartData(rows, chosen));
+    fillHemisphereChart(m_hemisphereView->chart(), hemisphereChartData(rows, chosen));
+    // Without the international number the two charts are hidden, and their
+    // lines would all be empty.
+    const std::vector<OverviewRow> none;
+    const std::vector<OverviewRow> &compared = m_overview.international ? rows : none;
+    fillComparisonChart(m_comparisonView->chart(), comparisonChartData(compared, chosen),
+                        ComparisonStyle::DashedReference);
+    fillComparisonChart(m_coefficientView->chart(), coefficientChartData(compared, chosen),
+                        ComparisonStyle::StepReference);
+}
+
+namespace {
+
+bool isTextColumn(int column) {
+    return column == OverviewTableModel::FileColumn || column == OverviewTableModel::StationColumn;
+}
+
+} // namespace
+
+void OverviewWindow::fitColumns() {
+    QHeaderView *header = m_table->horizontalHeader();
+    // The file's name last: it says least of the row, and it takes what the
+    // others leave.
+    const int file = header->visualIndex(OverviewTableModel::FileColumn);
+    if (file >= 0 && file != header->count() - 1)
+        header->moveSection(file, header->count() - 1);
+    // A number column as wide as its widest value or its caption, not wider:
+    // Qt's own fit would give every caption the room of a sort arrow.
+    const QFontMetrics metrics(header->font());
+    const int margin =
+        2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
+    const QAbstractItemView *view = m_table;
+    for (int column = 0; column < header->count(); ++column) {
+        if (isTextColumn(column))
+            continue;
+        int caption =
+            metrics.horizontalAdvance(m_sorted->headerData(column, Qt::Horizontal).toString()) +
+            margin;
+        if (column == header->sortIndicatorSection())
+            caption += header->height();
+        header->resizeSection(column, std::max(caption, view->sizeHintForColumn(column)));
+    }
+    fitTextColumns();
+}
+
+void OverviewWindow::fitTextColumns() {
+    QHeaderView *header = m_table->horizontalHeader();
+    if (header->count() == 0)
+        return;
+    int numbers = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (!isTextColumn(column))
+            numbers += header->sectionSize(column);
+    }
+    const QFontMetrics metrics(header->font());
+    const QAbstractItemView *view = m_table;
+    const auto wanted = [&](int column) {
+        int caption =
+            metrics.horizontalAdvance(m_sorted->headerData(column, Qt::Horizontal).toString()) +
+            3 * header->height() / 2;
+        return std::max(caption, view->sizeHintForColumn(column));
+    };
+    const int station = wanted(OverviewTableModel::StationColumn);
+    const int file = wanted(OverviewTableModel::FileColumn);
+    const int left = m_table->viewport()->width() - numbers;
+    const int least = header->minimumSectionSize();
+    // The file's name whole where it can be (it tells two files of one
+    // station and month apart), the station's name cut with "…" before it:
+    // the number beside it and the list name the station too.
+    const int stationWidth = std::max(least, std::min(station, left - file));
+    const int fileWidth = std::max(least, left - stationWidth);
+    header->resizeSection(OverviewTableModel::StationColumn, stationWidth);
+    header->resizeSection(OverviewTableModel::FileColumn, fileWidth);
+}
+
+bool OverviewWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitTextColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void OverviewWindow::showPassedOver() {
+    runGuarded(*m_dialogs, [this] { m_dialogs->information(passedOverText()); });
+}
+
+QString OverviewWindow::passedOverText() const {
+    QStringList items;
+    const int count = int(m_overview.passedOver.size());
+    for (int i = 0; i < std::min(count, NamedPassedOver); ++i)
+        items << passedOverItem(m_overview.passedOver[std::size_t(i)]);
+    QString text = QStringLiteral("Vynechané soubory:\n") + items.join(u'\n');
+    if (count > NamedPassedOver)
+        text += QStringLiteral("\nDalších vynechaných souborů: %1 (všechny ukáže bublina nad "
+                               "souhrnem).")
+                    .arg(count - NamedPassedOver);
+    return text;
 }
 
 QString OverviewWindow::summaryText() const {
@@ -399,15 +633,8 @@ QString OverviewWindow::summaryText() const {
                 .arg(m_overview.rows.size());
     if (m_overview.passedOver.empty())
         return text + QStringLiteral(" Žádný soubor nebyl vynechán.") + comparisonText();
-    QStringList named;
-    const int count = int(m_overview.passedOver.size());
-    for (int i = 0; i < std::min(count, NamedPassedOver); ++i)
-        named << passedOverItem(m_overview.passedOver[std::size_t(i)]);
-    text += QStringLiteral(" Vynecháno: ") + named.join(u' ');
-    if (count > NamedPassedOver)
-        text += QStringLiteral(" Dalších vynechaných souborů: %1 (všechny ukáže bublina).")
-                    .arg(count - NamedPassedOver);
-    return text + comparisonText();
+    return text + QStringLiteral(" Vynecháno souborů: %1.").arg(m_overview.passedOver.size()) +
+           comparisonText();
 }
 
 QString OverviewWindow::comparisonText() const {

@@ -18,6 +18,8 @@ class Dialogs;
 class ProtocolSheet;
 class QChartView;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -65,6 +67,17 @@ public:
     // that cannot be read changes nothing.
     void chooseInternationalNumber();
 
+    // The station numbers (without the blanks around them) whose rows the
+    // table and the charts show: every station of the folder but those the
+    // user has unticked in the list beside the table. Kept while the folder
+    // is read again; a station new to the folder is shown.
+    StationChoice chosenStations() const;
+    // "Vše" and "Nic": every station of the list ticked, or none.
+    void chooseAllStations();
+    void chooseNoStation();
+    // "Podrobnosti…": the files passed over, each with its reason, in a box.
+    void showPassedOver();
+
     // Where the last file of the international number chosen is remembered
     // (QSettings, the user's scope), and read again when a window opens.
     static QString rememberedSeriesKey();
@@ -72,6 +85,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // What the reading hands back. A cancelled future keeps neither results
@@ -88,7 +102,17 @@ private:
     void showProgress(int done);
     void finishReading();
     void showOverview();
+    // The station list as the overview's stations, ticked as chosen.
+    void fillStationList();
+    void stationTicked(QListWidgetItem *item);
+    // The table's rows and the charts' lines of the chosen stations.
+    void showChosen();
+    // The table's columns within its width (fitTextColumns: the names take
+    // what the numbers leave).
+    void fitColumns();
+    void fitTextColumns();
     QString summaryText() const;
+    QString passedOverText() const;
     QString comparisonText() const;
     void stopReader();
 
@@ -102,6 +126,9 @@ private:
     QString m_seriesPath;
     // Why the remembered file could not be read, until it has been told.
     std::optional<QString> m_seriesFailure;
+    // The stations unticked in the list, by number: what stays of the choice
+    // when the folder is read again.
+    StationChoice m_unchosen;
 
     QFuture<void> m_future;
     QFutureWatcher<void> *m_watcher = nullptr;
@@ -111,6 +138,10 @@ private:
 
     QLabel *m_folderLabel = nullptr;
     QLabel *m_summary = nullptr;
+    QPushButton *m_details = nullptr;
+    QListWidget *m_stations = nullptr;
+    QPushButton *m_allStations = nullptr;
+    QPushButton *m_noStation = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QTableView *m_table = nullptr;

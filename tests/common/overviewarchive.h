@@ -3,6 +3,8 @@
 
 #include "common/files.h"
 #include "common/protocolfiles.h"
+#include "platform/cp1250.h"
+#include "stations/stationtable.h"
 
 #include <QDate>
 #include <QDir>
@@ -60,6 +62,40 @@ inline void write(const QString &dir) {
         QVERIFY(writeBytes(QDir(dir).filePath(name), protocolfiles::bytes(p)));
     QVERIFY(writeBytes(QDir(dir).filePath(QStringLiteral("vypis.csv")),
                        "Datum;\xc8\xe1stka\r\n1.1.2024;100\r\n"));
+}
+
+// A network's archive: the first `stations` of the built-in stations (numbers
+// "001" on, their names), each observing one day of every month from January
+// of firstYear on, but station s only from month (s - 1) % 12 on (numbered
+// from 0): months where only some stations observed. A month's r is
+// networkR.
+inline int networkR(int station, int month) {
+    return 10 * ((station + month) % 12) + station % 10;
+}
+
+inline QString networkNumber(int station) {
+    return QStringLiteral("%1").arg(station, 3, 10, QLatin1Char('0'));
+}
+
+inline void writeNetwork(const QString &dir, int stations, int firstYear, int months) {
+    const StationTable table = StationTable::builtIn();
+    for (int s = 1; s <= stations; ++s) {
+        const QByteArray name = cp1250::encode(table.label(s).trimmed());
+        for (int m = (s - 1) % 12; m < months; ++m) {
+            const int month = m % 12 + 1;
+            const int year = firstYear + m / 12;
+            const int r = networkR(s, m);
+            const QByteArray day = observed(r / 10, r % 10, QByteArray::number(r / 10 * 10),
+                                            QByteArray::number(r % 10));
+            const QString file = QStringLiteral("%1%2_%3.csv")
+                                     .arg(year)
+                                     .arg(month, 2, 10, QLatin1Char('0'))
+                                     .arg(networkNumber(s));
+            QVERIFY(writeBytes(QDir(dir).filePath(file),
+                               protocolfiles::bytes(protocol(name, networkNumber(s).toLatin1(),
+                                                             month, year, {{1, day}}))));
+        }
+    }
 }
 
 } // namespace overviewarchive

@@ -3,13 +3,16 @@
 // its close box within reach and asking for an unsaved sheet, the form's
 // colour around the content, and the class and icon a dock reads.
 #include "common/files.h"
+#include "common/overviewarchive.h"
 #include "desktop/desktoptest.h"
 #include "desktop/xwindows.h"
 #include "legend/Unit2.h"
+#include "overviewwindow/overviewwindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
@@ -84,6 +87,8 @@ private Q_SLOTS:
     void saveOverAnotherProgramsWork_data();
     void saveOverAnotherProgramsWork();
     void formColourAroundTheContent();
+
+    void overviewStationsChosenByKeys();
 
     void programWindowMatchesItsMenuEntry();
     void windowsShowOurIcon_data();
@@ -329,6 +334,38 @@ void TestDesktopWindow::windowsShowOurIcon() {
     QVERIFY(x.isOpen());
     const QString fault = iconFault(x.windowIcons(shown->winId()));
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// The overview's station choice by its access keys on a real keyboard:
+// "Nic" (Alt+N) and "Vše" (Alt+V) from anywhere in the window, and the list
+// (Alt+S) ticked with the space bar. An access key is taken as a shortcut,
+// never as a key press of the window: the keys are sent as they are, and
+// what they did is waited for.
+void TestDesktopWindow::overviewStationsChosenByKeys() {
+    overviewarchive::writeNetwork(dir->path(), 20, 2023, 12);
+    QVERIFY(startForm());
+    control<QPushButton>(form, "Prehled")->click();
+    auto *overview = form->findChild<OverviewWindow *>(QStringLiteral("OverviewWindow"));
+    QVERIFY(overview);
+    QVERIFY(QTest::qWaitForWindowActive(overview));
+    QVERIFY(QTest::qWaitFor([&] { return !overview->isReading(); }, 30000));
+    settle();
+    auto *list = overview->findChild<QListWidget *>(QStringLiteral("Stanice"));
+    QVERIFY(list);
+    QCOMPARE(list->count(), 20);
+    QCOMPARE(overview->chosenStations().size(), 20);
+    input->chord(u'n', Qt::AltModifier);
+    settle();
+    QTRY_VERIFY(overview->chosenStations().isEmpty());
+    input->chord(u's', Qt::AltModifier);
+    settle();
+    QTRY_VERIFY(list->hasFocus());
+    press(RealInput::Key::Space);
+    QTRY_COMPARE(overview->chosenStations().size(), 1);
+    input->chord(u'v', Qt::AltModifier);
+    settle();
+    QTRY_COMPARE(overview->chosenStations().size(), 20);
+    overview->close();
 }
 
 QTEST_MAIN(TestDesktopWindow)

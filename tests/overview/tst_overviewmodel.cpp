@@ -94,6 +94,7 @@ private Q_SLOTS:
     void stationNumbersSortAsTheOverviewOrdersThem();
     void emptyCellsEndBelowBothWays_data();
     void emptyCellsEndBelowBothWays();
+    void chosenStationsAloneInTheTable();
 
     void monthlyChartHasALinePerStation();
     void hemisphereChartPairsTheHalves();
@@ -358,6 +359,28 @@ void TestOverviewModel::emptyCellsEndBelowBothWays() {
     sorted.sort(-1);
     QCOMPARE(columnTexts(sorted, OverviewTableModel::FileColumn),
              (QStringList{"a", "b", "c", "d", "e"}));
+}
+
+// The table shows the chosen stations' rows, by number without the blanks
+// around it, sorted as before; every row until a choice is given.
+void TestOverviewModel::chosenStationsAloneInTheTable() {
+    OverviewTableModel model;
+    model.setRows(
+        {row("a", " 042"), row("b", "5"), row("c", "042 "), row("d", "117"), row("e", "")});
+    OverviewSortModel sorted;
+    sorted.setSourceModel(&model);
+    QCOMPARE(sorted.rowCount(), 5);
+    sorted.setChosenStations({QStringLiteral("042"), QStringLiteral("")});
+    QCOMPARE(columnTexts(sorted, OverviewTableModel::FileColumn), (QStringList{"a", "c", "e"}));
+    sorted.sort(OverviewTableModel::FileColumn, Qt::DescendingOrder);
+    QCOMPARE(columnTexts(sorted, OverviewTableModel::FileColumn), (QStringList{"e", "c", "a"}));
+    sorted.setChosenStations({});
+    QCOMPARE(sorted.rowCount(), 0);
+    // New rows keep the choice.
+    model.setRows({row("f", "5"), row("g", "042")});
+    QCOMPARE(sorted.rowCount(), 0);
+    sorted.setChosenStations({QStringLiteral("5")});
+    QCOMPARE(columnTexts(sorted, OverviewTableModel::FileColumn), QStringList{"f"});
 }
 
 void TestOverviewModel::monthlyChartHasALinePerStation() {

@@ -41,7 +41,7 @@ const QByteArray SilsoLines = "2021;03;01;2021.163;   50;  5.0;  20;1\r\n"
                               "2023;05;04;2023.340;  120; 10.1;  33;1\r\n";
 
 const QString Summary =
-    QStringLiteral("Přečteno souborů: 6, z toho protokolů: 5. Vynecháno: vypis.csv – ");
+    QStringLiteral("Přečteno souborů: 6, z toho protokolů: 5. Vynecháno souborů: 1.");
 const QString Compared =
     QStringLiteral(" Dnů pozorování s mezinárodním číslem: 5, z toho s předběžnou hodnotou: 2 "
                    "(soubor SN_d_tot_V2.0.csv).");
@@ -148,8 +148,7 @@ void TestOverviewComparison::chosenFileComparesTheArchive() {
     // 202103_042, 202104_117, 202207_042, 202305_5, 202312_042.
     QCOMPARE(columnTexts(table, isn), (QStringList{"40,0", "66,0", "", "120,0", ""}));
     QCOMPARE(columnTexts(table, k), (QStringList{"2,16", "2,00", "", "1,50", ""}));
-    const QString passed = window->overview().passedOver.front().reason;
-    QCOMPARE(child<QLabel>("Souhrn")->text(), Summary + passed + Compared);
+    QCOMPARE(child<QLabel>("Souhrn")->text(), Summary + Compared);
     QVERIFY(tabShown("GrafSrovnani"));
     QVERIFY(tabShown("GrafKoeficient"));
     QCOMPARE(remembered(), silso);

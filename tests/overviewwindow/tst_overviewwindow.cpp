@@ -28,6 +28,7 @@ private Q_SLOTS:
     void tableShowsTheOverview();
     void summaryNamesFilesPassedOver();
     void summaryCountsManyFilesPassedOver();
+    void detailsNameTwentyFilesAndCountTheRest();
     void summaryShowsControlCharactersOfAName();
     void summaryOfAFolderWithoutProtocols();
     void sortingByACaption_data();
@@ -82,9 +83,9 @@ void TestOverviewWindow::summaryNamesFilesPassedOver() {
     const PassedOverFile &passed = window->overview().passedOver.front();
     QCOMPARE(passed.fileName, QStringLiteral("vypis.csv"));
     QVERIFY(passed.reason.endsWith(u'.'));
-    QCOMPARE(summary->text(), QStringLiteral("Přečteno souborů: 6, z toho protokolů: 5. "
-                                             "Vynecháno: vypis.csv – ") +
-                                  passed.reason);
+    // One line, whatever the files passed over; their names on demand.
+    QCOMPARE(summary->text(),
+             QStringLiteral("Přečteno souborů: 6, z toho protokolů: 5. Vynecháno souborů: 1."));
     QCOMPARE(summary->toolTip(), QStringLiteral("vypis.csv – ") + passed.reason);
     // Reading is over: no progress, nothing to cancel, both saves open.
     QVERIFY(!child<QProgressBar>("Prubeh")->isVisible());
@@ -92,6 +93,13 @@ void TestOverviewWindow::summaryNamesFilesPassedOver() {
     QVERIFY(child<QPushButton>("UlozitTabulku")->isEnabled());
     QVERIFY(child<QPushButton>("UlozitGraf")->isEnabled());
     QVERIFY(dialogs->shown.isEmpty());
+    auto *details = child<QPushButton>("Podrobnosti");
+    QVERIFY(details->isVisible());
+    QCOMPARE(details->text(), QStringLiteral("&Podrobnosti…"));
+    QTest::mouseClick(details, Qt::LeftButton);
+    QCOMPARE(dialogs->shown, QStringList{QStringLiteral("information: Vynechané soubory:\n"
+                                                        "vypis.csv – ") +
+                                         passed.reason});
 }
 
 void TestOverviewWindow::summaryCountsManyFilesPassedOver() {
@@ -105,13 +113,36 @@ void TestOverviewWindow::summaryCountsManyFilesPassedOver() {
     for (const PassedOverFile &file : passed)
         items << file.fileName + QStringLiteral(" – ") + file.reason;
     const QLabel *summary = child<QLabel>("Souhrn");
-    // Three named, the rest counted; the tooltip names every one.
-    QCOMPARE(summary->text(), QStringLiteral("Přečteno souborů: 10, z toho protokolů: 5. "
-                                             "Vynecháno: ") +
-                                  items.mid(0, 3).join(u' ') +
-                                  QStringLiteral(" Dalších vynechaných souborů: 2 (všechny "
-                                                 "ukáže bublina)."));
+    // Counted in the line, named in the box and in the tooltip.
+    QCOMPARE(summary->text(),
+             QStringLiteral("Přečteno souborů: 10, z toho protokolů: 5. Vynecháno souborů: 5."));
     QCOMPARE(summary->toolTip(), items.join(u'\n'));
+    QTest::mouseClick(child<QPushButton>("Podrobnosti"), Qt::LeftButton);
+    QCOMPARE(dialogs->shown,
+             QStringList{QStringLiteral("information: Vynechané soubory:\n") + items.join(u'\n')});
+}
+
+// The box of "Podrobnosti…" stays within the screen: twenty files named, the
+// rest counted; the tooltip names every one.
+void TestOverviewWindow::detailsNameTwentyFilesAndCountTheRest() {
+    for (int i = 0; i < 25; ++i)
+        QVERIFY(writeBytes(dir->filePath(QStringLiteral("x%1.csv").arg(i, 2, 10, QLatin1Char('0'))),
+                           "x;y\r\n"));
+    QVERIFY(open(dir->path(), sheet));
+    const std::vector<PassedOverFile> &passed = window->overview().passedOver;
+    QCOMPARE(passed.size(), std::size_t(25));
+    QStringList items;
+    for (const PassedOverFile &file : passed)
+        items << file.fileName + QStringLiteral(" – ") + file.reason;
+    QCOMPARE(child<QLabel>("Souhrn")->text(),
+             QStringLiteral("Přečteno souborů: 25, z toho protokolů: 0. Vynecháno souborů: 25."));
+    QCOMPARE(child<QLabel>("Souhrn")->toolTip(), items.join(u'\n'));
+    QTest::mouseClick(child<QPushButton>("Podrobnosti"), Qt::LeftButton);
+    QCOMPARE(dialogs->shown,
+             QStringList{QStringLiteral("information: Vynechané soubory:\n") +
+                         items.mid(0, 20).join(u'\n') +
+                         QStringLiteral("\nDalších vynechaných souborů: 5 (všechny ukáže bublina "
+                                        "nad souhrnem).")});
 }
 
 // The line and its tooltip show a name's control characters as escapes; a
@@ -126,14 +157,18 @@ void TestOverviewWindow::summaryShowsControlCharactersOfAName() {
         QStringLiteral("\\x1b[2Jv\\x0aypis.csv – ") + window->overview().passedOver.front().reason;
     const QLabel *summary = child<QLabel>("Souhrn");
     QCOMPARE(summary->text(),
-             QStringLiteral("Přečteno souborů: 1, z toho protokolů: 0. Vynecháno: ") + item);
+             QStringLiteral("Přečteno souborů: 1, z toho protokolů: 0. Vynecháno souborů: 1."));
     QCOMPARE(summary->toolTip(), item);
+    QTest::mouseClick(child<QPushButton>("Podrobnosti"), Qt::LeftButton);
+    QCOMPARE(dialogs->shown,
+             QStringList{QStringLiteral("information: Vynechané soubory:\n") + item});
 }
 
 void TestOverviewWindow::summaryOfAFolderWithoutProtocols() {
     QVERIFY(writeBytes(dir->filePath(QStringLiteral("poznamky.txt")), "nic\r\n"));
     QVERIFY(open(dir->path(), sheet));
     QCOMPARE(child<QLabel>("Souhrn")->text(), QStringLiteral("Ve složce není žádný soubor CSV."));
+    QVERIFY(!child<QPushButton>("Podrobnosti")->isVisible());
     QCOMPARE(child<QTableView>("Tabulka")->model()->rowCount(), 0);
     // The charts stand empty, without a legend or dates.
     QChart *chart = child<QChartView>("GrafR")->chart();
