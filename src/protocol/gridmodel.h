@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "protocol/rowchecks.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
 #include <array>
+#include <vector>
 
 // The grid's colours: captions, data cells, and the cells of a day the month
-// does not have (the view marks the current cell of a focused grid alike).
+// does not have (the view marks the current cell of a focused grid alike);
+// a light orange for a cell whose day breaks a rule of rowchecks, apart from
+// both and as easy to read black on.
 namespace CellColours {
 inline const QColor Fixed{192, 192, 192};
 inline const QColor Data{255, 255, 255};
 inline const QColor Marked{220, 200, 200};
+inline const QColor Warning{255, 210, 150};
 } // namespace CellColours
 
 // The protocol grid's texts: 17 columns by 36 rows, addressed (column, row)
@@ -20,7 +26,9 @@ inline const QColor Marked{220, 200, 200};
 // The model is the only store of the grid: the view, the summation, the file
 // writer and the page drawing all read the same texts. It also keeps the
 // month's length, which numbers the day rows and shades the days the month
-// lacks; the view paints what its roles answer.
+// lacks; the view paints what its roles answer. A day row whose numbers break
+// a rule of rowchecks has the cell the rule computes marked: the warning's
+// colour as its background and the finding as its tooltip and description.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -52,6 +60,9 @@ public:
     const QString &text(int column, int row) const;
     void setText(int column, int row, const QString &text);
     static bool isFixed(int column, int row) { return column == 0 || row < 2; }
+    // What is wrong with the cell's day, where the cell is the one a broken
+    // rule computes: the findings' texts, one per line; empty for none.
+    QString warning(int column, int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -65,8 +76,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // The kept findings of a day row; none for any other row.
+    const std::vector<RowFinding> &findingsOf(int row) const;
+
     std::array<std::array<QString, RowCount>, ColumnCount> m_cells;
     int m_daysInMonth = 31;
+    // The findings of each day row, kept as its cells change.
+    std::array<std::vector<RowFinding>, LastDayRow - FirstDayRow + 1> m_findings;
 };
 
 // The captions of row 0, columns 0 to 16, and the second captions of row 1.
