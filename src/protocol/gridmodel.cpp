@@ -41,8 +41,8 @@ void GridModel::setText(int column, int row, const QString &text) {
     QList<int> roles{Qt::DisplayRole, Qt::EditRole};
     if (row >= FirstDayRow && row <= LastDayRow && column >= FirstCheckedColumn &&
         column <= LastCheckedColumn) {
-        std::vector<RowFinding> &kept = m_findings[std::size_t(row - FirstDayRow)];
-        std::vector<RowFinding> findings =
+        DayFindings &kept = m_findings[std::size_t(row - FirstDayRow)];
+        const DayFindings findings =
             dayFindings([this, row](int c) -> const QString & { return m_cells[c][row]; });
         if (findings != kept) {
             for (int c = FirstCheckedColumn; c <= LastCheckedColumn; ++c) {
@@ -51,7 +51,7 @@ void GridModel::setText(int column, int row, const QString &text) {
                     last = std::max(last, c);
                 }
             }
-            kept = std::move(findings);
+            kept = findings;
             roles << Qt::BackgroundRole << Qt::ToolTipRole << Qt::AccessibleDescriptionRole;
         }
     }
@@ -63,8 +63,8 @@ void GridModel::setText(int column, int row, const QString &text) {
         Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
-const std::vector<RowFinding> &GridModel::findingsOf(int row) const {
-    static const std::vector<RowFinding> none;
+const DayFindings &GridModel::findingsOf(int row) const {
+    static const DayFindings none;
     if (row < FirstDayRow || row > LastDayRow)
         return none;
     return m_findings[std::size_t(row - FirstDayRow)];

@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QString>
 #include <array>
-#include <vector>
 
 // The grid's colours: captions, data cells, and the cells of a day the month
 // does not have (the view marks the current cell of a focused grid alike);
@@ -77,12 +76,12 @@ public:
 
 private:
     // The kept findings of a day row; none for any other row.
-    const std::vector<RowFinding> &findingsOf(int row) const;
+    const DayFindings &findingsOf(int row) const;
 
     std::array<std::array<QString, RowCount>, ColumnCount> m_cells;
     int m_daysInMonth = 31;
     // The findings of each day row, kept as its cells change.
-    std::array<std::vector<RowFinding>, LastDayRow - FirstDayRow + 1> m_findings;
+    std::array<DayFindings, LastDayRow - FirstDayRow + 1> m_findings;
 };
 
 // The captions of row 0, columns 0 to 16, and the second captions of row 1.

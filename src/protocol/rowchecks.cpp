@@ -49,26 +49,26 @@ std::int64_t relativeNumber(int groups, int spots) {
 
 } // namespace
 
-std::vector<RowFinding> checkDay(const DayNumbers &numbers) {
+DayFindings checkDay(const DayNumbers &numbers) {
     const auto at = [&numbers](int column) { return numbers[std::size_t(column - G)]; };
     const std::optional<int> g = at(G), f = at(F), r = at(R), gc = at(Gc), fc = at(Fc), rc = at(Rc),
                              north = at(North), south = at(South);
-    std::vector<RowFinding> findings;
+    DayFindings findings;
     if (g && f && r && *r != relativeNumber(*g, *f))
-        findings.push_back({RowRule::RelativeNumber, relativeNumber(*g, *f)});
+        findings.add({RowRule::RelativeNumber, relativeNumber(*g, *f)});
     if (gc && fc && rc && *rc != relativeNumber(*gc, *fc))
-        findings.push_back({RowRule::CentralRelativeNumber, relativeNumber(*gc, *fc)});
+        findings.add({RowRule::CentralRelativeNumber, relativeNumber(*gc, *fc)});
     if (g && gc && *gc > *g)
-        findings.push_back({RowRule::CentralGroups, *g});
+        findings.add({RowRule::CentralGroups, *g});
     if (f && fc && *fc > *f)
-        findings.push_back({RowRule::CentralSpots, *f});
+        findings.add({RowRule::CentralSpots, *f});
     // Every group has a spot at least, and spots make a group.
     if (g && f && *g != 0 && *f < *g)
-        findings.push_back({RowRule::SpotsOfGroups, *g});
+        findings.add({RowRule::SpotsOfGroups, *g});
     if (g && f && *g == 0 && *f != 0)
-        findings.push_back({RowRule::SpotsWithoutGroups, 0});
+        findings.add({RowRule::SpotsWithoutGroups, 0});
     if (r && north && south && std::int64_t(*north) + *south != *r)
-        findings.push_back({RowRule::Hemispheres, *r});
+        findings.add({RowRule::Hemispheres, *r});
     return findings;
 }
 
@@ -112,7 +112,7 @@ QString rowRulesText() {
              caption(North), caption(South));
 }
 
-QString columnWarning(const std::vector<RowFinding> &findings, int column) {
+QString columnWarning(const DayFindings &findings, int column) {
     QStringList lines;
     for (const RowFinding &finding : findings) {
         if (marksColumn(finding, column))

@@ -6,10 +6,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 // The relations a day's numbers keep by their very meaning, so that a typo
 // such as g 3, f 14, r 45 shows while it is typed and in the archive's
@@ -32,13 +32,34 @@ enum class RowRule {
     Hemispheres,           // r Nor. + r Sou. = r, marks both halves
 };
 
+inline constexpr int RowRuleCount = 7;
+
 struct RowFinding {
-    RowRule rule;
+    RowRule rule = RowRule::RelativeNumber;
     // The value the rule expects: the computed r or rc, the bound (g, f) or
     // 0, the r the halves should make.
-    std::int64_t expected;
+    std::int64_t expected = 0;
 
     friend bool operator==(const RowFinding &, const RowFinding &) = default;
+};
+
+// The rules one day breaks, each at most once, in the order of RowRule. Held
+// in place: the grid keeps one for each day, and the overview makes 31 for
+// each file it reads.
+class DayFindings {
+public:
+    void add(const RowFinding &finding) { m_findings[std::size_t(m_count++)] = finding; }
+    const RowFinding *begin() const { return m_findings.data(); }
+    const RowFinding *end() const { return m_findings.data() + m_count; }
+    bool empty() const { return m_count == 0; }
+    int size() const { return m_count; }
+    friend bool operator==(const DayFindings &a, const DayFindings &b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    std::array<RowFinding, RowRuleCount> m_findings{};
+    int m_count = 0;
 };
 
 // The grid columns the rules read: "g" (3) to "r Sou." (11).
@@ -50,8 +71,8 @@ inline constexpr int CheckedColumnCount = LastCheckedColumn - FirstCheckedColumn
 // nothing where a cell holds none.
 using DayNumbers = std::array<std::optional<int>, CheckedColumnCount>;
 
-// The rules the day breaks, in the order of RowRule.
-std::vector<RowFinding> checkDay(const DayNumbers &numbers);
+// The rules the day breaks.
+DayFindings checkDay(const DayNumbers &numbers);
 
 // Whether the finding marks the grid column: the cell its rule computes.
 bool marksColumn(const RowFinding &finding, int column);
@@ -66,12 +87,12 @@ QString rowRulesText();
 
 // The texts of the findings that mark the column, one per line; empty when
 // none does.
-QString columnWarning(const std::vector<RowFinding> &findings, int column);
+QString columnWarning(const DayFindings &findings, int column);
 
 // The findings of a day whose cell of grid column c is cellText(c): a text
 // that tryTextToInt takes (QString, or a file's raw field as
 // QLatin1StringView).
-template <typename CellText> std::vector<RowFinding> dayFindings(const CellText &cellText) {
+template <typename CellText> DayFindings dayFindings(const CellText &cellText) {
     DayNumbers numbers;
     for (int i = 0; i < CheckedColumnCount; ++i) {
         int value = 0;

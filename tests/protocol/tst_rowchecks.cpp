@@ -15,7 +15,7 @@ namespace {
 // A day's cells by grid column; the others are empty.
 using Day = std::map<int, QString>;
 
-std::vector<RowFinding> findingsOf(const Day &day) {
+DayFindings findingsOf(const Day &day) {
     return dayFindings([&day](int column) {
         const auto found = day.find(column);
         return found == day.end() ? QString() : found->second;
@@ -23,7 +23,7 @@ std::vector<RowFinding> findingsOf(const Day &day) {
 }
 
 // The same cells as a file's raw fields hold them.
-std::vector<RowFinding> rawFindingsOf(const Day &day) {
+DayFindings rawFindingsOf(const Day &day) {
     std::map<int, QByteArray> raw;
     for (const auto &[column, text] : day)
         raw[column] = text.toLatin1();
@@ -34,7 +34,7 @@ std::vector<RowFinding> rawFindingsOf(const Day &day) {
 }
 
 // Each finding as "<marked columns>: <text>".
-QStringList described(const std::vector<RowFinding> &findings) {
+QStringList described(const DayFindings &findings) {
     QStringList out;
     for (const RowFinding &finding : findings) {
         QStringList columns;
@@ -127,10 +127,11 @@ void TestRowChecks::rules() {
 // The tooltip of a cell: the texts of the findings that mark it, one a
 // line; nothing for a cell none marks.
 void TestRowChecks::severalFindingsOnOneCellOnePerLine() {
-    const std::vector<RowFinding> findings{{RowRule::SpotsOfGroups, 3},
-                                           {RowRule::CentralSpots, 2},
-                                           {RowRule::SpotsWithoutGroups, 0},
-                                           {RowRule::Hemispheres, 44}};
+    DayFindings findings;
+    for (const RowFinding &finding :
+         {RowFinding{RowRule::SpotsOfGroups, 3}, RowFinding{RowRule::CentralSpots, 2},
+          RowFinding{RowRule::SpotsWithoutGroups, 0}, RowFinding{RowRule::Hemispheres, 44}})
+        findings.add(finding);
     QCOMPARE(columnWarning(findings, F),
              QString::fromUtf8("f nemá být menší než g (3)\nf má být 0, když g = 0"));
     QCOMPARE(columnWarning(findings, Fc), QString::fromUtf8("fc nemá být větší než f (2)"));
