@@ -132,7 +132,7 @@ QVariant OverviewTableModel::headerData(int section, Qt::Orientation orientation
             return QStringLiteral("Počet pozorovacích dnů");
         case ImpossibleDaysColumn:
             return QStringLiteral("Počet dnů, jejichž čísla porušují některý ze vztahů %1 "
-                                  "(protokol je vyznačuje oranžově)")
+                                  "(ve formuláři jsou vyznačené oranžově)")
                 .arg(rowRulesText());
         default:
             return QStringLiteral("Měsíční průměr sloupce „%1“")

@@ -13,6 +13,8 @@
 #include "printout/recordingcanvas.h"
 #include "sheet/stringgrid.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void focusMarkShowsOnAMarkedCell();
     void shadedDayMarkedToo();
     void cutTextAndWarningShareTheTooltip();
+    void screenReaderHearsTheWarning();
     void savedAndSummedAsTyped();
     void pageDrawnAsWithoutTheMark_data();
     void pageDrawnAsWithoutTheMark();
@@ -248,6 +251,22 @@ void TestFormWarnings::cutTextAndWarningShareTheTooltip() {
     typeInto(R, Row, QStringLiteral("123456789"));
     QVERIFY(!grid()->cutTextAt(R, Row).isEmpty());
     QCOMPARE(shownTooltip(R, Row), QString::fromUtf8("123456789\nr má být 10·g + f = 44"));
+}
+
+// The marked cell's description, which a screen reader reads out with it,
+// is the warning; the cell's name stays its text.
+void TestFormWarnings::screenReaderHearsTheWarning() {
+    typeInto(G, Row, QStringLiteral("0"));
+    typeInto(F, Row, QStringLiteral("5"));
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid());
+    QVERIFY(table && table->tableInterface());
+    QAccessibleInterface *marked = table->tableInterface()->cellAt(Row, F);
+    QVERIFY(marked);
+    QCOMPARE(marked->text(QAccessible::Description), QString::fromUtf8("f má být 0, když g = 0"));
+    QCOMPARE(marked->text(QAccessible::Name), QStringLiteral("5"));
+    QCOMPARE(table->tableInterface()->cellAt(Row, G)->text(QAccessible::Description), QString());
+    typeInto(F, Row, QStringLiteral("0"));
+    QCOMPARE(table->tableInterface()->cellAt(Row, F)->text(QAccessible::Description), QString());
 }
 
 // The file holds the day as typed, and "Suma" adds up the typed values.
