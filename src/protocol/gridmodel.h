@@ -42,8 +42,15 @@ public:
     static constexpr int SumRow = 34;
     static constexpr int AverageRow = 35;
     static constexpr int RemarkColumn = 16;
-    // The relative number "r" and its two halves, "r Nor." and "r Sou.".
+    // The groups "g" and spots "f", the relative number "r" made of them;
+    // the same of the central zone ("gc", "fc", "rc"); the halves of "r",
+    // "r Nor." and "r Sou.".
+    static constexpr int GColumn = 3;
+    static constexpr int FColumn = 4;
     static constexpr int RColumn = 5;
+    static constexpr int GcColumn = 6;
+    static constexpr int FcColumn = 7;
+    static constexpr int RcColumn = 8;
     static constexpr int RNorthColumn = 10;
     static constexpr int RSouthColumn = 11;
 

@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr int G = 3;
-constexpr int F = 4;
+constexpr int G = GridModel::GColumn;
+constexpr int F = GridModel::FColumn;
 constexpr int R = GridModel::RColumn;
-constexpr int Gc = 6;
-constexpr int Fc = 7;
-constexpr int Rc = 8;
+constexpr int Gc = GridModel::GcColumn;
+constexpr int Fc = GridModel::FcColumn;
+constexpr int Rc = GridModel::RcColumn;
 constexpr int North = GridModel::RNorthColumn;
 constexpr int South = GridModel::RSouthColumn;
 static_assert(G == FirstCheckedColumn && South == LastCheckedColumn);
@@ -41,8 +41,8 @@ int markedColumn(RowRule rule) {
     return -1;
 }
 
-// The relative number of groups and spots: 10 groups count as much as 100
-// spots. Wider than the cells, so that no value of theirs overflows it.
+// The relative number of groups and spots, each group counting as ten
+// spots; wider than the cells, so that no values of theirs overflow it.
 std::int64_t relativeNumber(int groups, int spots) {
     return 10 * std::int64_t(groups) + spots;
 }

@@ -24,7 +24,9 @@
 
 namespace {
 
-constexpr int G = 3, F = 4, R = 5, Gc = 6, Fc = 7, Rc = 8, North = 10, South = 11;
+constexpr int G = GridModel::GColumn, F = GridModel::FColumn, R = GridModel::RColumn,
+              Gc = GridModel::GcColumn, Fc = GridModel::FcColumn, Rc = GridModel::RcColumn,
+              North = GridModel::RNorthColumn, South = GridModel::RSouthColumn;
 
 // Day 5 of the month.
 constexpr int Row = GridModel::FirstDayRow + 4;
