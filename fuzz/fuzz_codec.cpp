@@ -3,14 +3,16 @@
 // the line rule and the field rule applied to the whole text, within the
 // bounds of 40 lines and 22 fields; its views agree with each other: the
 // start-up header cuts field 20 wherever a line holds nothing after it, and
-// the month's totals read from the raw fields are those read from the decoded
-// texts, as "Suma" reads the sheet "Oprava" fills.
+// the month's totals and each day's impossible numbers read from the raw
+// fields are those read from the decoded texts, as "Suma" and the grid's
+// marks read the sheet "Oprava" fills.
 
 #include "fuzzcheck.h"
 
 #include "platform/textencoding.h"
 #include "platform/textlines.h"
 #include "protocol/monthtotals.h"
+#include "protocol/rowchecks.h"
 #include "storage/lastheader.h"
 #include "storage/protocolcodec.h"
 #include "storage/protocolreader.h"
@@ -72,6 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const MonthTotals decoded =
         monthTotals([&parsed](int column, int day) { return parsed.field(column + 1, day + 2); });
     FUZZ_CHECK(sameTotals(raw, decoded));
+    // A day's impossible numbers alike, as the overview counts them and the
+    // grid marks them.
+    for (int day = 1; day <= DayRowCount; ++day) {
+        FUZZ_CHECK(dayFindings([&parsed, day](int column) {
+                       return parsed.asciiField(column + 1, day + 2);
+                   }) == dayFindings([&parsed, day](int column) {
+                       return parsed.field(column + 1, day + 2);
+                   }));
+    }
 
     // "Oprava"'s record: field 20 of the header lines, the days of its month.
     CorrectionData record;

@@ -6,6 +6,7 @@
 #include "platform/visibletext.h"
 #include "protocol/gridmodel.h"
 #include "protocol/monthtotals.h"
+#include "protocol/rowchecks.h"
 #include "protocol/stationnumber.h"
 #include "storage/lastheader.h"
 #include "storage/protocollayout.h"
@@ -106,8 +107,10 @@ std::optional<QString> fillRow(const ParsedProtocol &protocol, SharedTexts &text
                                const InternationalSeries *series, OverviewRow &row) {
     if (std::optional<QString> reason = protocolMonth(protocol, row.month, row.year))
         return reason;
-    const MonthTotals totals = monthTotals(
-        [&protocol](int column, int day) { return protocol.asciiField(cellPlace(column, day)); });
+    const auto cell = [&protocol](int column, int day) {
+        return protocol.asciiField(cellPlace(column, day));
+    };
+    const MonthTotals totals = monthTotals(cell);
     if (totals.refused) {
         const int column = totals.refused->column;
         const int day = totals.refused->day;
@@ -120,6 +123,7 @@ std::optional<QString> fillRow(const ParsedProtocol &protocol, SharedTexts &text
     row.stationNumber = texts.text(protocol.rawField(headerPlace(ProtocolHeader::StationNumber)),
                                    protocol.encoding());
     row.days = totals.observationDays;
+    row.impossibleDays = impossibleDays(cell);
     static_assert(CountedColumnCount == OverviewMeanCount &&
                   FirstCountedColumn == OverviewFirstColumn);
     // The sum converts to a double exactly, so the mean is the one correctly

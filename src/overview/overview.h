@@ -33,6 +33,9 @@ struct OverviewRow {
     // Mean of grid column OverviewFirstColumn + i over its filled cells on
     // observation days; nothing where there are none.
     std::array<std::optional<double>, OverviewMeanCount> means;
+    // Day rows, shaded ones included, whose numbers break a rule of
+    // rowchecks: those the form marks.
+    int impossibleDays = 0;
     std::optional<InternationalComparison>
         international; // set when the overview was read with a series
 };

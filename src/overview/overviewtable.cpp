@@ -3,6 +3,7 @@
 
 #include "platform/numberformat.h"
 #include "protocol/gridmodel.h"
+#include "protocol/rowchecks.h"
 #include "protocol/stationnumber.h"
 #include "protocol/summation.h"
 
@@ -71,6 +72,9 @@ QVariant OverviewTableModel::data(const QModelIndex &index, int role) const {
         return display ? QVariant(QString::number(row.month)) : QVariant(row.month);
     case DaysColumn:
         return display ? QVariant(QString::number(row.days)) : QVariant(row.days);
+    case ImpossibleDaysColumn:
+        return display ? QVariant(QString::number(row.impossibleDays))
+                       : QVariant(row.impossibleDays);
     default: {
         const std::optional<double> &mean = row.means[std::size_t(column - FirstMeanColumn)];
         if (!mean)
@@ -107,6 +111,8 @@ QVariant OverviewTableModel::headerData(int section, Qt::Orientation orientation
             return QStringLiteral("Měsíc");
         case DaysColumn:
             return QStringLiteral("Dny");
+        case ImpossibleDaysColumn:
+            return QStringLiteral("Nemožné dny");
         default:
             return ColumnCaptions[std::size_t(OverviewFirstColumn + section - FirstMeanColumn)];
         }
@@ -124,6 +130,10 @@ QVariant OverviewTableModel::headerData(int section, Qt::Orientation orientation
             return QStringLiteral("Za měsíc a rok");
         case DaysColumn:
             return QStringLiteral("Počet pozorovacích dnů");
+        case ImpossibleDaysColumn:
+            return QStringLiteral("Počet dnů, jejichž čísla porušují některý ze vztahů %1 "
+                                  "(ve formuláři jsou vyznačené oranžově)")
+                .arg(rowRulesText());
         default:
             return QStringLiteral("Měsíční průměr sloupce „%1“")
                 .arg(ColumnCaptions[std::size_t(OverviewFirstColumn + section - FirstMeanColumn)]);

@@ -12,8 +12,9 @@
 #include <vector>
 
 // The overview's rows as a table: file name, station name and number, year,
-// month, observation days and the twelve monthly means, the means with the
-// decimal comma as the protocol's "Prům." row shows them. Rows read with the
+// month, observation days, the twelve monthly means, the means with the
+// decimal comma as the protocol's "Prům." row shows them, and the number of
+// days whose numbers break a rule of rowchecks. Rows read with the
 // international number have two columns more: "R mez." (its mean over the
 // days compared, one decimal as the means) and "k" (two decimals).
 class OverviewTableModel : public QAbstractTableModel {
@@ -21,7 +22,8 @@ class OverviewTableModel : public QAbstractTableModel {
 public:
     enum Column { FileColumn, StationColumn, NumberColumn, YearColumn, MonthColumn, DaysColumn };
     static constexpr int FirstMeanColumn = DaysColumn + 1;
-    static constexpr int ColumnTotal = FirstMeanColumn + OverviewMeanCount;
+    static constexpr int ImpossibleDaysColumn = FirstMeanColumn + OverviewMeanCount;
+    static constexpr int ColumnTotal = ImpossibleDaysColumn + 1;
     static constexpr int IsnColumn = ColumnTotal;
     static constexpr int KColumn = IsnColumn + 1;
     static constexpr int ComparisonColumnTotal = KColumn + 1;

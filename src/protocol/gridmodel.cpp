@@ -34,13 +34,44 @@ void GridModel::setText(int column, int row, const QString &text) {
     if (cell == text)
         return;
     cell = text;
-    const QModelIndex i = index(row, column);
-    Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+    // One change told for the cell and for the marks of its row that came
+    // or went with it.
+    int first = column;
+    int last = column;
+    QList<int> roles{Qt::DisplayRole, Qt::EditRole};
+    if (row >= FirstDayRow && row <= LastDayRow && column >= FirstCheckedColumn &&
+        column <= LastCheckedColumn) {
+        DayFindings &kept = m_findings[std::size_t(row - FirstDayRow)];
+        const DayFindings findings =
+            dayFindings([this, row](int c) -> const QString & { return m_cells[c][row]; });
+        if (findings != kept) {
+            for (int c = FirstCheckedColumn; c <= LastCheckedColumn; ++c) {
+                if (columnWarning(findings, c) != columnWarning(kept, c)) {
+                    first = std::min(first, c);
+                    last = std::max(last, c);
+                }
+            }
+            kept = findings;
+            roles << Qt::BackgroundRole << Qt::ToolTipRole << Qt::AccessibleDescriptionRole;
+        }
+    }
+    Q_EMIT dataChanged(index(row, first), index(row, last), roles);
     // The captions and the day numbers are the headers too.
     if (row < FirstDayRow)
         Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
     else if (column == 0)
         Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+}
+
+const DayFindings &GridModel::findingsOf(int row) const {
+    static const DayFindings none;
+    if (row < FirstDayRow || row > LastDayRow)
+        return none;
+    return m_findings[std::size_t(row - FirstDayRow)];
+}
+
+QString GridModel::warning(int column, int row) const {
+    return columnWarning(findingsOf(row), column);
 }
 
 int GridModel::rowCount(const QModelIndex &parent) const {
@@ -74,11 +105,21 @@ QVariant GridModel::data(const QModelIndex &index, int role) const {
     case Qt::EditRole:
         return text(column, row);
     case Qt::BackgroundRole:
+        // A warning shows in a shaded day too: its cells are saved and
+        // summed all the same.
+        if (std::any_of(findingsOf(row).begin(), findingsOf(row).end(),
+                        [column](const RowFinding &f) { return marksColumn(f, column); }))
+            return CellColours::Warning;
         // Days the month lacks are shaded in every column, the day number
         // included.
         if (row > m_daysInMonth + 1 && row <= LastDayRow)
             return CellColours::Marked;
         return isFixed(column, row) ? CellColours::Fixed : CellColours::Data;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
+        const QString text = warning(column, row);
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
     case RaisedRole:
         return isFixed(column, row);
     default:

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "protocol/rowchecks.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
 #include <array>
 
 // The grid's colours: captions, data cells, and the cells of a day the month
-// does not have (the view marks the current cell of a focused grid alike).
+// does not have (the view marks the current cell of a focused grid alike);
+// a light orange for a cell whose day breaks a rule of rowchecks, apart from
+// both and as easy to read black on.
 namespace CellColours {
 inline const QColor Fixed{192, 192, 192};
 inline const QColor Data{255, 255, 255};
 inline const QColor Marked{220, 200, 200};
+inline const QColor Warning{255, 210, 150};
 } // namespace CellColours
 
 // The protocol grid's texts: 17 columns by 36 rows, addressed (column, row)
@@ -20,7 +25,9 @@ inline const QColor Marked{220, 200, 200};
 // The model is the only store of the grid: the view, the summation, the file
 // writer and the page drawing all read the same texts. It also keeps the
 // month's length, which numbers the day rows and shades the days the month
-// lacks; the view paints what its roles answer.
+// lacks; the view paints what its roles answer. A day row whose numbers break
+// a rule of rowchecks has the cell the rule computes marked: the warning's
+// colour as its background and the finding as its tooltip and description.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -35,8 +42,15 @@ public:
     static constexpr int SumRow = 34;
     static constexpr int AverageRow = 35;
     static constexpr int RemarkColumn = 16;
-    // The relative number "r" and its two halves, "r Nor." and "r Sou.".
+    // The groups "g" and spots "f", the relative number "r" made of them;
+    // the same of the central zone ("gc", "fc", "rc"); the halves of "r",
+    // "r Nor." and "r Sou.".
+    static constexpr int GColumn = 3;
+    static constexpr int FColumn = 4;
     static constexpr int RColumn = 5;
+    static constexpr int GcColumn = 6;
+    static constexpr int FcColumn = 7;
+    static constexpr int RcColumn = 8;
     static constexpr int RNorthColumn = 10;
     static constexpr int RSouthColumn = 11;
 
@@ -52,6 +66,9 @@ public:
     const QString &text(int column, int row) const;
     void setText(int column, int row, const QString &text);
     static bool isFixed(int column, int row) { return column == 0 || row < 2; }
+    // What is wrong with the cell's day, where the cell is the one a broken
+    // rule computes: the findings' texts, one per line; empty for none.
+    QString warning(int column, int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -65,8 +82,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // The kept findings of a day row; none for any other row.
+    const DayFindings &findingsOf(int row) const;
+
     std::array<std::array<QString, RowCount>, ColumnCount> m_cells;
     int m_daysInMonth = 31;
+    // The findings of each day row, kept as its cells change.
+    std::array<DayFindings, LastDayRow - FirstDayRow + 1> m_findings;
 };
 
 // The captions of row 0, columns 0 to 16, and the second captions of row 1.

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QStringList>
 #include <QToolTip>
 
 #include <limits>
@@ -331,7 +332,12 @@ bool StringGridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
                                    const QStyleOptionViewItem &option, const QModelIndex &index) {
     if (event->type() != QEvent::ToolTip || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QString text = m_grid->cutTextAt(index.column(), index.row());
+    QStringList lines;
+    if (const QString cut = m_grid->cutTextAt(index.column(), index.row()); !cut.isEmpty())
+        lines << cut;
+    if (const QString warning = index.data(Qt::ToolTipRole).toString(); !warning.isEmpty())
+        lines << warning;
+    const QString text = lines.join(u'\n');
     if (text.isEmpty()) {
         QToolTip::hideText();
         event->ignore();

@@ -132,7 +132,8 @@ public:
                       const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
-    // A cell whose text is cut shows the whole text as its tooltip.
+    // A cell whose text is cut shows the whole text as its tooltip, a cell
+    // the model warns of its warning (under the whole text when both).
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Typing into the grid with real keys: a readable cell editor, refused
 // characters, control keys and shortcuts in a number cell, the typing
-// rules and the arrow keys.
+// rules, the arrow keys, and a typo marked with its rule.
 #include "desktop/desktoptest.h"
 
 #include <QClipboard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void typingRules();
     void arrowKeysMoveOneColumn_data();
     void arrowKeysMoveOneColumn();
+    void typoMarkedOnScreenWithItsTooltip();
 };
 
 void TestDesktopTyping::cellEditorIsReadable_data() {
@@ -295,6 +297,48 @@ void TestDesktopTyping::arrowKeysMoveOneColumn() {
     settle();
     QCOMPARE(control<StringGrid>(form, "StringGrid1")->currentColumn(), expected);
     QCOMPARE(control<StringGrid>(form, "StringGrid1")->currentRow(), 5);
+    QVERIFY(boxes->seen.isEmpty());
+}
+
+// A typo typed with real keys shows in the warning's colour on the screen,
+// and the pointer resting on it brings up the rule with the expected value;
+// the typo fixed, both go.
+void TestDesktopTyping::typoMarkedOnScreenWithItsTooltip() {
+    QVERIFY(startForm());
+    StringGrid *grid = control<StringGrid>(form, "StringGrid1");
+    const int row = 6;
+    for (const auto &[column, text] : {std::pair{3, "3"}, std::pair{4, "14"}, std::pair{5, "45"}}) {
+        clickCell(column, row);
+        typeSlowly(QString::fromLatin1(text));
+        press(RealInput::Key::Return);
+        settle();
+        QVERIFY(QTest::qWaitFor([&] { return !cellEditor(); }));
+    }
+    clickCell(1, row + 2);
+    const QRect cell(grid->viewport()->mapToGlobal(grid->cellRect(5, row).topLeft()),
+                     grid->cellRect(5, row).size());
+    const auto warned = [](QColor c) { return c == CellColours::Warning; };
+    QVERIFY(QTest::qWaitFor(
+        [&] { return countPixels(screenArea(cell), warned) > cell.width() * cell.height() / 2; }));
+
+    input->moveTo(cell.center());
+    settle();
+    const QString rule = QStringLiteral("r má být 10·g + f = 44");
+    QVERIFY(
+        QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == rule; }, 5000));
+
+    clickCell(5, row);
+    typeSlowly(QStringLiteral("44"));
+    press(RealInput::Key::Return);
+    settle();
+    clickCell(1, row + 2);
+    QVERIFY(QTest::qWaitFor([&] { return countPixels(screenArea(cell), warned) == 0; }));
+    input->moveTo(cell.center() + QPoint(0, 40));
+    settle();
+    input->moveTo(cell.center());
+    settle();
+    QTest::qWait(1500);
+    QVERIFY(!QToolTip::isVisible() || QToolTip::text() != rule);
     QVERIFY(boxes->seen.isEmpty());
 }
 

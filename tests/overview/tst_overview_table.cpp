@@ -9,7 +9,12 @@
 #include "common/protocolfiles.h"
 #include "common/tempfolder.h"
 #include "overview/overview.h"
+#include "overview/overviewtable.h"
 #include "platform/textlines.h"
+#include "protocol/gridmodel.h"
+#include "protocol/rowchecks.h"
+#include "storage/protocollayout.h"
+#include "storage/protocolreader.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +48,7 @@ private Q_SLOTS:
     void meansAtFullPrecision();
     void csvQuoting_data();
     void csvQuoting();
+    void impossibleDaysCountedAsTheGridMarks();
 };
 
 void TestOverviewTable::smallFolderAgainstMeansByHand() {
@@ -263,6 +269,84 @@ void TestOverviewTable::csvQuoting() {
     overview.rows.push_back(row);
     QCOMPARE(overviewCsv(overview),
              CsvHeader.toUtf8() + line + QByteArray("042,2023,4,2,,,,,,,,,,,,1.25\n"));
+}
+
+// The days of a protocol whose numbers break a rule, counted from the file's
+// bytes by the rules that mark the grid: in Windows-1250 and in UTF-8, a
+// shaded day and a day without its hour included, a day breaking two rules
+// once. The CSV has no column for them.
+void TestOverviewTable::impossibleDaysCountedAsTheGridMarks() {
+    TEMP_FOLDER(dir);
+    Protocol april;
+    april.station = "Hv\xeczd\xe1rna \xdapice";
+    april.days[1] = "8;30;3;14;44;1;2;12;;30;14;;;;1;bez chyby";
+    april.days[2] = "8;30;3;14;45;;;;;;;;;;1;p\xf8"
+                    "eklep v r";
+    april.days[3] = "9;0;3;2;45;4;;;;;;;;;1;f, r a gc z\xe1rove\xf2";
+    april.days[4] = ";;3;1.4;45;;;;;;;;;;;bez hodiny, f nen\xed \u010d\xedslo";
+    april.days[5] = ";;0;5;;;;;;;;;;;;bez hodiny";
+    april.days[31] = "10;0;;;44;;;;;30;10;;;;1;st\xedn";
+    QVERIFY(
+        writeBytes(dir.filePath(QStringLiteral("202304_042.csv")), protocolfiles::bytes(april)));
+    Protocol may = april;
+    may.month = "5";
+    may.monthLength = 31;
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("202305_042.csv")),
+                       asUtf8(protocolfiles::bytes(may), true)));
+    Protocol june;
+    june.month = "6";
+    june.days[1] = april.days[1];
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("202306_042.csv")), protocolfiles::bytes(june)));
+
+    const Overview overview = readOverview(dir.path());
+    QCOMPARE(rowFileNames(overview),
+             (QStringList{"202304_042.csv", "202305_042.csv", "202306_042.csv"}));
+    QCOMPARE(overview.rows[0].impossibleDays, 4);
+    QCOMPARE(overview.rows[1].impossibleDays, 4);
+    QCOMPARE(overview.rows[2].impossibleDays, 0);
+
+    // The grid given the same cells marks the same days.
+    for (const QString &name : rowFileNames(overview)) {
+        ProtocolReader reader;
+        QVERIFY(!reader.load(dir.filePath(name)));
+        GridModel grid;
+        int marked = 0;
+        for (int day = 1; day <= 31; ++day) {
+            const int row = GridModel::FirstDayRow + day - 1;
+            for (int column = 1; column <= GridModel::RemarkColumn; ++column)
+                grid.setText(column, row,
+                             reader.parsed().field(protocolfile::cellPlace(column, day)));
+            bool any = false;
+            for (int column = 1; column <= GridModel::RemarkColumn; ++column)
+                any = any || !grid.warning(column, row).isEmpty();
+            marked += any ? 1 : 0;
+        }
+        const auto row = std::find_if(overview.rows.begin(), overview.rows.end(),
+                                      [&name](const OverviewRow &r) { return r.fileName == name; });
+        QCOMPARE(marked, row->impossibleDays);
+    }
+
+    // The table shows the count and sorts it as a number.
+    OverviewTableModel model;
+    model.setRows(overview.rows);
+    const int column = OverviewTableModel::ImpossibleDaysColumn;
+    QCOMPARE(model.headerData(column, Qt::Horizontal, Qt::DisplayRole),
+             QVariant(QStringLiteral("Nemožné dny")));
+    QVERIFY(model.headerData(column, Qt::Horizontal, Qt::ToolTipRole)
+                .toString()
+                .contains(rowRulesText()));
+    QCOMPARE(model.index(0, column).data(), QVariant(QStringLiteral("4")));
+    QCOMPARE(model.index(2, column).data(), QVariant(QStringLiteral("0")));
+    QCOMPARE(model.index(0, column).data(OverviewTableModel::SortRole), QVariant(4));
+    OverviewSortModel sorted;
+    sorted.setSourceModel(&model);
+    sorted.sort(column, Qt::AscendingOrder);
+    QCOMPARE(sorted.index(0, OverviewTableModel::FileColumn).data(),
+             QVariant(QStringLiteral("202306_042.csv")));
+
+    QVERIFY(csvText(overview).startsWith(CsvHeader));
+    for (const QString &line : csvText(overview).split(u'\n', Qt::SkipEmptyParts))
+        QCOMPARE(line.count(u','), CsvHeader.count(u','));
 }
 
 QTEST_GUILESS_MAIN(TestOverviewTable)

@@ -128,7 +128,8 @@ void TestOverviewModel::tableHasARowPerProtocol_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QStringList>("texts");
     // File, station, number, year, month, days, then g f r gc fc rc F r Nor.
-    // r Sou. Oc Obr. Q.
+    // r Sou. Oc Obr. Q, then the impossible days (the two of May 2023 have
+    // spots fewer than groups, and fc above f).
     QTest::newRow("three days") << 0
                                 << QStringList{"202103_042.csv",
                                                QString::fromUtf8("Lidová hvězdárna Žďár"),
@@ -147,7 +148,8 @@ void TestOverviewModel::tableHasARowPerProtocol_data() {
                                                "9,0",
                                                "4,0",
                                                "5,0",
-                                               "6,0"};
+                                               "6,0",
+                                               "0"};
     QTest::newRow("no station name") << 1 << QStringList{"202104_117.csv",
                                                          "",
                                                          "117",
@@ -165,7 +167,8 @@ void TestOverviewModel::tableHasARowPerProtocol_data() {
                                                          "0,0",
                                                          "4,0",
                                                          "5,0",
-                                                         "6,0"};
+                                                         "6,0",
+                                                         "0"};
     QTest::newRow("one hemisphere empty") << 2
                                           << QStringList{"202207_042.csv",
                                                          QString::fromUtf8("Lidová hvězdárna Žďár"),
@@ -184,7 +187,8 @@ void TestOverviewModel::tableHasARowPerProtocol_data() {
                                                          "",
                                                          "4,0",
                                                          "5,0",
-                                                         "6,0"};
+                                                         "6,0",
+                                                         "0"};
     QTest::newRow("two days") << 3
                               << QStringList{"202305_5.csv",
                                              QString::fromUtf8("Hvězdárna Úpice"),
@@ -203,7 +207,8 @@ void TestOverviewModel::tableHasARowPerProtocol_data() {
                                              "35,0",
                                              "4,0",
                                              "5,0",
-                                             "6,0"};
+                                             "6,0",
+                                             "2"};
     QTest::newRow("not observed") << 4
                                   << QStringList{"202312_042.csv",
                                                  QString::fromUtf8("Lidová hvězdárna Žďár"),
@@ -222,7 +227,8 @@ void TestOverviewModel::tableHasARowPerProtocol_data() {
                                                  "",
                                                  "",
                                                  "",
-                                                 ""};
+                                                 "",
+                                                 "0"};
 }
 
 void TestOverviewModel::tableHasARowPerProtocol() {
@@ -277,6 +283,7 @@ void TestOverviewModel::captionsAsTheGrid() {
                          QStringLiteral("Měsíc"),  QStringLiteral("Dny")};
     for (int c = 3; c <= 14; ++c)
         expected << ColumnCaptions[std::size_t(c)];
+    expected << QStringLiteral("Nemožné dny");
     QCOMPARE(captions, expected);
     QCOMPARE(expected.mid(6, 3), (QStringList{"g", "f", "r"}));
     QCOMPARE(model
