@@ -33,6 +33,10 @@ struct Seen {
 };
 
 Seen look(const XWindows &x, unsigned long window, unsigned long below) {
+    // The window manager names the window active a moment after Qt has
+    // made it so, later still on a loaded machine: it is given a while.
+    const bool named = QTest::qWaitFor([&] { return x.activeWindow() == window; }, 5000);
+    Q_UNUSED(named)
     return {true, x.isAbove(window, below), x.activeWindow() == window, stackText(x)};
 }
 
