@@ -97,6 +97,7 @@ void TForm1::LoadLastHeader() {
 
 void TForm1::showAndStart() {
     startOnScreen();
+    offerUnfinishedSaves();
     OfferedDrafts taken = m_session->offerDrafts();
     if (taken.here) {
         m_sheet.setContent(*taken.here);
