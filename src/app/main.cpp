@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/czechqt.h"
 #include "platform/error.h"
+#include "platform/filefailure.h"
 #include "platform/formstyle.h"
 #include "platform/qtdialogs.h"
 #include "platform/readfile.h"
@@ -92,6 +93,10 @@ int unknownArgument(const QString &argument) {
 // cannot be read cannot be told apart from a protocol. Nothing to a path with
 // no file at it (or a folder, which the write refuses itself).
 std::optional<QString> outputRefusal(const QString &output) {
+    // The writer refuses a link at the path; told here, it is told before
+    // the folder is read, and not mistaken for a file that cannot be read.
+    if (isSymbolicLink(output))
+        return cannotWriteFile(QDir::toNativeSeparators(output), symbolicLinkRefusal());
     QByteArray start;
     const std::optional<ReadError> error =
         readRegularFile(output, ProtocolStartBytes, start, ReadExtent::Prefix);
