@@ -90,13 +90,10 @@ int unknownArgument(const QString &argument) {
 // Why the table may not take the place of the file at the output path, if it
 // may not: a protocol there ("--csv" given the name of one of the folder's
 // protocols by a slip) would be lost to a table made from it. A file that
-// cannot be read cannot be told apart from a protocol. Nothing to a path with
-// no file at it (or a folder, which the write refuses itself).
+// cannot be read cannot be told apart from a protocol. A link at the path is
+// refused too, as the writer would. Nothing to a path with no file at it (or
+// a folder, which the write refuses itself).
 std::optional<QString> outputRefusal(const QString &output) {
-    // The writer refuses a link at the path; told here, it is told before
-    // the folder is read, and not mistaken for a file that cannot be read.
-    if (isSymbolicLink(output))
-        return cannotWriteFile(QDir::toNativeSeparators(output), symbolicLinkRefusal());
     QByteArray start;
     const std::optional<ReadError> error =
         readRegularFile(output, ProtocolStartBytes, start, ReadExtent::Prefix);
@@ -109,6 +106,10 @@ std::optional<QString> outputRefusal(const QString &output) {
     if (!error && beginsAsProtocol(start))
         return QStringLiteral("soubor „%1“ je protokol, tabulka přehledu ho nenahradí.")
             .arg(visibleText(output));
+    // The writer refuses any other link at the path; told here, it is told
+    // before the folder is read.
+    if (isSymbolicLink(output))
+        return cannotWriteFile(QDir::toNativeSeparators(output), symbolicLinkRefusal());
     return std::nullopt;
 }
 

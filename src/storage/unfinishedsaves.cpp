@@ -54,9 +54,9 @@ std::vector<UnfinishedSave> sweepTemporaryFiles(const QString &folder, const QDa
 QString finishSaveQuestion(const UnfinishedSave &save) {
     const QString shownTemporary = QDir::toNativeSeparators(save.temporaryPath);
     const QString shownFile = QFileInfo(save.path).fileName();
-    return QStringLiteral("Uložení protokolu %1 nebylo dokončeno: celý nový protokol zůstal v "
-                          "souboru „%2“ (zapsán %3). Dokončit uložení? „Ano“ jím nahradí soubor "
-                          "%1, „Ne“ ho smaže.")
+    return QStringLiteral("Uložení protokolu „%1“ bylo přerušeno; nový protokol zůstal celý v "
+                          "souboru „%2“ (zapsán %3). Dokončit uložení? „Ano“ ho uloží jako "
+                          "„%1“, „Ne“ ho smaže.")
         .arg(visibleText(shownFile), visibleText(shownTemporary),
              save.written.toLocalTime().toString(QStringLiteral("d.M.yyyy H:mm")));
 }
