@@ -20,8 +20,9 @@ namespace {
 
 const QString Protocol = QStringLiteral("202304_042.csv");
 
-// The writer's temporary files in the folder.
-QStringList temporaryFiles(const QString &folder) {
+// The writer's temporary files in the folder. This and the question are the
+// killed save's, which needs the library preloaded on Linux.
+[[maybe_unused]] QStringList temporaryFiles(const QString &folder) {
     QStringList found;
     for (const QString &name : entries(folder)) {
         if (replacedFileName(name))
@@ -31,7 +32,7 @@ QStringList temporaryFiles(const QString &folder) {
 }
 
 // The question the start asks about a whole protocol left behind.
-QString finishQuestion(const QString &folder, const QString &temporaryName) {
+[[maybe_unused]] QString finishQuestion(const QString &folder, const QString &temporaryName) {
     const QString temporary = QDir(folder).filePath(temporaryName);
     return QStringLiteral("question: Uložení protokolu „%1“ bylo přerušeno; nový protokol zůstal "
                           "celý v souboru „%2“ (zapsán %3). Dokončit uložení? „Ano“ ho uloží "
