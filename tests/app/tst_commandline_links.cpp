@@ -4,6 +4,7 @@
 // changes; a dangling link's target is not made.
 #include "commandline.h"
 #include "common/files.h"
+#include "common/posix.h"
 #include "common/tempfolder.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ void TestCommandLineLinks::linkAtOutputRefused_data() {
 
 void TestCommandLineLinks::linkAtOutputRefused() {
 #ifdef Q_OS_WIN
-    QSKIP("Qt makes shortcuts, not links, on Windows");
+    QSKIP(posix::NoSymbolicLinks);
 #endif
     QFETCH(bool, dangling);
     TEMP_FOLDER(dir);

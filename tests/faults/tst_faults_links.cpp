@@ -127,7 +127,7 @@ void TestFaultsLinks::writerRefusesLink_data() {
 
 void TestFaultsLinks::writerRefusesLink() {
 #ifdef Q_OS_WIN
-    QSKIP(posix::NoLinks);
+    QSKIP(posix::NoSymbolicLinks);
 #endif
     QFETCH(QString, writer);
     QFETCH(QString, target);
@@ -192,7 +192,7 @@ void TestFaultsLinks::linkAtDraftPathNotWrittenThrough_data() {
 // that the typing is not kept.
 void TestFaultsLinks::linkAtDraftPathNotWrittenThrough() {
 #ifdef Q_OS_WIN
-    QSKIP(posix::NoLinks);
+    QSKIP(posix::NoSymbolicLinks);
 #endif
     QFETCH(bool, dangling);
     TEMP_FOLDER(elsewhere);
@@ -221,7 +221,7 @@ void TestFaultsLinks::linkAtDraftPathNotWrittenThrough() {
 // the window takes the next place.
 void TestFaultsLinks::linkAtDraftPlaceAtStartPassedOver() {
 #ifdef Q_OS_WIN
-    QSKIP(posix::NoLinks);
+    QSKIP(posix::NoSymbolicLinks);
 #endif
     TEMP_FOLDER(elsewhere);
     FormFixture fx;
@@ -242,7 +242,7 @@ void TestFaultsLinks::linkAtDraftPlaceAtStartPassedOver() {
 // link (into a synced folder, say) is where the protocol goes.
 void TestFaultsLinks::folderThatIsALinkSaves() {
 #ifdef Q_OS_WIN
-    QSKIP(posix::NoLinks);
+    QSKIP(posix::NoSymbolicLinks);
 #endif
     TEMP_FOLDER(real);
     TEMP_FOLDER(above);
