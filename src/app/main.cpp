@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/czechqt.h"
 #include "platform/error.h"
+#include "platform/filefailure.h"
 #include "platform/formstyle.h"
 #include "platform/qtdialogs.h"
 #include "platform/readfile.h"
@@ -89,8 +90,9 @@ int unknownArgument(const QString &argument) {
 // Why the table may not take the place of the file at the output path, if it
 // may not: a protocol there ("--csv" given the name of one of the folder's
 // protocols by a slip) would be lost to a table made from it. A file that
-// cannot be read cannot be told apart from a protocol. Nothing to a path with
-// no file at it (or a folder, which the write refuses itself).
+// cannot be read cannot be told apart from a protocol. A link at the path is
+// refused too, as the writer would. Nothing to a path with no file at it (or
+// a folder, which the write refuses itself).
 std::optional<QString> outputRefusal(const QString &output) {
     QByteArray start;
     const std::optional<ReadError> error =
@@ -104,6 +106,10 @@ std::optional<QString> outputRefusal(const QString &output) {
     if (!error && beginsAsProtocol(start))
         return QStringLiteral("soubor „%1“ je protokol, tabulka přehledu ho nenahradí.")
             .arg(visibleText(output));
+    // The writer refuses any other link at the path; told here, it is told
+    // before the folder is read.
+    if (isSymbolicLink(output))
+        return cannotWriteFile(QDir::toNativeSeparators(output), symbolicLinkRefusal());
     return std::nullopt;
 }
 

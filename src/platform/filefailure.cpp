@@ -27,3 +27,9 @@ QString cannotWriteFile(const QString &shownFile, const QString &systemText) {
 QString cannotSaveIntoFile(const QString &what, const QString &shownFile) {
     return QStringLiteral("%1 nelze uložit do souboru „%2“").arg(what, visibleText(shownFile));
 }
+
+QString symbolicLinkRefusal() {
+    return QStringLiteral(
+        "je to symbolický odkaz a Protokol do odkazu nezapisuje, aby nepřepsal "
+        "soubor, na který odkaz ukazuje; odkaz odstraňte, nebo zvolte jiné místo");
+}

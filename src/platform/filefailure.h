@@ -23,3 +23,7 @@ QString cannotWriteFile(const QString &shownFile, const QString &systemText);
 
 // "<what> nelze uložit do souboru „x“", without a reason: the page image.
 QString cannotSaveIntoFile(const QString &what, const QString &shownFile);
+
+// The reason a file is not written where a symbolic link is (savefile.h's
+// isSymbolicLink), for the sentences above: it says why and what to do.
+QString symbolicLinkRefusal();

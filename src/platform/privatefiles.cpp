@@ -8,6 +8,12 @@
 
 #include <utility>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 bool makePrivateFolder(const QString &folder) {
 #ifdef Q_OS_UNIX
     QStringList missing;
@@ -35,7 +41,19 @@ bool makePrivateFolder(const QString &folder) {
 
 bool makeOwnerOnly(const QString &path) {
 #ifdef Q_OS_UNIX
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    // Opened without following a link and changed through the descriptor:
+    // a link planted at the path meanwhile is refused, and the mode of the
+    // file it leads to never changes. O_NONBLOCK: a pipe there must not
+    // hold the program up.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    const bool done =
+        ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    return done;
 #else
     Q_UNUSED(path)
     return true;

@@ -14,5 +14,6 @@
 bool makePrivateFolder(const QString &folder);
 
 // Makes a file that is there readable and writable by its owner alone; true
-// when it is so (always on Windows).
+// when it is so (always on Windows). A symbolic link at the path is not
+// followed: false, and nothing changes.
 bool makeOwnerOnly(const QString &path);

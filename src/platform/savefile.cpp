@@ -4,15 +4,84 @@
 #include "platform/error.h"
 #include "platform/filefailure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
 
 #ifdef Q_OS_WIN
+#include <QSaveFile>
 #include <qt_windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
+
+// A temporary file is named ".<name>.protokol-XXXXXX.tmp": hidden where the
+// system hides names with a leading dot, and in a form no file of the user's
+// takes, so that the start-up may remove what a killed save left behind
+// without ever touching a file of the user's (a "201801_000.csv.backup").
+const QString TemporaryInfix = QStringLiteral(".protokol-");
+const QString TemporarySuffix = QStringLiteral(".tmp");
+constexpr int TemporaryRandomLength = 6;
+const QLatin1StringView
+    TemporaryAlphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+
+// What Qt's QSaveFile says of a directory at the path, in Qt's Czech
+// translation: the program showed it before it wrote its files itself.
+QString refersToDirectory() {
+    return QCoreApplication::translate("QSaveFile", "Filename refers to a directory");
+}
+
+bool isTemporaryCharacter(QChar c) {
+    return c.unicode() < 128 && TemporaryAlphabet.contains(c);
+}
+
+// Hands the pieces `produce` makes to `writeOut`, small ones gathered, so
+// that a table of many short rows is not one system call a row. Once a
+// write has failed, the rest is passed over.
+void gatherPieces(const std::function<void(const PutPiece &)> &produce,
+                  const std::function<void(QByteArrayView)> &writeOut,
+                  const std::optional<QString> &failure) {
+    constexpr qsizetype Gathered = 64 * 1024;
+    QByteArray pending;
+    produce([&](QByteArrayView piece) {
+        if (failure)
+            return;
+        if (pending.size() + piece.size() > Gathered) {
+            writeOut(pending);
+            pending.clear();
+        }
+        if (piece.size() >= Gathered)
+            writeOut(piece);
+        else
+            pending += piece;
+    });
+    writeOut(pending);
+}
+
+// Writes the bytes whole through `writeSome`, which writes what it can and
+// says how much (0 or less on a failure, whose text `lastError` gives). A
+// write cut short (the disk full, a file-size limit) is tried on: the next
+// write then fails with the system's reason.
+void writeWhole(QByteArrayView bytes, const std::function<qint64(const char *, qint64)> &writeSome,
+                const std::function<QString()> &lastError, std::optional<QString> &failure) {
+    qint64 written = 0;
+    while (!failure && written < bytes.size()) {
+        const qint64 n = writeSome(bytes.data() + written, bytes.size() - written);
+        if (n <= 0)
+            failure = lastError();
+        else
+            written += n;
+    }
+}
 
 #ifdef Q_OS_WIN
 // Whether another program holds the file open and lets no one replace it, as
@@ -30,19 +99,157 @@ bool heldOpenElsewhere(const QString &path) {
     CloseHandle(handle);
     return false;
 }
-#endif
 
 // Why the finished file could not take the place of the old one.
 QString commitFailure(const QString &path, const QSaveFile &file) {
-#ifdef Q_OS_WIN
     if (heldOpenElsewhere(path))
         return QStringLiteral("soubor je otevřen v jiném programu, který ho nedovolí nahradit; "
                               "zavřete ho tam a zkuste to znovu");
-#else
-    Q_UNUSED(path)
-#endif
     return file.errorString();
 }
+
+// Windows keeps QSaveFile, which opens its temporary file under a name of its
+// own with CREATE_NEW (a link there is not followed) and renames it with
+// MoveFileEx, which replaces a link at the path instead of its target; the
+// check before it refuses a link that is there already.
+std::optional<QString> replaceThroughTemporary(const QString &path,
+                                               const std::function<void(const PutPiece &)> &produce,
+                                               FileAccess) {
+    if (isSymbolicLink(path))
+        return symbolicLinkRefusal();
+    QSaveFile file(path);
+    // Never fall back to writing the target in place: a failure half-way would
+    // leave a damaged protocol where a good one was.
+    file.setDirectWriteFallback(false);
+    // Unbuffered, so that every write reaches the system here and a failure
+    // is seen as it happens. Buffered, the bytes would only be written by
+    // commit(), and Qt 6.4's commit() ignores a failure of that last write:
+    // it would rename a cut-off file over the good one and report success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    std::optional<QString> failure;
+    gatherPieces(
+        produce,
+        [&](QByteArrayView bytes) {
+            writeWhole(
+                bytes, [&file](const char *data, qint64 size) { return file.write(data, size); },
+                [&file] { return file.errorString(); }, failure);
+        },
+        failure);
+    if (failure) {
+        file.cancelWriting();
+        return failure;
+    }
+    if (!file.commit())
+        return commitFailure(path, file);
+    return std::nullopt;
+}
+
+#else
+
+QString systemText(int error) {
+    return qt_error_string(error);
+}
+
+// The text Qt's QSaveFile gives for this, which the program showed before
+// it wrote its files itself; Qt's Czech translation has it.
+QString notWritable(const QString &path) {
+    return QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(path);
+}
+
+// The temporary file, made in the path's folder under a name that was not
+// there (O_EXCL: nothing at the name is opened, a link least of all), with
+// the mode the file is to have before its first byte: an older file's, or
+// what the umask leaves of 0666, or the owner's alone. Its descriptor, or
+// -1 with the reason.
+int makeTemporary(const QString &path, FileAccess access, const struct stat *old,
+                  QByteArray &temporary, QString &failure) {
+    const QFileInfo info(path);
+    const QDir folder(info.path());
+    const mode_t created = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    int fd = -1;
+    // Another name is tried only where one was taken: six random letters
+    // make that rare.
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(folder.filePath(temporaryFileName(info.fileName())));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    created);
+        if (fd < 0 && errno != EEXIST) {
+            failure = systemText(errno);
+            return -1;
+        }
+    }
+    if (fd < 0) {
+        failure = systemText(EEXIST);
+        return -1;
+    }
+    // fchmod on the descriptor: the file that was made, whatever the name
+    // leads to meanwhile. The umask never narrows the owner's own 0600.
+    const std::optional<mode_t> mode = access == FileAccess::OwnerOnly ? mode_t(0600)
+                                       : old ? std::optional<mode_t>(old->st_mode & 0777)
+                                             : std::nullopt;
+    if (mode && ::fchmod(fd, *mode) != 0) {
+        failure = systemText(errno);
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return -1;
+    }
+    return fd;
+}
+
+// The temporary file is written, synced to the disk and renamed over the
+// path. The rename replaces whatever is at the path, a link planted there
+// since the look included, and never writes through it.
+std::optional<QString> replaceThroughTemporary(const QString &path,
+                                               const std::function<void(const PutPiece &)> &produce,
+                                               FileAccess access) {
+    const QByteArray target = QFile::encodeName(path);
+    struct stat old;
+    bool replacing = false;
+    if (::lstat(target.constData(), &old) == 0) {
+        if (S_ISLNK(old.st_mode))
+            return symbolicLinkRefusal();
+        if (S_ISDIR(old.st_mode))
+            return refersToDirectory();
+        if (::access(target.constData(), W_OK) != 0)
+            return notWritable(path);
+        replacing = S_ISREG(old.st_mode);
+    } else if (errno != ENOENT) {
+        return systemText(errno);
+    }
+    QByteArray temporary;
+    QString openFailure;
+    const int fd = makeTemporary(path, access, replacing ? &old : nullptr, temporary, openFailure);
+    if (fd < 0)
+        return openFailure;
+    std::optional<QString> failure;
+    gatherPieces(
+        produce,
+        [&](QByteArrayView bytes) {
+            writeWhole(
+                bytes,
+                [fd](const char *data, qint64 size) -> qint64 {
+                    qint64 n;
+                    do {
+                        n = ::write(fd, data, static_cast<size_t>(size));
+                    } while (n < 0 && errno == EINTR);
+                    return n;
+                },
+                [] { return systemText(errno); }, failure);
+        },
+        failure);
+    if (!failure && ::fsync(fd) != 0)
+        failure = systemText(errno);
+    if (::close(fd) != 0 && !failure)
+        failure = systemText(errno);
+    if (!failure && ::rename(temporary.constData(), target.constData()) != 0)
+        failure = systemText(errno);
+    if (failure)
+        ::unlink(temporary.constData());
+    return failure;
+}
+
+#endif
 
 [[noreturn]] void throwWriteError(const QString &path, const QString &systemText) {
     // The path as the system writes it: with "\\" on Windows.
@@ -56,74 +263,64 @@ bool fileExists(const QString &path) {
     return info.exists() && !info.isDir();
 }
 
+bool isSymbolicLink(const QString &path) {
+#ifdef Q_OS_WIN
+    // isSymLink() would take a ".lnk" shortcut too, which is an ordinary
+    // file to the system.
+    const QFileInfo info(path);
+    return info.isSymbolicLink() || info.isJunction();
+#else
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+#endif
+}
+
+QString temporaryFileName(const QString &fileName) {
+    QString random;
+    random.reserve(TemporaryRandomLength);
+    for (int i = 0; i < TemporaryRandomLength; ++i)
+        random += TemporaryAlphabet.at(
+            QRandomGenerator::global()->bounded(static_cast<int>(TemporaryAlphabet.size())));
+    return QLatin1Char('.') + fileName + TemporaryInfix + random + TemporarySuffix;
+}
+
+std::optional<QString> replacedFileName(QStringView temporaryName) {
+    const qsizetype tail = TemporaryInfix.size() + TemporaryRandomLength + TemporarySuffix.size();
+    if (temporaryName.size() <= tail + 1 || !temporaryName.startsWith(QLatin1Char('.')) ||
+        !temporaryName.endsWith(TemporarySuffix))
+        return std::nullopt;
+    const QStringView infix =
+        temporaryName.sliced(temporaryName.size() - tail, TemporaryInfix.size());
+    const QStringView random = temporaryName.sliced(
+        temporaryName.size() - tail + TemporaryInfix.size(), TemporaryRandomLength);
+    if (infix != TemporaryInfix || !std::all_of(random.begin(), random.end(), isTemporaryCharacter))
+        return std::nullopt;
+    return temporaryName.sliced(1, temporaryName.size() - tail - 1).toString();
+}
+
+std::optional<QString> finishReplacement(const QString &temporaryPath, const QString &path) {
+    if (isSymbolicLink(path))
+        return symbolicLinkRefusal();
+    if (QFileInfo(path).isDir())
+        return refersToDirectory();
+#ifdef Q_OS_WIN
+    if (!MoveFileExW(
+            reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(temporaryPath).utf16()),
+            reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return qt_error_string(static_cast<int>(GetLastError()));
+#else
+    if (::rename(QFile::encodeName(temporaryPath).constData(),
+                 QFile::encodeName(path).constData()) != 0)
+        return systemText(errno);
+#endif
+    return std::nullopt;
+}
+
 std::optional<QString> replaceFileContents(const QString &path,
                                            const std::function<void(const PutPiece &)> &produce,
                                            FileAccess access) {
-    QSaveFile file(path);
-    // Never fall back to writing the target in place: a failure half-way would
-    // leave a damaged protocol where a good one was.
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so that every write reaches the system here and a failure
-    // is seen as it happens. Buffered, the bytes would only be written by
-    // commit(), and Qt 6.4's commit() ignores a failure of that last write:
-    // it would rename a cut-off file over the good one and report success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-#ifdef Q_OS_UNIX
-    // Qt 6.4 makes the temporary file 0666 less the umask for a new path,
-    // and gives it an existing file's mode otherwise; the commit keeps the
-    // mode it has then. Set here, before any byte, the mode is the file's
-    // from its first byte on. On Linux the temporary file has no name until
-    // the commit (O_TMPFILE), so no one can have opened it before; where the
-    // system gives it a name at once, it is empty and the mode wider for a
-    // moment, and only a folder of the user's alone keeps others from it
-    // then (the drafts' folder is made so).
-    if (access == FileAccess::OwnerOnly &&
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        const QString failure = file.errorString();
-        file.cancelWriting();
-        return failure;
-    }
-#else
-    Q_UNUSED(access)
-#endif
-    std::optional<QString> failure;
-    const auto writeOut = [&file, &failure](QByteArrayView bytes) {
-        qint64 written = 0;
-        while (!failure && written < bytes.size()) {
-            // A write cut short (the disk full, a file-size limit) is tried
-            // on: the next write then fails with the system's reason.
-            const qint64 n = file.write(bytes.data() + written, bytes.size() - written);
-            if (n <= 0)
-                failure = file.errorString();
-            else
-                written += n;
-        }
-    };
-    // Small pieces are gathered, so that a table of many short rows is not
-    // one system call a row.
-    constexpr qsizetype Gathered = 64 * 1024;
-    QByteArray pending;
-    produce([&](QByteArrayView piece) {
-        if (failure)
-            return;
-        if (pending.size() + piece.size() > Gathered) {
-            writeOut(pending);
-            pending.clear();
-        }
-        if (piece.size() >= Gathered)
-            writeOut(piece);
-        else
-            pending += piece;
-    });
-    writeOut(pending);
-    if (failure) {
-        file.cancelWriting();
-        return failure;
-    }
-    if (!file.commit())
-        return commitFailure(path, file);
-    return std::nullopt;
+    return replaceThroughTemporary(path, produce, access);
 }
 
 std::optional<QString> replaceFileContents(const QString &path, const QByteArray &bytes,

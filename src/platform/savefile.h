@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -12,6 +13,14 @@
 // Whether something other than a directory is at the path: what decides
 // whether saving asks before it replaces a file.
 bool fileExists(const QString &path);
+
+// Whether the path's last component is a symbolic link (on Windows also a
+// junction; a ".lnk" shortcut is an ordinary file there). Nothing is
+// written at such a path: a link the user made on purpose, into a synced
+// folder say, would become a local copy if it were replaced, and the file it
+// leads to would be overwritten if it were followed. A folder above the file
+// that is a link is no matter.
+bool isSymbolicLink(const QString &path);
 
 // Who may read a file written. The user's documents (protocols, the page,
 // tables) are as open as the user's umask makes new files; a file that holds
@@ -26,8 +35,11 @@ enum class FileAccess {
 
 // Writes the bytes to the path through a temporary file in the same directory
 // that takes the path's place only once every byte is written. Nothing on
-// success; otherwise the system's error text, and the file that was there
-// stays as it was.
+// success; otherwise the system's error text (symbolicLinkRefusal() for a
+// link at the path), and the file that was there stays as it was. On POSIX
+// the temporary file is made without following any link and named by
+// temporaryFileName(); the rename puts it in place of whatever is at the path
+// then, never writing through a link.
 std::optional<QString> replaceFileContents(const QString &path, const QByteArray &bytes,
                                            FileAccess access = FileAccess::AsUmaskAllows);
 
@@ -49,3 +61,18 @@ std::optional<QString> replaceFileContents(const QString &path,
 void writeFileSafely(const QString &path, const QByteArray &bytes,
                      FileAccess access = FileAccess::AsUmaskAllows);
 void writeFileSafely(const QString &path, const std::function<void(const PutPiece &)> &produce);
+
+// The name of a temporary file of the writer's own for a file of that name
+// (".201801_000.csv.protokol-Ab3xZ9.tmp"), a new one at each call.
+QString temporaryFileName(const QString &fileName);
+
+// The name of the file that a temporary file of the writer's own was to
+// replace, or nothing for any other name: the one test of whether a file
+// left in a folder is one of ours.
+std::optional<QString> replacedFileName(QStringView temporaryName);
+
+// Puts a finished temporary file in the place of the file it was to replace,
+// under the same rule as every write: a link at the path is refused, and the
+// rename replaces what is there without following it. Nothing on success;
+// otherwise the reason, and both files stay as they were.
+std::optional<QString> finishReplacement(const QString &temporaryPath, const QString &path);

@@ -76,6 +76,10 @@ void savePageImage(const QImage &image, const QString &path) {
         encoded = device.open(QIODevice::WriteOnly) &&
                   QImageWriter(&device, QByteArrayLiteral("bmp")).write(image);
     });
+    // A link at the path is told as every writer tells it: what to do
+    // about it is the user's.
+    if (failure && *failure == symbolicLinkRefusal())
+        throw ProtokolError(cannotWriteFile(path, *failure));
     if (!encoded || failure)
         throw ProtokolError(cannotSaveIntoFile(QStringLiteral("Obrázek stránky"), path));
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The form's side of its sheet: the controls bound to it, a sheet put back
 // on it, a window for a further draft, and the question before a sheet with
-// unsaved changes is closed or replaced.
+// unsaved changes is closed or replaced; the saves that were cut off.
 #include "platform/guard.h"
 #include "sheet/prazd.h"
 #include "sheet/stringgrid.h"
+#include "storage/unfinishedsaves.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -81,4 +82,15 @@ bool TForm1::unsavedChangesSettled(const QString &question) {
         break;
     }
     return false;
+}
+
+void TForm1::offerUnfinishedSaves() {
+    for (const UnfinishedSave &save : sweepTemporaryFiles(m_protocolFolder)) {
+        runGuarded(*m_dialogs, [&] {
+            if (m_dialogs->question(finishSaveQuestion(save)))
+                finishSave(save);
+            else
+                dropSave(save);
+        });
+    }
 }

@@ -97,6 +97,7 @@ void TForm1::LoadLastHeader() {
 
 void TForm1::showAndStart() {
     startOnScreen();
+    offerUnfinishedSaves();
     OfferedDrafts taken = m_session->offerDrafts();
     if (taken.here) {
         m_sheet.setContent(*taken.here);
@@ -339,7 +340,9 @@ bool TForm1::saveProtocol() {
     if (!m_dialogs->question(QStringLiteral("Je vše správně zadáno?  Chceš uložit?  ")))
         return false;
     const QString path = protocolfile::filePath(m_protocolFolder, file.fileName);
-    if (fileExists(path) && !mayReplace(path, file.fileName))
+    // A link at the path is refused by the writer; asking first whether to
+    // replace what it leads to would ask about a file that stays as it is.
+    if (!isSymbolicLink(path) && fileExists(path) && !mayReplace(path, file.fileName))
         return false;
     writeFileSafely(path, file.bytes);
     m_knownFiles.remember(path, file.bytes);

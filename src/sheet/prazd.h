@@ -112,6 +112,9 @@ private:
     void Edit2MouseDown() override;
 
     void FormCreate();
+    // What saves cut off in the protocol folder left there: a whole protocol
+    // offered back, the rest removed (formsession.cpp).
+    void offerUnfinishedSaves();
     void FillStationTable();
     void LoadLastHeader();
     // The header controls show the sheet's values and write the user's

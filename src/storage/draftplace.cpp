@@ -131,8 +131,9 @@ DraftPlace claimOwnPlace(const QString &directory, const QString &protocolFolder
     for (int number = 1; number <= MostPlaces; ++number) {
         DraftPlace place(directory, protocolFolder, number);
         // A draft left behind is offered at the next start, not overwritten;
-        // a file naming another folder is not this window's to touch.
-        if (QFileInfo::exists(place.path()))
+        // a file naming another folder is not this window's to touch; a link
+        // there (never made by the program) is no place to write to.
+        if (QFileInfo::exists(place.path()) || isSymbolicLink(place.path()))
             continue;
         switch (place.claim()) {
         case DraftPlace::Claim::Taken:
@@ -155,8 +156,11 @@ std::vector<DraftPlace> claimLeftBehindPlaces(const QString &directory,
                                               const QString &protocolFolder) {
     const QString base = draftBaseName(canonicalFolder(protocolFolder));
     QList<int> numbers;
-    const QStringList names = QDir(directory).entryList({base + QStringLiteral("*.json")},
-                                                        QDir::Files | QDir::Hidden | QDir::System);
+    // A link is none of the program's drafts: what it leads to is not read
+    // as one, nor set aside.
+    const QStringList names =
+        QDir(directory).entryList({base + QStringLiteral("*.json")},
+                                  QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString &name : names) {
         // Only the names the places are given: "-02" or "-1" are no place.
         const QString rest = name.mid(base.size()).chopped(5); // ".json"

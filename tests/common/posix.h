@@ -39,6 +39,12 @@ inline const char *const Missing = "named pipes, file-size limits and user ids a
 inline const char *const NoPermissionBits =
     "Windows has no permission bits that keep a file's owner out of it";
 inline const char *const NoLinks = "Qt makes shortcuts, not links, on Windows";
+// Where a test is about what the program does with a symbolic link at a
+// path: the Windows build's tests run under Wine, whose CreateSymbolicLinkW
+// reports success and makes nothing.
+inline const char *const NoSymbolicLinks =
+    "Qt makes shortcuts, not links, on Windows, and under Wine, where the Windows build's tests "
+    "run, CreateSymbolicLinkW reports success and makes no link";
 inline const char *const CurrentFolderKept =
     "Windows does not remove a folder that a program has as its current one";
 inline const char *const NoControlCharactersInNames =
