@@ -12,8 +12,9 @@
 #include <algorithm>
 
 #ifdef Q_OS_WIN
-#include <QSaveFile>
 #include <qt_windows.h>
+
+#include <string>
 #else
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +39,12 @@ const QLatin1StringView
 // translation: the program showed it before it wrote its files itself.
 QString refersToDirectory() {
     return QCoreApplication::translate("QSaveFile", "Filename refers to a directory");
+}
+
+// The text Qt's QSaveFile gives for this, which the program showed before
+// it wrote its files itself; Qt's Czech translation has it.
+QString notWritable(const QString &path) {
+    return QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(path);
 }
 
 bool isTemporaryCharacter(QChar c) {
@@ -100,61 +107,98 @@ bool heldOpenElsewhere(const QString &path) {
     return false;
 }
 
-// Why the finished file could not take the place of the old one.
-QString commitFailure(const QString &path, const QSaveFile &file) {
-    if (heldOpenElsewhere(path))
-        return QStringLiteral("soubor je otevřen v jiném programu, který ho nedovolí nahradit; "
-                              "zavřete ho tam a zkuste to znovu");
-    return file.errorString();
+QString systemText(DWORD error) {
+    return qt_error_string(static_cast<int>(error));
 }
 
-// Windows keeps QSaveFile, which opens its temporary file under a name of its
-// own with CREATE_NEW (a link there is not followed) and renames it with
-// MoveFileEx, which replaces a link at the path instead of its target; the
-// check before it refuses a link that is there already.
+std::wstring nativePath(const QString &path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+// The temporary file, made in the path's folder under a name that was not
+// there (CREATE_NEW: nothing at the name is opened, a link least of all),
+// held by this program alone until it is closed. Its handle, or
+// INVALID_HANDLE_VALUE with the reason.
+HANDLE makeTemporary(const QString &path, QString &temporary, QString &failure) {
+    const QFileInfo info(path);
+    const QDir folder(info.path());
+    // Another name is tried only where one was taken: six random letters
+    // make that rare.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder.filePath(temporaryFileName(info.fileName()));
+        const HANDLE handle = CreateFileW(nativePath(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE)
+            return handle;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            failure = systemText(error);
+            return INVALID_HANDLE_VALUE;
+        }
+    }
+    failure = systemText(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
+}
+
+// The temporary file is written, flushed to the disk and moved over the
+// path with MoveFileEx, which replaces whatever is at the path, a link
+// planted there since the look included, and never writes through it. The
+// files have no mode bits here: the folder's permissions are the file's.
 std::optional<QString> replaceThroughTemporary(const QString &path,
                                                const std::function<void(const PutPiece &)> &produce,
                                                FileAccess) {
     if (isSymbolicLink(path))
         return symbolicLinkRefusal();
-    QSaveFile file(path);
-    // Never fall back to writing the target in place: a failure half-way would
-    // leave a damaged protocol where a good one was.
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so that every write reaches the system here and a failure
-    // is seen as it happens. Buffered, the bytes would only be written by
-    // commit(), and Qt 6.4's commit() ignores a failure of that last write:
-    // it would rename a cut-off file over the good one and report success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
+    const QFileInfo old(path);
+    if (old.isDir())
+        return refersToDirectory();
+    if (old.exists() && !old.isWritable())
+        return notWritable(path);
+    QString temporary;
+    QString openFailure;
+    const HANDLE handle = makeTemporary(path, temporary, openFailure);
+    if (handle == INVALID_HANDLE_VALUE)
+        return openFailure;
     std::optional<QString> failure;
     gatherPieces(
         produce,
         [&](QByteArrayView bytes) {
             writeWhole(
-                bytes, [&file](const char *data, qint64 size) { return file.write(data, size); },
-                [&file] { return file.errorString(); }, failure);
+                bytes,
+                [handle](const char *data, qint64 size) -> qint64 {
+                    // WriteFile takes at most a DWORD at a time.
+                    const DWORD some = static_cast<DWORD>(std::min<qint64>(size, 1 << 30));
+                    DWORD written = 0;
+                    return WriteFile(handle, data, some, &written, nullptr) ? written : -1;
+                },
+                [] { return systemText(GetLastError()); }, failure);
         },
         failure);
-    if (failure) {
-        file.cancelWriting();
-        return failure;
+    if (!failure && !FlushFileBuffers(handle))
+        failure = systemText(GetLastError());
+    if (!CloseHandle(handle) && !failure)
+        failure = systemText(GetLastError());
+    if (!failure && !MoveFileExW(nativePath(temporary).c_str(), nativePath(path).c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        // Another program that holds the file open and lets no one replace
+        // it, as a spreadsheet or a viewer showing it does, makes Windows
+        // refuse with a reason that names no program, in the system's
+        // language.
+        failure = heldOpenElsewhere(path)
+                      ? QStringLiteral("soubor je otevřen v jiném programu, který ho nedovolí "
+                                       "nahradit; zavřete ho tam a zkuste to znovu")
+                      : systemText(error);
     }
-    if (!file.commit())
-        return commitFailure(path, file);
-    return std::nullopt;
+    if (failure)
+        DeleteFileW(nativePath(temporary).c_str());
+    return failure;
 }
 
 #else
 
 QString systemText(int error) {
     return qt_error_string(error);
-}
-
-// The text Qt's QSaveFile gives for this, which the program showed before
-// it wrote its files itself; Qt's Czech translation has it.
-QString notWritable(const QString &path) {
-    return QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(path);
 }
 
 // The temporary file, made in the path's folder under a name that was not
@@ -304,11 +348,9 @@ std::optional<QString> finishReplacement(const QString &temporaryPath, const QSt
     if (QFileInfo(path).isDir())
         return refersToDirectory();
 #ifdef Q_OS_WIN
-    if (!MoveFileExW(
-            reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(temporaryPath).utf16()),
-            reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
-            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return qt_error_string(static_cast<int>(GetLastError()));
+    if (!MoveFileExW(nativePath(temporaryPath).c_str(), nativePath(path).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return systemText(GetLastError());
 #else
     if (::rename(QFile::encodeName(temporaryPath).constData(),
                  QFile::encodeName(path).constData()) != 0)

@@ -36,8 +36,8 @@ enum class FileAccess {
 // Writes the bytes to the path through a temporary file in the same directory
 // that takes the path's place only once every byte is written. Nothing on
 // success; otherwise the system's error text (symbolicLinkRefusal() for a
-// link at the path), and the file that was there stays as it was. On POSIX
-// the temporary file is made without following any link and named by
+// link at the path), and the file that was there stays as it was. The
+// temporary file is made without following any link and named by
 // temporaryFileName(); the rename puts it in place of whatever is at the path
 // then, never writing through a link.
 std::optional<QString> replaceFileContents(const QString &path, const QByteArray &bytes,
