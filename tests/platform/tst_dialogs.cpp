@@ -335,8 +335,14 @@ void TestDialogs::longNameIsWrappedInTheBox() {
 
     QString shown = seen.text;
     shown.remove(QChar(0x200B));
-    QCOMPARE(shown, QStringLiteral("Soubor „%1“ nelze zapsat: Název souboru je příliš dlouhý.")
-                        .arg(QDir::toNativeSeparators(path)));
+    const QString failure =
+        QStringLiteral("Soubor „%1“ nelze zapsat: ").arg(QDir::toNativeSeparators(path));
+#ifdef Q_OS_WIN
+    // Windows words the reason itself, in the language it was installed in.
+    QVERIFY2(shown.startsWith(failure) && shown.size() > failure.size() + 1, qPrintable(shown));
+#else
+    QCOMPARE(shown, failure + QStringLiteral("Název souboru je příliš dlouhý."));
+#endif
     QVERIFY2(seen.boxWidth <= QGuiApplication::primaryScreen()->availableGeometry().width(),
              qPrintable(QString::number(seen.boxWidth)));
     // Every piece fits a line of the label, and all the lines its height.

@@ -55,9 +55,16 @@ bool makeEntry(Entry entry, const QString &path, const QByteArray &bytes, QStrin
                QFile::link(path, path + QStringLiteral(".b"));
 #endif
     case Entry::LongName:
+#ifdef Q_OS_WIN
+        // QFileInfo tells a name Windows refuses only as a file that is not
+        // there; the reason is the system's, in its own language.
+        skip = QStringLiteral("Windows tells a name too long only as a missing file");
+        return false;
+#else
         // Longer than any file system takes a name.
         path2 = path + QString(300, u'x');
         return true;
+#endif
     case Entry::Directory:
         return QDir().mkdir(path);
     case Entry::NamedPipe:
