@@ -112,7 +112,10 @@ QVariant OverviewTableModel::headerData(int section, Qt::Orientation orientation
         case DaysColumn:
             return QStringLiteral("Dny");
         case ImpossibleDaysColumn:
-            return QStringLiteral("Nemožné dny");
+            // On two lines: the column's figures are narrow, and a caption
+            // as wide as "Nemožné dny" on one line takes the room of the
+            // station's name on a small screen.
+            return QStringLiteral("Nemožné\ndny");
         default:
             return ColumnCaptions[std::size_t(OverviewFirstColumn + section - FirstMeanColumn)];
         }

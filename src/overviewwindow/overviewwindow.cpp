@@ -541,6 +541,14 @@ bool isTextColumn(int column) {
     return column == OverviewTableModel::FileColumn || column == OverviewTableModel::StationColumn;
 }
 
+// The width of a caption's widest line.
+int captionWidth(const QFontMetrics &metrics, const QString &caption) {
+    int widest = 0;
+    for (const QString &line : caption.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
 } // namespace
 
 void OverviewWindow::fitColumns() {
@@ -560,8 +568,7 @@ void OverviewWindow::fitColumns() {
         if (isTextColumn(column))
             continue;
         int caption =
-            metrics.horizontalAdvance(m_sorted->headerData(column, Qt::Horizontal).toString()) +
-            margin;
+            captionWidth(metrics, m_sorted->headerData(column, Qt::Horizontal).toString()) + margin;
         if (column == header->sortIndicatorSection())
             caption += header->height();
         header->resizeSection(column, std::max(caption, view->sizeHintForColumn(column)));
@@ -582,7 +589,7 @@ void OverviewWindow::fitTextColumns() {
     const QAbstractItemView *view = m_table;
     const auto wanted = [&](int column) {
         int caption =
-            metrics.horizontalAdvance(m_sorted->headerData(column, Qt::Horizontal).toString()) +
+            captionWidth(metrics, m_sorted->headerData(column, Qt::Horizontal).toString()) +
             3 * header->height() / 2;
         return std::max(caption, view->sizeHintForColumn(column));
     };
@@ -592,8 +599,11 @@ void OverviewWindow::fitTextColumns() {
     const int least = header->minimumSectionSize();
     // The file's name whole where it can be (it tells two files of one
     // station and month apart), the station's name cut with "…" before it:
-    // the number beside it and the list name the station too.
-    const int stationWidth = std::max(least, std::min(station, left - file));
+    // the number beside it and the list name the station too. Where the two
+    // cannot both be whole, the station's name keeps at least half of what
+    // is left: a name of three letters tells nothing, and the file's name is
+    // made of the number, the year and the month shown beside it.
+    const int stationWidth = std::max(least, std::min(station, std::max(left - file, left / 2)));
     const int fileWidth = std::max(least, left - stationWidth);
     header->resizeSection(OverviewTableModel::StationColumn, stationWidth);
     header->resizeSection(OverviewTableModel::FileColumn, fileWidth);

@@ -145,7 +145,7 @@ void TestComparisonModel::tableWithoutASeriesAsBefore() {
     QVERIFY(!model.hasComparison());
     QCOMPARE(model.columnCount(), OverviewTableModel::ColumnTotal);
     QCOMPARE(model.headerData(model.columnCount() - 1, Qt::Horizontal, Qt::DisplayRole),
-             QVariant(QStringLiteral("Nemožné dny")));
+             QVariant(QStringLiteral("Nemožné\ndny")));
     QVERIFY(!model.index(0, OverviewTableModel::IsnColumn).isValid());
     QVERIFY(model.headerData(OverviewTableModel::IsnColumn, Qt::Horizontal, Qt::DisplayRole)
                 .toString() != QStringLiteral("R mez."));

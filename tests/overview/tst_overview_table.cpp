@@ -331,7 +331,7 @@ void TestOverviewTable::impossibleDaysCountedAsTheGridMarks() {
     model.setRows(overview.rows);
     const int column = OverviewTableModel::ImpossibleDaysColumn;
     QCOMPARE(model.headerData(column, Qt::Horizontal, Qt::DisplayRole),
-             QVariant(QStringLiteral("Nemožné dny")));
+             QVariant(QStringLiteral("Nemožné\ndny")));
     QVERIFY(model.headerData(column, Qt::Horizontal, Qt::ToolTipRole)
                 .toString()
                 .contains(rowRulesText()));

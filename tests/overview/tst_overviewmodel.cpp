@@ -283,7 +283,7 @@ void TestOverviewModel::captionsAsTheGrid() {
                          QStringLiteral("Měsíc"),  QStringLiteral("Dny")};
     for (int c = 3; c <= 14; ++c)
         expected << ColumnCaptions[std::size_t(c)];
-    expected << QStringLiteral("Nemožné dny");
+    expected << QStringLiteral("Nemožné\ndny");
     QCOMPARE(captions, expected);
     QCOMPARE(expected.mid(6, 3), (QStringList{"g", "f", "r"}));
     QCOMPARE(model

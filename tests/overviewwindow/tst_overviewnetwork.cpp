@@ -260,11 +260,22 @@ void TestOverviewNetwork::columnsFitTheSmallestScreen() {
     QTRY_VERIFY(!table->horizontalScrollBar()->isVisible());
     // Every number column shows its caption and its widest value whole.
     const QFontMetrics metrics(header->font());
-    for (int column = OverviewTableModel::NumberColumn; column < header->count(); ++column) {
+    const auto captionWidth = [&](int column) {
+        int widest = 0;
         const QString caption = table->model()->headerData(column, Qt::Horizontal).toString();
-        QVERIFY2(header->sectionSize(column) > metrics.horizontalAdvance(caption),
-                 qPrintable(caption));
+        for (const QString &line : caption.split(u'\n'))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest;
+    };
+    for (int column = OverviewTableModel::NumberColumn; column < header->count(); ++column) {
+        QVERIFY2(header->sectionSize(column) > captionWidth(column),
+                 qPrintable(table->model()->headerData(column, Qt::Horizontal).toString()));
     }
+    // The station's name keeps room for more than its caption, however
+    // wide the system draws the figures.
+    QVERIFY2(header->sectionSize(OverviewTableModel::StationColumn) >
+                 captionWidth(OverviewTableModel::StationColumn),
+             qPrintable(QString::number(header->sectionSize(OverviewTableModel::StationColumn))));
     // The summary in one line, the details behind a button.
     const QLabel *summary = child<QLabel>("Souhrn");
     QVERIFY(summary->text().contains(QStringLiteral("Vynecháno souborů: 7.")));
