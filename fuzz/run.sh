@@ -43,7 +43,12 @@ while IFS=$'\t' read -r -a fields; do
     echo "== fuzz_$target for ${seconds}s, inputs: ${inputs[*]}"
     # rss_limit and timeout turn a runaway input into a finding instead of a
     # hung or killed run; -close_fd_mask keeps the targets' output short.
-    if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    # The limit leaves room for AddressSanitizer's own bookkeeping, which
+    # grows through an hour's run (the stack of every new allocation path,
+    # freed memory kept for reuse) while what a target holds stays small: at
+    # 2 GiB the codec stopped after 36 minutes with 27 MB of live heap, 20 MB
+    # of it libFuzzer's own, and the input it stopped at ran alone at ease.
+    if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
         -max_len=65536 -print_final_stats=1 -close_fd_mask=1 \
         -artifact_prefix="$findings/" "${inputs[@]}" 2>"$build/fuzz_$target.log"; then
         failed+=("$target")
