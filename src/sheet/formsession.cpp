@@ -85,7 +85,8 @@ bool TForm1::unsavedChangesSettled(const QString &question) {
 }
 
 void TForm1::offerUnfinishedSaves() {
-    for (const UnfinishedSave &save : sweepTemporaryFiles(m_protocolFolder)) {
+    const std::vector<QString> names = std::exchange(m_temporaryNames, {});
+    for (const UnfinishedSave &save : sweepTemporaryFiles(m_protocolFolder, names)) {
         runGuarded(*m_dialogs, [&] {
             if (m_dialogs->question(finishSaveQuestion(save)))
                 finishSave(save);

@@ -3,6 +3,7 @@
 
 #include "legend/Unit2.h"
 #include "overviewwindow/overviewwindow.h"
+#include "platform/dirlisting.h"
 #include "platform/formstyle.h"
 #include "platform/guard.h"
 #include "platform/qtdialogs.h"
@@ -90,8 +91,19 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::LoadLastHeader() {
+    // The folder is listed once for the start: its protocols for the header,
+    // the writer's temporary files for the sweep once the form is shown. An
+    // archive's folder may hold a hundred thousand entries.
+    std::vector<TimedEntry> entries = listTimedEntries(m_protocolFolder, [](QStringView name) {
+        return hasProtocolExtension(name) || replacedFileName(name).has_value();
+    });
+    for (const TimedEntry &entry : entries) {
+        if (replacedFileName(entry.name))
+            m_temporaryNames.push_back(entry.name);
+    }
     // Any unusable entry is passed over; start-up always goes on.
-    if (const std::optional<ProtocolHeader> restored = readLastHeader(m_protocolFolder))
+    if (const std::optional<ProtocolHeader> restored =
+            readLastHeader(m_protocolFolder, std::move(entries)))
         m_sheet.setHeader(*restored);
 }
 

@@ -16,6 +16,7 @@
 #include <QMargins>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class Canvas;
 class QCloseEvent;
@@ -184,6 +185,9 @@ private:
     PrinterService m_printer;
     // The saved sheet and the draft of what was typed since.
     SheetSession *m_session = nullptr;
+    // The writer's temporary files the start's listing of the folder found,
+    // for the sweep once the form is shown.
+    std::vector<QString> m_temporaryNames;
     // The grid's keys for blocks of cells, once the grid is built.
     std::unique_ptr<GridClipboard> m_clipboard;
 };

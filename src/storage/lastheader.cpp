@@ -65,11 +65,22 @@ bool hasProtocolExtension(QStringView name) {
 
 std::optional<ProtocolHeader> readLastHeader(const QString &directory) {
     try {
+        return readLastHeader(directory, listTimedEntries(directory, hasProtocolExtension));
+    } catch (const std::exception &) {
+        // A header that cannot be restored is no reason to stop the start.
+    }
+    return std::nullopt;
+}
+
+std::optional<ProtocolHeader> readLastHeader(const QString &directory,
+                                             std::vector<TimedEntry> candidates) {
+    try {
+        std::erase_if(candidates,
+                      [](const TimedEntry &entry) { return !hasProtocolExtension(entry.name); });
         // A folder may hold a central office's archive: the newest entry is
         // picked in one pass, and only when it cannot be read is the next
         // one looked for. Sorting them all would cost more than the rest of
         // the start.
-        std::vector<TimedEntry> candidates = listTimedEntries(directory, hasProtocolExtension);
         const QDir dir(directory);
         // Only the header's lines are read and checked: a line too long
         // further down is no reason to pass a protocol over here.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/dirlisting.h"
 #include "protocol/header.h"
 #include "storage/protocolcodec.h"
 #include "storage/protocollayout.h"
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <vector>
 
 // Start-up restores the header from the protocol file saved last in the
 // program's directory.
@@ -33,3 +35,8 @@ ProtocolHeader restoredHeader(const ParsedProtocol &protocol);
 // longer than MaxLineBytes among the 20 are passed over for the next newest.
 // Nothing when there is none; it never throws.
 std::optional<ProtocolHeader> readLastHeader(const QString &directory);
+// The same over the directory's entries as a listing of it found them
+// (names and times); the entries that are no protocol files by their name
+// are passed over.
+std::optional<ProtocolHeader> readLastHeader(const QString &directory,
+                                             std::vector<TimedEntry> entries);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/unfinishedsaves.h"
 
-#include "platform/dirlisting.h"
 #include "platform/error.h"
 #include "platform/filefailure.h"
 #include "platform/savefile.h"
@@ -24,13 +23,15 @@ bool isWholeProtocol(ProtocolReader &reader, const QString &path) {
 
 } // namespace
 
-std::vector<UnfinishedSave> sweepTemporaryFiles(const QString &folder, const QDateTime &now) {
+std::vector<UnfinishedSave> sweepTemporaryFiles(const QString &folder,
+                                                const std::vector<QString> &names,
+                                                const QDateTime &now) {
     std::vector<UnfinishedSave> offered;
     const QDir dir(folder);
     ProtocolReader reader;
-    const std::vector<QString> names =
-        listEntryNames(folder, [](QStringView name) { return replacedFileName(name).has_value(); });
     for (const QString &name : names) {
+        if (!replacedFileName(name))
+            continue;
         const QString temporaryPath = dir.filePath(name);
         const QFileInfo temporary(temporaryPath);
         // Only a file of the writer's: a link of that name is left as it is,

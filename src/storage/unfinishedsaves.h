@@ -24,14 +24,16 @@ struct UnfinishedSave {
 // it right now.
 inline constexpr qint64 TemporaryFileGraceSeconds = 60;
 
-// Looks at the writer's temporary files in the folder (its own names only;
-// links, folders and any other name are never touched). Those written within
+// Looks at the writer's temporary files among the names of the folder's
+// entries, as the start's one listing of the folder found them (its own
+// names only; links, folders and any other name are never touched). Those written within
 // the last minute stay as they are. A whole protocol newer than its file, or
 // whose file is gone, is handed back, for the user to decide; every other
 // one (cut off, older than its file, or of a file that is no protocol, as
 // the page image or a PDF) is removed.
 std::vector<UnfinishedSave>
-sweepTemporaryFiles(const QString &folder, const QDateTime &now = QDateTime::currentDateTimeUtc());
+sweepTemporaryFiles(const QString &folder, const std::vector<QString> &names,
+                    const QDateTime &now = QDateTime::currentDateTimeUtc());
 
 // The question whether to finish the save: "Ano" puts the temporary file in
 // place of its file, "Ne" removes it.
